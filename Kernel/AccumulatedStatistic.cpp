@@ -1,0 +1,26 @@
+#include "AccumulatedStatistic.h"
+
+AccumulatedStatistic* AccumulatedStatistic::root = nullptr;	// process-wide: see Kernel/Kernel.h
+
+AccumulatedStatistic::~AccumulatedStatistic()
+{
+	for (AccumulatedStatistic** p = &root; *p != nullptr; p = &(*p)->next)
+		if (*p == this)
+		{
+			*p = next;
+			return;
+		}
+}
+
+void AccumulatedStatistic::accumulateAll()
+{
+	for (AccumulatedStatistic* p = root; p != nullptr; p = p->next)
+		p->accumulate();
+}
+
+void AccumulatedStatistic::Print(std::ostream& o, bool useLocal, const char* prefix, const char* suffix) const
+{
+	unsigned int value = useLocal ? local : total;
+	if (value != 0)
+		o << prefix << value << suffix;
+}

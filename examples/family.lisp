@@ -1,0 +1,22 @@
+; A small family knowledge base: who is a parent, a mother, a grandparent.
+(defprimconcept Person)
+(defprimconcept Male Person)
+(defprimconcept Female Person)
+(disjoint Male Female)
+(defprimrole hasChild)
+(defprimrole hasDescendant :transitive t)
+(implies_r hasChild hasDescendant)
+
+(defconcept Man (and Person Male))
+(defconcept Woman (and Person Female))
+(defconcept Parent (and Person (some hasChild Person)))
+(defconcept Mother (and Woman Parent))
+(defconcept Father (and Man Parent))
+(defconcept Grandparent (and Person (some hasChild Parent)))
+(defconcept Grandmother (and Grandparent Female))
+(defconcept Ancestor (and Person (some hasDescendant Person)))
+(defconcept GreatAncestor (and Person (some hasDescendant (some hasDescendant Person))))
+(defconcept ParentOfSons (and Parent (all hasChild Male)))
+(defconcept MotherOfDaughter (and Mother (some hasChild Female)))
+; nobody can be a male mother
+(defconcept MaleMother (and Mother Male))

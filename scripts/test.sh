@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up, then builds and runs every test twice: a Release build, and a build
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the parser.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+scripts/setup.sh
+jobs=$(nproc)
+fuzz_seconds=${KERROW_FUZZ_SECONDS:-60}
+
+echo "== Release build"
+scripts/build.sh "$root/build" release
+(cd build && ctest -j"$jobs" --output-on-failure --timeout 600)
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+scripts/build.sh "$root/build-asan" sanitize
+(cd build-asan && ctest -j"$jobs" --output-on-failure --timeout 1200)
+
+if [ -x tests/fuzz/run.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzzing the scanner and parser for ${fuzz_seconds}s"
+  tests/fuzz/run.sh "$root/build-fuzz" "$fuzz_seconds"
+fi
+echo "== All tests passed"

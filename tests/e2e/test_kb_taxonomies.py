@@ -1,0 +1,42 @@
+"""Classifies every knowledge base tests/kb/NAME.lisp that has a hand-worked
+NAME.taxonomy beside it (corpus normal form: SUB/EQUIV/UNSAT lines) and
+compares; each is run with the tableau options on and off."""
+import os
+import sys
+
+from kerrow_e2e import diff_report, normal_form, parse_args, parse_taxonomy, read_lines, run_driver
+
+OPTION_SETS = [
+    {},
+    {"useBackjumping": 0, "useSemanticBranching": 0, "useLazyBlocking": 0},
+]
+
+
+def main():
+    args = parse_args()
+    kb_dir = os.path.join(args.source, "tests", "kb")
+    cases = sorted(f[:-9] for f in os.listdir(kb_dir) if f.endswith(".taxonomy"))
+    if args.only:
+        cases = [c for c in cases if c in args.only]
+    failures = 0
+    for case in cases:
+        want = read_lines(os.path.join(kb_dir, case + ".taxonomy"))
+        for tuning in OPTION_SETS:
+            label = f"{case} {tuning or 'defaults'}"
+            proc, tax = run_driver(args.kerrow, os.path.join(kb_dir, case + ".lisp"), tuning=tuning)
+            if proc.returncode != 0 or tax is None:
+                failures += 1
+                print(f"FAIL {label}: driver exit {proc.returncode}: {proc.stderr.strip()[-300:]}")
+                continue
+            got, _ = normal_form(parse_taxonomy(tax))
+            if got != want:
+                failures += 1
+                print(f"FAIL {label}\n{diff_report(got, want)}")
+            else:
+                print(f"ok   {label}")
+    if failures:
+        sys.exit(1)
+
+
+if __name__ == "__main__":
+    main()
