@@ -10,4 +10,19 @@ enum tacticUsage
 	utDone = 2,
 };
 
+/// folds the result of one step into ACC, the combined result of a rule:
+/// a clash ends the rule (answers true), otherwise "done" wins over
+/// "unusable"
+inline bool addUsage(tacticUsage& acc, tacticUsage step)
+{
+	if (step == utClash)
+	{
+		acc = utClash;
+		return true;
+	}
+	if (step == utDone)
+		acc = utDone;
+	return false;
+}
+
 #endif

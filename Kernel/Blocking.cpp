@@ -1,0 +1,427 @@
+// Blocking: when a blockable node is covered by an ancestor, generating rules
+// stop there and below. Plain subset blocking without inverse roles, the
+// pairwise test (conditions B1..B6) with them; the status is kept up to date
+// eagerly on every label change or lazily before generating rules.
+//
+// The status is kept sound in both modes: a directly blocked node is
+// re-validated whenever its own label grows (and, with the pairwise test,
+// whenever an ancestor's does), a node that stops being blocked takes its
+// indirect blocking below it along, and all of them are reported to the
+// running graph, whose tester queues their labels again: the generating rules
+// they skipped while blocked have been used up.
+#include <ostream>
+#include <vector>
+
+#include "dlCompletionTree.h"
+#include "dlDag.h"
+#include "dlVertex.h"
+#include "tRole.h"
+
+unsigned DlCompletionTree::nBlockingCalls = 0; // process-wide: see Kernel/Kernel.h
+unsigned DlCompletionTree::nSuccessfullBlocks = 0; // process-wide: see Kernel/Kernel.h
+unsigned DlCompletionTree::nB1Fails = 0; // process-wide: see Kernel/Kernel.h
+unsigned DlCompletionTree::nB2Tries = 0, DlCompletionTree::nB2Fails = 0; // process-wide: see Kernel/Kernel.h
+unsigned DlCompletionTree::nB3Tries = 0, DlCompletionTree::nB3Fails = 0; // process-wide: see Kernel/Kernel.h
+unsigned DlCompletionTree::nB4Tries = 0, DlCompletionTree::nB4Fails = 0; // process-wide: see Kernel/Kernel.h
+unsigned DlCompletionTree::nB5Tries = 0, DlCompletionTree::nB5Fails = 0; // process-wide: see Kernel/Kernel.h
+unsigned DlCompletionTree::nB6Tries = 0, DlCompletionTree::nB6Fails = 0; // process-wide: see Kernel/Kernel.h
+
+namespace
+{
+// work lists of the subtree walks, kept to avoid allocating per walk; each
+// walk has its own, since a release walk starts propagation walks
+std::vector<DlCompletionTree*> propagateWalk; // process-wide: see Kernel/Kernel.h
+std::vector<DlCompletionTree*> releaseWalk; // process-wide: see Kernel/Kernel.h
+std::vector<DlCompletionTree*> affectedWalk; // process-wide: see Kernel/Kernel.h
+std::vector<DlCompletionTree*> recheckList; // process-wide: see Kernel/Kernel.h
+
+const DLVertex& vertexOf(DagIndex p)
+{
+	return (*DlCompletionTree::pDLHeap)[p];
+}
+}
+
+// ---- status bookkeeping ----
+
+void DlCompletionTree::setBlockStatus(DlCompletionTree* d, DlCompletionTree* i, bool a)
+{
+	if (d == dBlocker && i == iBlocker && a == affected)
+		return;
+	if (pBlockingLog != nullptr)
+	{
+		if (pBlockingLog->recording)
+			pBlockingLog->changes.push_back({this, dBlocker, iBlocker, affected});
+		if (d != nullptr && d != dBlocker)
+			pBlockingLog->directlyBlocked.push_back(this);
+	}
+	dBlocker = d;
+	iBlocker = i;
+	affected = a;
+}
+
+void DlCompletionTree::reportUnblocked(DlCompletionTree* node)
+{
+	if (pBlockingLog != nullptr)
+		pBlockingLog->unblocked.push_back(node);
+}
+
+void DlCompletionTree::clearDBlocker()
+{
+	setDBlocker(nullptr);
+	if (iBlocker == nullptr)
+		reportUnblocked(this);
+	releaseIBlockedBelow(this);
+}
+
+void DlCompletionTree::releaseIBlockedBelow(DlCompletionTree* b)
+{
+	// nodes below that were blocked through b are still blocked when this
+	// node is blocked through an ancestor itself
+	DlCompletionTree* replacement = b->iBlocker;
+	releaseWalk.clear();
+	for (DlCompletionTreeArc* arc : b->children)
+		releaseWalk.push_back(arc->getArcEnd());
+	while (!releaseWalk.empty())
+	{
+		DlCompletionTree* n = releaseWalk.back();
+		releaseWalk.pop_back();
+		if (n->iBlocker != b)
+			continue;
+		n->setIBlocker(replacement);
+		if (replacement == nullptr && n->dBlocker != nullptr)
+		{
+			// its own subtree is now blocked through it
+			n->propagateIBlockedStatus(n);
+			continue;
+		}
+		if (replacement == nullptr)
+			reportUnblocked(n);
+		for (DlCompletionTreeArc* arc : n->children)
+			releaseWalk.push_back(arc->getArcEnd());
+	}
+}
+
+void DlCompletionTree::recheckDBlocker()
+{
+	if (dBlocker == nullptr)
+		return;
+	if (!hasParent() || !isBlockedBy(dBlocker))
+		findDBlocker();
+	setAffectedFlag(false);
+}
+
+// ---- choice of test ----
+
+bool DlCompletionTree::isBlockedBy(const DlCompletionTree* w) const
+{
+	if (isNominalNode() || w->isNominalNode())
+		return false;
+	if (sessionHasInverseRoles)
+		return isBlockedBy_SHIQ_ob(w);
+	++nSetCompareOps;
+	return label <= w->label;
+}
+
+bool DlCompletionTree::isBlockedBy_SHIQ_ob(const DlCompletionTree* w) const
+{
+	kr_assert(pDLHeap != NULL);
+	kr_assert(hasParent());
+	++nBlockingCalls;
+	bool blocked = isCommonlyBlockedBy(w) && (isCBlockedBy(w) || isABlockedBy(w));
+	if (blocked)
+		++nSuccessfullBlocks;
+	return blocked;
+}
+
+// ---- the pairwise conditions ----
+
+bool DlCompletionTree::hasParentNeighbour(const TRole* R) const
+{
+	return isParentArcLabelled(R);
+}
+
+unsigned DlCompletionTree::countLabelledSuccessors(const TRole* R, DagIndex C, unsigned limit) const
+{
+	unsigned n = 0;
+	for (const DlCompletionTreeArc* arc : children)
+		if (arc->isNeighbour(R) && arc->getArcEnd()->label.contains(C))
+			if (++n >= limit)
+				break;
+	return n;
+}
+
+bool DlCompletionTree::isCommonlyBlockedBy(const DlCompletionTree* w) const
+{
+	++nSetCompareOps;
+	if (!(label <= w->label))
+	{
+		++nB1Fails;
+		return false;
+	}
+	for (const ConceptWDep& c : w->label.getComplexLabel())
+		if (c.conceptIndex > 0 && vertexOf(c.conceptIndex).getTag() == dtAll && !B2(c.conceptIndex))
+			return false;
+	return true;
+}
+
+bool DlCompletionTree::B2(DagIndex p) const
+{
+	const DLVertex& v = vertexOf(p);
+	const TRole* R = v.getRole();
+	const RoleAutomaton& A = R->getAutomaton();
+	const DlCompletionTree* xp = xParent();
+	++nB2Tries;
+	if (R->isSimple())
+	{
+		if (A.begin(0) == A.end(0))
+			return true;
+		const RATransition* first = *A.begin(0);
+		for (const DlCompletionTreeArc* arc : parents)
+			if (arc->isValid() && arc->getArcEnd() == xp && first->applicable(arc->getRole()))
+			{
+				if (xp->label.contains(v.getC()))
+					return true;
+				++nB2Fails;
+				return false;
+			}
+		return true;
+	}
+	// one vertex per automaton state, consecutive: state s is at p - q + s
+	unsigned q = v.getState();
+	for (const DlCompletionTreeArc* arc : parents)
+	{
+		if (!arc->isValid() || arc->getArcEnd() != xp)
+			continue;
+		for (auto t = A.begin(q); t != A.end(q); ++t)
+			if ((*t)->applicable(arc->getRole())
+				&& !xp->label.getComplexLabel().contains(p - static_cast<DagIndex>(q) + static_cast<DagIndex>((*t)->final())))
+			{
+				++nB2Fails;
+				return false;
+			}
+	}
+	return true;
+}
+
+bool DlCompletionTree::isCBlockedBy(const DlCompletionTree* w) const
+{
+	for (const ConceptWDep& c : w->label.getComplexLabel())
+	{
+		if (c.conceptIndex < 0)
+			continue;
+		const DLVertex& v = vertexOf(c.conceptIndex);
+		if (v.getTag() == dtAtMost && !B5(v.getRole(), v.getC()))
+			return false;
+	}
+	for (const ConceptWDep& c : xParent()->label.getComplexLabel())
+	{
+		if (c.conceptIndex > 0)
+			continue;
+		const DLVertex& v = vertexOf(c.conceptIndex);
+		if (v.getTag() == dtAtMost && !B6(v.getRole(), v.getC()))
+			return false;
+	}
+	return true;
+}
+
+bool DlCompletionTree::isABlockedBy(const DlCompletionTree* w) const
+{
+	for (const ConceptWDep& c : w->label.getComplexLabel())
+	{
+		const DLVertex& v = vertexOf(c.conceptIndex);
+		bool positive = c.conceptIndex > 0;
+		if (v.getTag() == dtAll && !positive)
+		{
+			if (!B4(w, 1, v.getRole(), -v.getC()))
+				return false;
+		}
+		else if (v.getTag() == dtAtMost)
+		{
+			if (positive ? !B3(w, v.getNumberLE(), v.getRole(), v.getC())
+					: !B4(w, v.getNumberLE() + 1, v.getRole(), v.getC()))
+				return false;
+		}
+	}
+	return true;
+}
+
+bool DlCompletionTree::B3(const DlCompletionTree* w, unsigned n, const TRole* R, DagIndex C) const
+{
+	++nB3Tries;
+	const DlCompletionTree* xp = xParent();
+	if (!hasParentNeighbour(R) || xp->label.contains(-C))
+		return true;
+	if (xp->label.contains(C) && w->countLabelledSuccessors(R, C, n) < n)
+		return true;
+	++nB3Fails;
+	return false;
+}
+
+bool DlCompletionTree::B4(const DlCompletionTree* w, unsigned m, const TRole* R, DagIndex C) const
+{
+	++nB4Tries;
+	if (m == 1 && hasParentNeighbour(R) && xParent()->label.contains(C))
+		return true;
+	if (w->countLabelledSuccessors(R, C, m) >= m)
+		return true;
+	++nB4Fails;
+	return false;
+}
+
+bool DlCompletionTree::B5(const TRole* R, DagIndex C) const
+{
+	++nB5Tries;
+	if (!hasParentNeighbour(R) || xParent()->label.contains(-C))
+		return true;
+	++nB5Fails;
+	return false;
+}
+
+bool DlCompletionTree::B6(const TRole* R, DagIndex C) const
+{
+	++nB6Tries;
+	if (!hasParentNeighbour(R->inverse()) || label.contains(-C))
+		return true;
+	++nB6Fails;
+	return false;
+}
+
+// ---- status maintenance ----
+
+void DlCompletionTree::findDBlocker()
+{
+	DlCompletionTree* p = this;
+	while (p->hasParent() && p->isBlockableNode())
+	{
+		p = p->getParentNode();
+		if (isBlockedBy(p))
+		{
+			setDBlocker(p);
+			propagateIBlockedStatus(this);
+			return;
+		}
+	}
+	if (dBlocker != nullptr)
+		clearDBlocker();
+}
+
+void DlCompletionTree::setIBlocked(DlCompletionTree* b)
+{
+	if (isNominalNode())
+		return;
+	setAffectedFlag(false);
+	if (iBlocker == b || dBlocker == b)
+		return;
+	setIBlocker(b);
+	propagateIBlockedStatus(b);
+}
+
+void DlCompletionTree::propagateIBlockedStatus(DlCompletionTree* b)
+{
+	// the same as setIBlocked(b) on every child, walked without recursion
+	propagateWalk.clear();
+	propagateWalk.push_back(this);
+	while (!propagateWalk.empty())
+	{
+		DlCompletionTree* n = propagateWalk.back();
+		propagateWalk.pop_back();
+		for (DlCompletionTreeArc* arc : n->children)
+		{
+			DlCompletionTree* c = arc->getArcEnd();
+			if (c->isNominalNode() || c == n)
+				continue;
+			c->setAffectedFlag(false);
+			if (c->iBlocker == b || c->dBlocker == b)
+				continue;
+			c->setIBlocker(b);
+			propagateWalk.push_back(c);
+		}
+	}
+}
+
+void DlCompletionTree::updateBlockedStatus()
+{
+	DlCompletionTree* p = this;
+	while (p->hasParent() && p->isBlockableNode() && p->affected)
+	{
+		p->findDBlocker();
+		p->setAffectedFlag(false);
+		if (p->isBlocked())
+			return;
+		p = p->getParentNode();
+	}
+	p->setAffectedFlag(false);
+}
+
+void DlCompletionTree::setAffected()
+{
+	if (affected || isNominalNode())
+		return;
+	// with the pairwise test a node's blocking depends on its ancestors'
+	// labels too: directly blocked nodes below are re-validated at once
+	recheckList.clear();
+	affectedWalk.clear();
+	affectedWalk.push_back(this);
+	while (!affectedWalk.empty())
+	{
+		DlCompletionTree* n = affectedWalk.back();
+		affectedWalk.pop_back();
+		if (n->affected || n->isNominalNode())
+			continue;
+		n->setAffectedFlag(true);
+		if (sessionHasInverseRoles && n != this && n->dBlocker != nullptr)
+			recheckList.push_back(n);
+		for (DlCompletionTreeArc* arc : n->children)
+			affectedWalk.push_back(arc->getArcEnd());
+	}
+	// rechecks start no walk of this kind, so the list stays as it is
+	for (DlCompletionTree* n : recheckList)
+		n->recheckDBlocker();
+}
+
+void DlCompletionTree::updateDBlockedStatus()
+{
+	if (!affected)
+		return;
+	if (dBlocker != nullptr && hasParent() && isBlockedBy(dBlocker))
+		setAffectedFlag(false);
+	else
+		updateBlockedStatus();
+	kr_assert(!isAffected());
+}
+
+void DlCompletionTree::updateIBlockedStatus()
+{
+	if (!hasParent() || isPBlocked() || iBlocker == nullptr || !affected)
+		return;
+	DlCompletionTree* b = iBlocker;
+	// the status through b is only as good as b's own
+	if (b->affected)
+		b->updateDBlockedStatus();
+	if (iBlocker == b && !b->isDBlocked())
+		b->releaseIBlockedBelow(b);
+	if (iBlocker != nullptr)
+		setAffectedFlag(false);
+	else
+		updateBlockedStatus();
+	kr_assert(!isAffected());
+}
+
+// ---- statistics ----
+
+void DlCompletionTree::printBlockingStat(std::ostream& o)
+{
+	if (nBlockingCalls == 0)
+		return;
+	o << "\nThere were made " << nBlockingCalls << " blocking tests of which " << nSuccessfullBlocks
+	  << " successfull.\nBlocking rules failure statistic: " << nB1Fails << "/" << nBlockingCalls
+	  << ", " << nB2Fails << "/" << nB2Tries << ", " << nB3Fails << "/" << nB3Tries << ", " << nB4Fails
+	  << "/" << nB4Tries << ", " << nB5Fails << "/" << nB5Tries << ", " << nB6Fails << "/" << nB6Tries;
+}
+
+void DlCompletionTree::clearBlockingStat()
+{
+	nBlockingCalls = nSuccessfullBlocks = nB1Fails = 0;
+	nB2Tries = nB2Fails = nB3Tries = nB3Fails = nB4Tries = nB4Fails = 0;
+	nB5Tries = nB5Fails = nB6Tries = nB6Fails = 0;
+}

@@ -1,0 +1,383 @@
+// Conversion of the TBox's normal-form expression trees into the shared DAG.
+//
+// Trees, definitions and told-subsumer chains can be 10^5 levels deep, so the
+// conversion never recurses: one explicit work stack handles nested
+// constructs, conjunctions and the bodies of concept names met on the way.
+#include "dlTBox.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "dlDag.h"
+#include "dlVertex.h"
+#include "globaldef.h"
+#include "tConcept.h"
+#include "tDataEntry.h"
+#include "tIndividual.h"
+#include "tRole.h"
+
+namespace {
+
+/// the conjuncts of one AND vertex under construction. Contradictions are
+/// found with a hash set and the children are put in place sorted at the end,
+/// so a conjunction of n concepts costs O(n log n) instead of O(n^2).
+class ConjunctCollector
+{
+	std::unordered_set<DagIndex> seen;
+	std::vector<DagIndex> order;
+
+public:
+	/// true when P contradicts an earlier conjunct
+	bool add(DagIndex p)
+	{
+		if (p == dagTop)
+			return false;
+		if (seen.count(-p))
+			return true;
+		if (seen.insert(p).second)
+			order.push_back(p);
+		return false;
+	}
+
+	/// moves the conjuncts into V (ascending |p|, so each addChild appends)
+	void fill(DLVertex& v)
+	{
+		std::sort(order.begin(), order.end(),
+			[](DagIndex a, DagIndex b) { return dagAbs(a) < dagAbs(b); });
+		for (DagIndex p : order)
+			v.addChild(p);
+	}
+};
+
+/// the non-AND parts of a nested conjunction, left to right
+std::vector<const DLTree*> conjunctsOf(const DLTree* t)
+{
+	std::vector<const DLTree*> parts, pending{t};
+	while (!pending.empty())
+	{
+		const DLTree* p = pending.back();
+		pending.pop_back();
+		if (p != nullptr && p->Element().getToken() == AND)
+		{
+			pending.push_back(p->Right());
+			pending.push_back(p->Left());
+		}
+		else
+			parts.push_back(p);
+	}
+	return parts;
+}
+
+/// creates the name vertex of C before its description is converted, so that
+/// a description mentioning C stops at this vertex
+void startConceptVertex(DLDag& dag, TConcept* C)
+{
+	DagTag tag;
+	if (C->isPrimitive())
+		tag = C->isSingleton() ? dtPrimSingleton : dtPrimConcept;
+	else
+		tag = C->isSingleton() ? dtSingleton : dtConcept;
+	auto* v = new DLVertex(tag);
+	v->setConcept(C);
+	C->nameIndex = dag.directAdd(v);
+}
+
+void finishConceptVertex(DLDag& dag, TConcept* C, DagIndex body)
+{
+	C->bodyIndex = body;
+	dag[C->nameIndex].setChild(body);
+}
+
+/// a concept without description: TOP for a primitive one
+DagIndex emptyBody(const TConcept* C)
+{
+	kr_assert(C->isPrimitive());
+	return dagTop;
+}
+
+} // namespace
+
+void TBox::buildDAG()
+{
+	for (TConcept* C : concepts)
+		concept2dag(C);
+	for (TIndividual* I : individuals)
+		concept2dag(I);
+
+	DLTree* gci = axioms.getGCI();
+	gciIndex = tree2dag(gci);
+	deleteTree(gci);
+}
+
+DagIndex TBox::concept2dag(TConcept* p)
+{
+	if (p == nullptr)
+		return dagNoVertex;
+	if (p->nameIndex == dagNoVertex)
+		addConceptToHeap(p);
+	return p->resolveId();
+}
+
+void TBox::addConceptToHeap(TConcept* p)
+{
+	startConceptVertex(dag, p);
+	const DagIndex body = p->description ? tree2dag(p->description) : emptyBody(p);
+	finishConceptVertex(dag, p, body);
+}
+
+DagIndex TBox::addDataExprToHeap(TDataEntry* p)
+{
+	if (p->getDagIndex() != dagNoVertex)
+		return p->getDagIndex();
+
+	TDataEntry* host = p->getType();
+	DagTag tag = dtDataExpr;
+	if (!p->isDataExpr())
+		tag = host ? dtDataValue : dtDataType;
+	// hosts are datatypes, which have no host: this recursion is one level deep
+	const DagIndex child = host ? addDataExprToHeap(host) : dagTop;
+
+	auto* v = new DLVertex(tag, child);
+	v->setConcept(p);
+	p->setDagIndex(dag.directAdd(v));
+	return p->getDagIndex();
+}
+
+TRole* TBox::role2dag(const DLTree* t) const
+{
+	TRole* R = resolveRole(t);
+	return R ? R->resolve() : nullptr;
+}
+
+bool TBox::fillANDVertex(DLVertex* v, const DLTree* t)
+{
+	ConjunctCollector conjuncts;
+	for (const DLTree* part : conjunctsOf(t))
+	{
+		const DagIndex p = tree2dag(part);
+		if (conjuncts.add(p))
+		{
+			// the complement of P is among the children now: addChild
+			// turns V into the contradictory vertex
+			conjuncts.fill(*v);
+			return v->addChild(p);
+		}
+	}
+	conjuncts.fill(*v);
+	return v->getTag() == dtBadTag;
+}
+
+DagIndex TBox::tree2dag(const DLTree* t)
+{
+	enum TaskKind { tkVisit, tkNot, tkForall, tkAtMost, tkConcept, tkAndStep };
+	struct Task
+	{
+		TaskKind kind;
+		const DLTree* tree;
+		TConcept* named;
+	};
+	// a conjunction being filled: its parts, the next one to convert
+	struct AndFrame
+	{
+		std::vector<const DLTree*> parts;
+		std::size_t next = 0;
+		ConjunctCollector conjuncts;
+	};
+
+	std::vector<Task> tasks{{tkVisit, t, nullptr}};
+	std::vector<DagIndex> results;
+	std::vector<AndFrame> ands;
+
+	auto pop = [&results]() {
+		const DagIndex p = results.back();
+		results.pop_back();
+		return p;
+	};
+
+	while (!tasks.empty())
+	{
+		const Task task = tasks.back();
+		tasks.pop_back();
+
+		switch (task.kind)
+		{
+		case tkVisit:
+		{
+			const DLTree* node = task.tree;
+			if (node == nullptr)
+			{
+				results.push_back(dagNoVertex);
+				break;
+			}
+			switch (node->Element().getToken())
+			{
+			case TOP:
+				results.push_back(dagTop);
+				break;
+			case BOTTOM:
+				results.push_back(dagBottom);
+				break;
+			case NOT:
+				tasks.push_back({tkNot, node, nullptr});
+				tasks.push_back({tkVisit, node->Left(), nullptr});
+				break;
+			case FORALL:
+				tasks.push_back({tkForall, node, nullptr});
+				tasks.push_back({tkVisit, node->Right(), nullptr});
+				break;
+			case LE:
+				tasks.push_back({tkAtMost, node, nullptr});
+				tasks.push_back({tkVisit, node->Right(), nullptr});
+				break;
+			case AND:
+				ands.emplace_back();
+				ands.back().parts = conjunctsOf(node);
+				tasks.push_back({tkAndStep, node, nullptr});
+				break;
+			case REFLEXIVE:
+				results.push_back(-dag.add(new DLVertex(dtIrreflexive, role2dag(node->Left()))));
+				break;
+			case DATAEXPR:
+				results.push_back(addDataExprToHeap(static_cast<TDataEntry*>(node->Element().getNE())));
+				break;
+			case CNAME:
+			case INAME:
+			{
+				auto* C = static_cast<TConcept*>(node->Element().getNE());
+				if (C->nameIndex != dagNoVertex)
+				{
+					results.push_back(C->resolveId());
+					break;
+				}
+				startConceptVertex(dag, C);
+				tasks.push_back({tkConcept, node, C});
+				if (C->description)
+					tasks.push_back({tkVisit, C->description, nullptr});
+				else
+					results.push_back(emptyBody(C));
+				break;
+			}
+			default:
+				kr_unreachable("expression tree not in normal form reached the DAG builder");
+			}
+			break;
+		}
+		case tkNot:
+			results.push_back(-pop());
+			break;
+		case tkForall:
+			results.push_back(forall2dag(role2dag(task.tree->Left()), pop()));
+			break;
+		case tkAtMost:
+			results.push_back(atmost2dag(task.tree->Element().getData(), role2dag(task.tree->Left()), pop()));
+			break;
+		case tkConcept:
+			finishConceptVertex(dag, task.named, pop());
+			results.push_back(task.named->resolveId());
+			break;
+		case tkAndStep:
+		{
+			AndFrame& frame = ands.back();
+			bool contradiction = false;
+			if (frame.next > 0)
+				contradiction = frame.conjuncts.add(pop());
+			if (!contradiction && frame.next < frame.parts.size())
+			{
+				const DLTree* part = frame.parts[frame.next++];
+				tasks.push_back({tkAndStep, task.tree, nullptr});
+				tasks.push_back({tkVisit, part, nullptr});
+				break;
+			}
+
+			if (contradiction)
+			{
+				useSortedReasoning = false;
+				results.push_back(dagBottom);
+			}
+			else
+			{
+				auto v = std::make_unique<DLVertex>(dtAnd);
+				frame.conjuncts.fill(*v);
+				if (v->getChildren().size() == 1)
+					results.push_back(v->getChildren().front());
+				else
+					results.push_back(dag.add(v.release()));
+			}
+			ands.pop_back();
+			break;
+		}
+		}
+	}
+
+	kr_assert(results.size() == 1);
+	return results.back();
+}
+
+DagIndex TBox::forall2dag(const TRole* R, DagIndex C)
+{
+	if (R->isDataRole())
+		return dataForall2dag(R, C);
+
+	// the TBox owns its roles; vertices keep them mutable for sorted reasoning
+	TRole* role = const_cast<TRole*>(R);
+	const unsigned before = dag.size();
+	const DagIndex ret = dag.add(new DLVertex(dtAll, 0, role, C));
+	if (R->isSimple() || dag.size() == before)
+		return ret;
+
+	// one vertex per automaton state; state i lies i positions after state 0
+	const unsigned states = R->getAutomaton().size();
+	for (unsigned state = 1; state < states; ++state)
+		dag.directAddAndCache(new DLVertex(dtAll, state, role, C));
+	return ret;
+}
+
+namespace {
+
+/// refuses bounds that cannot be stored in a vertex or expanded in the DAG
+void checkCardinality(unsigned n, const DLDag& dag, bool expands)
+{
+	if (n > static_cast<unsigned>(std::numeric_limits<DagIndex>::max()))
+		error("DAG: negative cardinality " + std::to_string(static_cast<DagIndex>(n))
+			+ " in an at-most restriction");
+	if (n == 0)
+		error("DAG: cardinality 0 in an at-most restriction");
+	if (expands && n > DLDag::maxSize() - dag.size())
+		error("DAG: cardinality " + std::to_string(n)
+			+ " of an at-most restriction is too large for the DAG");
+}
+
+} // namespace
+
+DagIndex TBox::atmost2dag(unsigned int n, const TRole* R, DagIndex C)
+{
+	checkCardinality(n, dag, !R->isDataRole());
+	if (R->isDataRole())
+		return dataAtMost2dag(n, R, C);
+
+	TRole* role = const_cast<TRole*>(R);
+	const unsigned before = dag.size();
+	const DagIndex ret = dag.add(new DLVertex(dtAtMost, n, role, C));
+	if (dag.size() == before)
+		return ret;
+
+	// ≤ m R.C lies n - m positions after ≤ n R.C: the number rules rely on it
+	for (unsigned m = n - 1; m > 0; --m)
+		dag.directAddAndCache(new DLVertex(dtAtMost, m, role, C));
+	return ret;
+}
+
+DagIndex TBox::dataForall2dag(const TRole* R, DagIndex C)
+{
+	return dag.add(new DLVertex(dtAll, 0, const_cast<TRole*>(R), C));
+}
+
+DagIndex TBox::dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C)
+{
+	checkCardinality(n, dag, false);
+	return dag.add(new DLVertex(dtAtMost, n, const_cast<TRole*>(R), C));
+}

@@ -1,0 +1,172 @@
+// The label of a completion-graph node: its concepts with their dependency
+// sets, split into simple concepts and complex ones (value and at-most
+// restrictions in either polarity), because the expansion rules and the
+// blocking tests look at the two kinds separately.
+//
+// Labels only grow between two saves and shrink only by going back to a saved
+// size, so both parts are append-only arrays with a recorded length.
+#ifndef KERROW_CGLABEL_H
+#define KERROW_CGLABEL_H
+
+#include <ostream>
+
+#include "ConceptWDep.h"
+#include "dlVertex.h"
+#include "growingArray.h"
+
+/// answer of the label tests run before a concept is added
+enum addConceptResult
+{
+	acrClash = 0,	///< the complement is present; the reason is in CWDArray::clashSet
+	acrExist = 1,	///< the concept is present already
+	acrDone = 2,	///< the concept may be added
+};
+
+/// one part of a label: concepts in order of addition
+class CWDArray
+{
+public:
+	/// the count in use
+	typedef unsigned SaveState;
+	typedef growingArray<ConceptWDep>::const_iterator const_iterator;
+
+	/// the reason of the last clash found by an add test (or by an
+	/// inequality test of a node)
+	static depSet_bdd clashSet; // process-wide: see Kernel/Kernel.h
+	/// number of label scans, for statistics; reset with every new graph root
+	static unsigned nLookups; // process-wide: see Kernel/Kernel.h
+
+protected:
+	growingArray<ConceptWDep> Base;
+
+	/// records the clash between dep and the entry i
+	addConceptResult clash(unsigned i, const depSet_bdd& dep) const
+	{
+		clashSet = dep + Base[i].depSet;
+		return acrClash;
+	}
+
+public:
+	CWDArray() = default;
+
+	/// empties the array and makes room for more than n entries
+	void init(unsigned n)
+	{
+		Base.clear();
+		Base.grow(n);
+	}
+	void add(const ConceptWDep& p) { Base.add(p); }
+
+	unsigned size() const { return Base.size(); }
+	bool empty() const { return Base.empty(); }
+	const ConceptWDep& operator[](unsigned i) const { return Base[i]; }
+	const_iterator begin() const { return Base.begin(); }
+	const_iterator end() const { return Base.end(); }
+
+	/// whether some entry has concept p (dependency sets ignored)
+	bool contains(DagIndex p) const;
+	/// the first entry with concept p, or null
+	const ConceptWDep* find(DagIndex p) const;
+	/// whether every concept of this array is in other
+	bool operator<=(const CWDArray& other) const;
+
+	/// p with dep: present, clashing with -p, or new
+	addConceptResult checkAddedConcept(DagIndex p, const depSet_bdd& dep) const;
+	/// p cannot clash (its complement is used nowhere): only presence
+	addConceptResult checkAddedConceptP(DagIndex p) const;
+	/// p cannot be present (used nowhere): only the clash with -p
+	addConceptResult checkAddedConceptN(DagIndex p, const depSet_bdd& dep) const;
+
+	void save(SaveState& ss) const { ss = size(); }
+	/// back to a recorded count; later entries are forgotten
+	void restore(const SaveState& ss, unsigned /*level*/) { Base.resize(ss); }
+
+	/// " [e1, e2]"; " []" when empty
+	void print(std::ostream& o) const;
+};
+
+class CGLabel
+{
+public:
+	/// the two arrays' counts, simple first
+	struct SaveState
+	{
+		CWDArray::SaveState sc = 0;
+		CWDArray::SaveState cc = 0;
+	};
+	typedef CWDArray::const_iterator const_iterator;
+
+protected:
+	/// concepts whose vertex has any tag but the four below
+	CWDArray scLabel;
+	/// dtAll, dtAtMost, dtAllU, dtIrreflexive (in either polarity)
+	CWDArray ccLabel;
+
+public:
+	/// whether concepts with this tag go into the complex part
+	static constexpr bool isComplexTag(DagTag tag) { return tag >= dtAll && tag <= dtIrreflexive; }
+	/// offset of position i of the simple part
+	static int getSCOffset(unsigned i) { return static_cast<int>(i); }
+	/// offset of position i of the complex part: always negative
+	static int getCCOffset(unsigned i) { return -static_cast<int>(i) - 1; }
+
+public:
+	CGLabel() = default;
+
+	void init()
+	{
+		scLabel.init(8);
+		ccLabel.init(4);
+	}
+
+	CWDArray& getLabel(DagTag tag) { return isComplexTag(tag) ? ccLabel : scLabel; }
+	const CWDArray& getLabel(DagTag tag) const { return isComplexTag(tag) ? ccLabel : scLabel; }
+	const CWDArray& getSimpleLabel() const { return scLabel; }
+	const CWDArray& getComplexLabel() const { return ccLabel; }
+
+	void add(const ConceptWDep& p, DagTag tag) { getLabel(tag).add(p); }
+
+	addConceptResult checkAddedConcept(DagTag tag, DagIndex p, const depSet_bdd& dep) const
+		{ return getLabel(tag).checkAddedConcept(p, dep); }
+	addConceptResult checkAddedConceptP(DagTag tag, DagIndex p) const
+		{ return getLabel(tag).checkAddedConceptP(p); }
+	addConceptResult checkAddedConceptN(DagTag tag, DagIndex p, const depSet_bdd& dep) const
+		{ return getLabel(tag).checkAddedConceptN(p, dep); }
+
+	/// the entry at a label offset (>= 0 simple, < 0 complex)
+	const ConceptWDep& getConcept(int offset) const
+		{ return offset < 0 ? ccLabel[static_cast<unsigned>(-offset - 1)] : scLabel[static_cast<unsigned>(offset)]; }
+	/// offset of the newest entry of the part that tag selects (not empty)
+	int getLast(DagTag tag) const
+	{
+		return isComplexTag(tag) ? getCCOffset(ccLabel.size() - 1) : getSCOffset(scLabel.size() - 1);
+	}
+
+	/// false for BOTTOM, true for TOP, otherwise presence in either part
+	bool contains(DagIndex p) const;
+	/// the entry holding p in the part that tag selects, or null
+	const ConceptWDep* find(DagTag tag, DagIndex p) const { return getLabel(tag).find(p); }
+
+	/// both parts are subsets of the other's, by concepts only
+	bool operator<=(const CGLabel& other) const { return scLabel <= other.scLabel && ccLabel <= other.ccLabel; }
+
+	void save(SaveState& ss) const
+	{
+		scLabel.save(ss.sc);
+		ccLabel.save(ss.cc);
+	}
+	void restore(const SaveState& ss, unsigned level)
+	{
+		scLabel.restore(ss.sc, level);
+		ccLabel.restore(ss.cc, level);
+	}
+
+	/// the simple part's text, then the complex part's
+	void print(std::ostream& o) const
+	{
+		scLabel.print(o);
+		ccLabel.print(o);
+	}
+};
+
+#endif

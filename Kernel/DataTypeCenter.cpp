@@ -1,0 +1,135 @@
+#include "DataTypeCenter.h"
+
+#include "globaldef.h"
+#include "tNECollection.h"
+
+DataTypeCenter::DataTypeCenter()
+{
+	RegisterDataType("Number");
+	RegisterDataType("String");
+	RegisterDataType("Real");
+}
+
+DataTypeCenter::~DataTypeCenter() = default;
+
+void DataTypeCenter::RegisterDataType(const std::string& name)
+{
+	Types.push_back(std::make_unique<TDataType>(name));
+}
+
+TDataType* DataTypeCenter::getTypeByName(const std::string& name) const
+{
+	for (const auto& type : Types)
+		if (type->getType()->getNameString() == name)
+			return type.get();
+	return nullptr;
+}
+
+TDataType* DataTypeCenter::getTypeBySample(const TDataEntry* entry) const
+{
+	const TDataEntry* typeEntry = entry->getType();
+	if (typeEntry == nullptr)
+	{
+		if (!entry->isBasicDataType())
+			return nullptr;
+		typeEntry = entry;
+	}
+	for (const auto& type : Types)
+		if (type->getType() == typeEntry)
+			return type.get();
+	return nullptr;
+}
+
+TDataType* DataTypeCenter::requireTypeBySample(const TDataEntry* entry) const
+{
+	TDataType* type = entry ? getTypeBySample(entry) : nullptr;
+	if (type == nullptr)
+		error("Data entry without a datatype of this registry");
+	return type;
+}
+
+TDataType* DataTypeCenter::getTypeOfTree(const DLTree* typeTree) const
+{
+	if (isConst(typeTree))
+		return getStringDataType();
+	return requireTypeBySample(unwrap(typeTree));
+}
+
+DLTree* DataTypeCenter::getDataValue(const std::string& text, const DLTree* typeTree)
+{
+	TDataType* type = getTypeOfTree(typeTree);
+	// an integer out of range must be refused before the collection
+	// registers the name: a value without a value cannot be compared
+	if (type == getNumberDataType() && type->find(text) == nullptr)
+		parseIntegerLiteral(text);
+	try
+	{
+		return wrap(type->get(text));
+	}
+	catch (CantRegName& refused)
+	{
+		refused.setKind(type->getName());
+		throw;
+	}
+}
+
+DLTree* DataTypeCenter::getDataExpr(const DLTree* typeTree)
+{
+	TDataEntry* expr = getTypeOfTree(typeTree)->getExpr();
+	return expr ? wrap(expr) : nullptr;
+}
+
+TDataInterval* DataTypeCenter::getFacet(const DLTree* tree)
+{
+	return requireTypeBySample(unwrap(tree))->getFacet();
+}
+
+TDataInterval* DataTypeCenter::getSingleBoundFacet(const DLTree* valueTree, bool isMin, bool excl)
+{
+	TDataEntry* value = unwrap(valueTree);
+	TDataInterval* facet = requireTypeBySample(value)->getFacet();
+	facet->update(isMin, excl, value);
+	return facet;
+}
+
+void DataTypeCenter::checkFacetType(const TDataEntry* expr, const TDataInterval& interval) const
+{
+	// an interval taken from another expression may carry both ends
+	const TDataEntry* exprType = expr->getType() ? expr->getType() : expr;
+	for (const TDataEntry* bound : {interval.min, interval.max})
+		if (bound && bound->getType() != exprType)
+			error(std::string("Facet of datatype ") + bound->getType()->getName()
+				+ " cannot restrict an expression of datatype " + exprType->getName());
+}
+
+DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const TDataInterval* interval)
+{
+	TDataEntry* expr = unwrap(exprTree);
+	checkFacetType(expr, *interval);
+	expr->getFacet().update(*interval);
+	return exprTree;
+}
+
+DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const DLTree* otherExprTree)
+{
+	return applyFacet(exprTree, &unwrap(otherExprTree)->getFacet());
+}
+
+void DataTypeCenter::setLocked(bool flag)
+{
+	if (flag)
+		return;
+	for (const auto& type : Types)
+		type->setLocked(false);
+}
+
+TDataEntry* DataTypeCenter::unwrap(const DLTree* tree)
+{
+	kr_assert(tree != nullptr && tree->Element().getToken() == DATAEXPR);
+	return static_cast<TDataEntry*>(tree->Element().getNE());
+}
+
+DLTree* DataTypeCenter::wrap(TDataEntry* entry)
+{
+	return createEntry(DATAEXPR, entry);
+}

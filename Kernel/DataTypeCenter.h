@@ -1,0 +1,84 @@
+// The registry of the three datatypes of a TBox ("Number", "String",
+// "Real") and the builders of data values, expressions and facets.
+#ifndef KERROW_DATATYPECENTER_H
+#define KERROW_DATATYPECENTER_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dltree.h"
+#include "tDataEntry.h"
+#include "tDataInterval.h"
+#include "tDataType.h"
+
+class DataTypeCenter
+{
+protected:
+	/// 0 "Number", 1 "String", 2 "Real"
+	std::vector<std::unique_ptr<TDataType>> Types;
+
+	void RegisterDataType(const std::string& name);
+	/// the datatype a type tree (a DATAEXPR leaf or a constant) stands for
+	TDataType* getTypeOfTree(const DLTree* typeTree) const;
+	/// the datatype of an entry; raises EKerrow when there is none
+	TDataType* requireTypeBySample(const TDataEntry* entry) const;
+	/// refuses bounds of another datatype than the one of EXPR
+	void checkFacetType(const TDataEntry* expr, const TDataInterval& interval) const;
+	TDataInterval* getSingleBoundFacet(const DLTree* valueTree, bool isMin, bool excl);
+
+public:
+	DataTypeCenter();
+	DataTypeCenter(const DataTypeCenter&) = delete;
+	DataTypeCenter& operator=(const DataTypeCenter&) = delete;
+	~DataTypeCenter();
+
+	// built-in datatypes
+
+	DLTree* getNumberType() { return wrap(getNumberDataType()->getType()); }
+	DLTree* getStringType() { return wrap(getStringDataType()->getType()); }
+	DLTree* getRealType() { return wrap(getRealDataType()->getType()); }
+	TDataType* getNumberDataType() const { return Types[0].get(); }
+	TDataType* getStringDataType() const { return Types[1].get(); }
+	TDataType* getRealDataType() const { return Types[2].get(); }
+
+	TDataType* getTypeByName(const std::string& name) const;
+	TDataType* getTypeBySample(const TDataEntry* entry) const;
+
+	// values, expressions, facets
+
+	/// the value named TEXT of the datatype of TYPETREE (constants: String);
+	/// CantRegName from the collection is re-thrown with the datatype's name as kind
+	DLTree* getDataValue(const std::string& text, const DLTree* typeTree);
+	/// a new expression of the datatype of TYPETREE
+	DLTree* getDataExpr(const DLTree* typeTree);
+
+	TDataInterval* getFacet(const DLTree* tree);
+	TDataInterval* getMinInclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, true, false); }
+	TDataInterval* getMinExclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, true, true); }
+	TDataInterval* getMaxInclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, false, false); }
+	TDataInterval* getMaxExclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, false, true); }
+
+	/// narrows the expression's facet by INTERVAL and returns EXPRTREE;
+	/// bounds of another datatype are refused with EKerrow
+	DLTree* applyFacet(DLTree* exprTree, const TDataInterval* interval);
+	DLTree* applyFacet(DLTree* exprTree, const DLTree* otherExprTree);
+
+	/// false reopens every datatype collection; datatypes are never locked
+	void setLocked(bool flag);
+
+	/// registers every datatype whose type entry has a data vertex with the
+	/// datatype reasoner (anything with registerDataType(const TDataEntry*))
+	template<class Reasoner>
+	void initDataTypeReasoner(Reasoner& reasoner) const
+	{
+		for (const auto& type : Types)
+			if (type->getType()->getDagIndex() != dagNoVertex)
+				reasoner.registerDataType(type->getType());
+	}
+
+	static TDataEntry* unwrap(const DLTree* tree);
+	static DLTree* wrap(TDataEntry* entry);
+};
+
+#endif

@@ -1,0 +1,760 @@
+#include "Kernel.h"
+
+#include <iostream>
+#include <memory>
+
+#include "RoleMaster.h"
+#include "dlTBox.h"
+#include "ifOptions.h"
+#include "kernelOptions.h"
+#include "tConcept.h"
+#include "tNECollection.h"
+#include "tProgressMonitor.h"
+
+const char* const ReasoningKernel::ProductName = "Kerrow.Kernel: Reasoner for the SROIQ(D) Description Logic\n";
+const char* const ReasoningKernel::Notice = "Copyright (C) the Kerrow developers.\n";
+const char* const ReasoningKernel::Version = "0.1.0";
+const char* const ReasoningKernel::ReleaseDate = "(20 December 2026)";
+
+namespace {
+
+using TreePtr = std::unique_ptr<DLTree>;
+
+bool isIndividualLeaf(const DLTree* t) { return t != nullptr && t->element.getToken() == INAME; }
+
+} // namespace
+
+// ---------------------------------------------------------------- life cycle
+
+ReasoningKernel::ReasoningKernel()
+{
+	std::cerr << ProductName << Notice << "Version " << Version << " " << ReleaseDate << std::endl;
+	resetCache();
+	if (initOptions())
+	{
+		delete pKernelOptions;
+		pKernelOptions = nullptr;
+		error("Cannot init options");
+	}
+}
+
+ReasoningKernel::~ReasoningKernel()
+{
+	releaseKB();
+	deleteTree(cachedQuery);
+	delete pKernelOptions;
+}
+
+bool ReasoningKernel::initOptions()
+{
+	kr_assert(pKernelOptions == nullptr);
+	pKernelOptions = new ifOptionSet;
+	return tryRegisterKernelOptions(*pKernelOptions);
+}
+
+void ReasoningKernel::resetCache()
+{
+	cacheLevel = csEmpty;
+	deleteTree(cachedQuery);
+	cachedQuery = nullptr;
+	cachedConcept = nullptr;
+	cachedVertex = nullptr;
+}
+
+bool ReasoningKernel::newKB()
+{
+	if (pTBox != nullptr)
+		return true;
+	pTBox = new TBox(pKernelOptions);
+	resetCache();
+	kbStatus = ksLoading;
+	kbConsistent = true;
+	kbChanged = true;
+	return false;
+}
+
+bool ReasoningKernel::releaseKB()
+{
+	delete pTBox;
+	pTBox = nullptr;
+	return false;
+}
+
+bool ReasoningKernel::clearKB()
+{
+	if (pTBox == nullptr)
+		return true;
+	return releaseKB() || newKB();
+}
+
+TBox* ReasoningKernel::getTBox()
+{
+	if (pTBox == nullptr)
+		throw UnInitException();
+	return pTBox;
+}
+
+const TBox* ReasoningKernel::getTBox() const
+{
+	if (pTBox == nullptr)
+		throw UnInitException();
+	return pTBox;
+}
+
+RoleMaster* ReasoningKernel::getRM() { return getTBox()->getRM(); }
+
+DataTypeCenter* ReasoningKernel::getDataTypeCenter() { return getTBox()->getDataTypeCenter(); }
+
+void ReasoningKernel::setProgressMonitor(TProgressMonitor* monitor)
+{
+	if (pTBox == nullptr)
+	{
+		delete monitor;
+		throw UnInitException();
+	}
+	pTBox->setProgressMonitor(monitor);
+}
+
+void ReasoningKernel::useVerboseOutput() { getTBox()->useVerboseOutput(); }
+
+void ReasoningKernel::writeReasoningResult(std::ostream& o, float time) const
+{
+	getTBox()->writeReasoningResult(o, time, kbConsistent);
+}
+
+// ---------------------------------------------------------------- builders
+
+DLTree* ReasoningKernel::Top() { return createTop(); }
+
+DLTree* ReasoningKernel::Bottom() { return createBottom(); }
+
+DLTree* ReasoningKernel::SimpleExpression(Token t, DLTree* C, DLTree* D)
+{
+	if (t == AND)
+		return createSNFAnd(C, D);
+	if (t == OR)
+		return createSNFOr(C, D);
+	deleteTree(C);
+	deleteTree(D);
+	kr_unreachable("t == AND || t == OR");
+}
+
+DLTree* ReasoningKernel::ComplexExpression(Token t, unsigned n, DLTree* R, DLTree* C)
+{
+	switch (t)
+	{
+	case EXISTS:
+		return createSNFExists(R, C);
+	case FORALL:
+		return createSNFForall(R, C);
+	case GE:
+		return createSNFGE(n, R, C);
+	case LE:
+		return createSNFLE(n, R, C);
+	default:
+		deleteTree(R);
+		deleteTree(C);
+		kr_unreachable("wrong token in ComplexExpression");
+	}
+}
+
+DLTree* ReasoningKernel::Cardinality(unsigned n, DLTree* R, DLTree* C)
+{
+	DLTree* atLeast = createSNFGE(n, clone(R), clone(C));
+	return createSNFAnd(atLeast, createSNFLE(n, R, C));
+}
+
+DLTree* ReasoningKernel::SelfReference(DLTree* R) { return new DLTree(TLexeme(REFLEXIVE), R); }
+
+DLTree* ReasoningKernel::Compose(DLTree* R, DLTree* S) { return new DLTree(TLexeme(RCOMPOSITION), R, S); }
+
+bool ReasoningKernel::openConceptList()
+{
+	getTBox()->openConceptList();
+	return false;
+}
+
+bool ReasoningKernel::contConceptList(DLTree* C)
+{
+	TreePtr member(C);
+	TBox* tbox = getTBox();
+	if (C == nullptr)
+		return true;
+	return tbox->contConceptList(member.release());
+}
+
+DLTree* ReasoningKernel::And() { return getTBox()->processAnd(); }
+
+DLTree* ReasoningKernel::Or() { return getTBox()->processOr(); }
+
+DLTree* ReasoningKernel::processOneOf() { return getTBox()->processOneOf(); }
+
+DLTree* ReasoningKernel::Compose() { return getTBox()->processRComposition(); }
+
+// ---------------------------------------------------------------- names
+
+DLTree* ReasoningKernel::ensureConceptName(const std::string& name)
+{
+	TBox* tbox = getTBox();
+	try
+	{
+		return createEntry(CNAME, tbox->getConcepts().get(name));
+	}
+	catch (CantRegName& e)
+	{
+		e.setKind("concept");
+		throw;
+	}
+}
+
+DLTree* ReasoningKernel::ensureSingletonName(const std::string& name)
+{
+	TBox* tbox = getTBox();
+	try
+	{
+		return createEntry(INAME, tbox->getIndividuals().get(name));
+	}
+	catch (CantRegName& e)
+	{
+		e.setKind("individual");
+		throw;
+	}
+}
+
+DLTree* ReasoningKernel::ensureRoleName(const std::string& name)
+{
+	return createRole(getRM()->ensureRoleName(name, false));
+}
+
+DLTree* ReasoningKernel::ensureDataRoleName(const std::string& name)
+{
+	return createRole(getRM()->ensureRoleName(name, true));
+}
+
+// ---------------------------------------------------------------- concept tells
+
+bool ReasoningKernel::impliesConcepts(DLTree* C, DLTree* D)
+{
+	TreePtr left(C), right(D);
+	TBox* tbox = getTBox();
+	setChanged();
+	if (!C || !D)
+		return true;
+	return tbox->addSubsumeAxiom(left.release(), right.release());
+}
+
+bool ReasoningKernel::equalConcepts(DLTree* C, DLTree* D)
+{
+	TreePtr left(C), right(D);
+	TBox* tbox = getTBox();
+	setChanged();
+	if (!C || !D)
+		return true;
+	return tbox->addEqualityAxiom(left.release(), right.release());
+}
+
+bool ReasoningKernel::equalConcepts()
+{
+	TBox* tbox = getTBox();
+	setChanged();
+	return tbox->processEquivalent();
+}
+
+bool ReasoningKernel::processDisjoint()
+{
+	TBox* tbox = getTBox();
+	setChanged();
+	return tbox->processDisjoint();
+}
+
+bool ReasoningKernel::processSame()
+{
+	TBox* tbox = getTBox();
+	setChanged();
+	return tbox->processSame();
+}
+
+bool ReasoningKernel::processDifferent()
+{
+	TBox* tbox = getTBox();
+	setChanged();
+	return tbox->processDifferent();
+}
+
+// ---------------------------------------------------------------- role tells
+
+bool ReasoningKernel::impliesRoles(const DLTree* R, const DLTree* S)
+{
+	RoleMaster* rm = getRM();
+	setChanged();
+	TRole* parent = getRole(S);
+	if (parent == nullptr)
+		return true;
+	return rm->addRoleParent(R, parent);
+}
+
+bool ReasoningKernel::equalRoles(const DLTree* R, const DLTree* S)
+{
+	RoleMaster* rm = getRM();
+	setChanged();
+	TRole* r = getRole(R);
+	TRole* s = getRole(S);
+	if (r == nullptr || s == nullptr)
+		return true;
+	if (r == s)
+		return false;
+	return rm->addRoleSynonym(r, s);
+}
+
+bool ReasoningKernel::equalRoles()
+{
+	TBox* tbox = getTBox();
+	setChanged();
+	return tbox->processEquivalentR();
+}
+
+bool ReasoningKernel::disjointRoles(const DLTree* R, const DLTree* S)
+{
+	RoleMaster* rm = getRM();
+	setChanged();
+	if (isUniversalRole(R) || isUniversalRole(S))
+		return true;
+	TRole* r = getRole(R);
+	TRole* s = getRole(S);
+	if (r == nullptr || s == nullptr)
+		return true;
+	rm->addDisjointRoles(r, s);
+	return false;
+}
+
+bool ReasoningKernel::disjointRoles()
+{
+	TBox* tbox = getTBox();
+	setChanged();
+	return tbox->processDisjointR();
+}
+
+bool ReasoningKernel::setDomain(const DLTree* R, DLTree* C)
+{
+	TreePtr domain(C);
+	getTBox();
+	setChanged();
+	TRole* r = getRole(R);
+	if (r == nullptr || C == nullptr)
+		return true;
+	r->setDomain(domain.release());
+	return false;
+}
+
+bool ReasoningKernel::setRange(const DLTree* R, DLTree* C)
+{
+	TreePtr range(C);
+	getTBox();
+	setChanged();
+	TRole* r = getRole(R);
+	if (r == nullptr || C == nullptr)
+		return true;
+	r->setRange(range.release());
+	return false;
+}
+
+bool ReasoningKernel::setTransitive(const DLTree* R)
+{
+	getTBox();
+	setChanged();
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	r->setBothTransitive();
+	return false;
+}
+
+bool ReasoningKernel::setReflexive(const DLTree* R)
+{
+	getTBox();
+	setChanged();
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	r->setBothReflexive();
+	return false;
+}
+
+bool ReasoningKernel::setIrreflexive(const DLTree* R)
+{
+	return setDomain(R, createSNFNot(SelfReference(clone(R))));
+}
+
+bool ReasoningKernel::setSymmetric(const DLTree* R)
+{
+	if (isUniversalRole(R))
+		return false;
+	TreePtr copy(clone(R));
+	TreePtr inverse(createInverse(copy.get()));
+	if (!inverse)
+		return true;	// not a role: the copy is still ours
+	copy.release();		// now part of (or freed into) the inverse
+	return impliesRoles(R, inverse.get());
+}
+
+bool ReasoningKernel::setAntiSymmetric(const DLTree* R)
+{
+	if (isUniversalRole(R))
+		return true;
+	TreePtr copy(clone(R));
+	TreePtr inverse(createInverse(copy.get()));
+	if (!inverse)
+		return true;
+	copy.release();
+	return disjointRoles(R, inverse.get());
+}
+
+bool ReasoningKernel::setFunctional(const DLTree* R)
+{
+	getTBox();
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	if (!r->isFunctional())
+	{
+		setChanged();
+		r->setFunctional();
+	}
+	return false;
+}
+
+// ---------------------------------------------------------------- individual tells
+
+bool ReasoningKernel::instanceOf(const DLTree* I, DLTree* C)
+{
+	TreePtr type(C);
+	TBox* tbox = getTBox();
+	setChanged();
+	if (!isIndividualLeaf(I) || C == nullptr)
+		return true;
+	return tbox->RegisterInstance(I->element.getNE(), type.release());
+}
+
+bool ReasoningKernel::relatedTo(const DLTree* I, const DLTree* R, const DLTree* J)
+{
+	TBox* tbox = getTBox();
+	setChanged();
+	if (!isIndividualLeaf(I) || !isIndividualLeaf(J))
+		return true;
+	if (isUniversalRole(R))
+		return false;	// everything is related by the universal role
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	return tbox->RegisterIndividualRelation(I->element.getNE(), r, J->element.getNE());
+}
+
+bool ReasoningKernel::relatedToNot(const DLTree* I, DLTree* R, DLTree* J)
+{
+	TreePtr role(R), target(J);
+	getTBox();
+	setChanged();
+	if (!isIndividualLeaf(I) || !isIndividualLeaf(J))
+		return true;
+	// not U(a,b) contradicts the universal role, which relates everything
+	if (isUniversalRole(R) || getRole(R) == nullptr)
+		return true;
+	return instanceOf(I, createSNFForall(role.release(), createSNFNot(target.release())));
+}
+
+bool ReasoningKernel::valueOf(const DLTree* I, DLTree* A, DLTree* V)
+{
+	return instanceOf(I, createSNFExists(A, V));
+}
+
+bool ReasoningKernel::valueOfNot(const DLTree* I, DLTree* A, DLTree* V)
+{
+	return instanceOf(I, createSNFForall(A, createSNFNot(V)));
+}
+
+// ---------------------------------------------------------------- status machine
+
+void ReasoningKernel::buildTaxonomy(bool realise)
+{
+	getTBox()->createTaxonomy(realise);
+	kbStatus = realise ? ksRealised : ksClassified;
+}
+
+void ReasoningKernel::processKB(KernelStatus status)
+{
+	kr_assert(status >= ksCChecked);
+	TBox* tbox = getTBox();
+
+	if (status <= kbStatus)
+	{
+		if (kbConsistent)
+			return;
+		throw InconsistentKB();
+	}
+
+	if (kbStatus == ksLoading)
+	{
+		kbChanged = false;
+		tbox->prepareReasoning();
+		kbConsistent = tbox->isConsistent();
+		kbStatus = ksCChecked;
+		if (status == ksCChecked)
+			return;
+	}
+
+	if (kbStatus == ksCChecked)
+	{
+		if (kbConsistent)
+			buildTaxonomy(status == ksRealised);
+		return;
+	}
+
+	// classified, realisation asked for
+	if (kbConsistent)
+		buildTaxonomy(true);
+}
+
+void ReasoningKernel::preprocessKB()
+{
+	getTBox();
+	if (kbStatus < ksCChecked)
+		processKB(ksCChecked);
+	if (!kbConsistent)
+		throw InconsistentKB();
+}
+
+void ReasoningKernel::classifyKB()
+{
+	getTBox();
+	if (kbStatus < ksClassified)
+		processKB(ksClassified);
+	if (!kbConsistent)
+		throw InconsistentKB();
+}
+
+void ReasoningKernel::realiseKB()
+{
+	getTBox();
+	if (kbStatus < ksRealised)
+		processKB(ksRealised);
+	if (!kbConsistent)
+		throw InconsistentKB();
+}
+
+// ---------------------------------------------------------------- query cache
+
+TaxonomyVertex* ReasoningKernel::vertexOf(const ClassifiableEntry* entry)
+{
+	if (entry->getTaxVertex() != nullptr)
+		return entry->getTaxVertex();
+	return resolveSynonym(entry)->getTaxVertex();
+}
+
+bool ReasoningKernel::setUpCache(const DLTree* query, cacheStatus level)
+{
+	if (pTBox == nullptr)
+		return true;
+	if (kbStatus == ksLoading)
+		processKB(ksCChecked);
+	if (!kbConsistent)
+		return true;
+
+	if (cachedQuery != nullptr && equalTrees(cachedQuery, query))
+	{
+		if (level <= cacheLevel)
+			return false;
+		kr_assert(level == csClassified && cacheLevel != csClassified);
+		if (cacheLevel == csSat)
+			return classifyCachedConcept();
+	}
+	else
+	{
+		// a new query cannot be set up over axioms told after preparation
+		if (kbChanged)
+		{
+			cacheLevel = csEmpty;
+			return true;
+		}
+		deleteTree(cachedQuery);
+		cachedQuery = clone(query);
+	}
+
+	if (isCN(query))
+		return cacheNamedQuery(query, level);
+	return cacheComplexQuery(query, level);
+}
+
+bool ReasoningKernel::cacheNamedQuery(const DLTree* query, cacheStatus level)
+{
+	cachedConcept = pTBox->getConcept(query);
+	cachedVertex = nullptr;
+	if (cachedConcept == nullptr)
+	{
+		cacheLevel = csEmpty;
+		return true;
+	}
+	if (level == csSat)
+	{
+		cacheLevel = csSat;
+		return false;
+	}
+	classifyKB();
+	cachedVertex = vertexOf(cachedConcept);
+	if (cachedVertex == nullptr)
+	{
+		// an entry that classification did not place: nothing to walk from
+		cacheLevel = csSat;
+		return true;
+	}
+	cacheLevel = csClassified;
+	return false;
+}
+
+bool ReasoningKernel::cacheComplexQuery(const DLTree* query, cacheStatus level)
+{
+	cacheLevel = csEmpty;
+	cachedVertex = nullptr;
+	cachedConcept = pTBox->createTempConcept(query);
+	cacheLevel = csSat;
+	if (level == csSat)
+		return false;
+	return classifyCachedConcept();
+}
+
+bool ReasoningKernel::classifyCachedConcept()
+{
+	classifyKB();
+	pTBox->classifyTempConcept();
+	cachedVertex = cachedConcept->getTaxVertex();
+	if (cachedVertex == nullptr)
+		return true;
+	cacheLevel = csClassified;
+	return false;
+}
+
+// ---------------------------------------------------------------- boolean asks
+
+bool ReasoningKernel::isSatisfiable(const DLTree* C, bool& result)
+{
+	preprocessKB();
+	if (C == nullptr)
+		return true;
+	if (isCN(C))
+	{
+		TConcept* p = pTBox->getConcept(C);
+		if (p == nullptr)
+			return true;
+		result = pTBox->isSatisfiable(p);
+		return false;
+	}
+	if (setUpCache(C, csSat))
+		return true;
+	if (cachedConcept == nullptr || cachedConcept->getBodyIndex() == 0)
+		return true;
+	result = cachedConcept->isSatisfiable();
+	return false;
+}
+
+bool ReasoningKernel::isSubsumedBy(const DLTree* C, const DLTree* D, bool& result)
+{
+	preprocessKB();
+	if (C == nullptr || D == nullptr)
+		return true;
+	if (isCN(C) && isCN(D))
+	{
+		TConcept* p = pTBox->getConcept(C);
+		TConcept* q = pTBox->getConcept(D);
+		if (p == nullptr || q == nullptr)
+			return true;
+		result = pTBox->isSubHolds(p, q);
+		return false;
+	}
+	TreePtr test(createSNFAnd(clone(C), createSNFNot(clone(D))));
+	bool satisfiable = false;
+	if (isSatisfiable(test.get(), satisfiable))
+		return true;
+	result = !satisfiable;
+	return false;
+}
+
+bool ReasoningKernel::isEquivalent(const DLTree* C, const DLTree* D, bool& result)
+{
+	preprocessKB();
+	bool v = false;
+	if (isSubsumedBy(C, D, v))
+		return true;
+	if (v && isSubsumedBy(D, C, v))
+		return true;
+	result = v;
+	return false;
+}
+
+bool ReasoningKernel::isDisjoint(const DLTree* C, const DLTree* D, bool& result)
+{
+	preprocessKB();
+	if (C == nullptr || D == nullptr)
+		return true;
+	// C and D share no instance exactly when C is subsumed by not D
+	TreePtr notD(createSNFNot(clone(D)));
+	return isSubsumedBy(C, notD.get(), result);
+}
+
+bool ReasoningKernel::isInstance(const DLTree* I, const DLTree* C, bool& result)
+{
+	realiseKB();
+	return isSubsumedBy(I, C, result);
+}
+
+bool ReasoningKernel::isFunctional(const DLTree* R, bool& result)
+{
+	preprocessKB();
+	if (isUniversalRole(R))
+	{
+		result = false;
+		return false;
+	}
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	result = r->resolve()->isFunctional();
+	return false;
+}
+
+bool ReasoningKernel::isInverseFunctional(const DLTree* R, bool& result)
+{
+	TreePtr copy(clone(R));
+	TreePtr inverse(createInverse(copy.get()));
+	if (!inverse)
+		return true;
+	copy.release();
+	return isFunctional(inverse.get(), result);
+}
+
+// ---------------------------------------------------------------- companions
+
+void RefRecorder::clear()
+{
+	for (DLTree* tree : trees)
+		deleteTree(tree);
+	trees.clear();
+}
+
+MMKernel::MMKernel() : kernel(new ReasoningKernel), recorder(nullptr)
+{
+	try
+	{
+		kernel->newKB();
+		recorder = new RefRecorder;
+	}
+	catch (...)
+	{
+		delete kernel;
+		throw;
+	}
+}
+
+MMKernel::~MMKernel()
+{
+	delete kernel;
+	delete recorder;
+}

@@ -1,0 +1,368 @@
+// The reasoning kernel: the one facade through which the Java bridge, the Lisp
+// parser and the command-line driver build expressions, tell axioms and ask
+// queries, with the knowledge-base status machine and the query cache.
+//
+// PROCESS-WIDE STATE
+// ------------------
+// The library keeps the following mutable state outside any kernel. It is
+// shared by every kernel of the process and nothing guards it, so only ONE
+// reasoning call (tell, ask, classification, parse) may run in the process
+// at a time; callers serialise every call into the library. Each definition
+// is tagged with "// process-wide: see Kernel/Kernel.h".
+//
+//  * curKernel — the Java bridge's current MMKernel (Kerrow.JNI/JNISupport.cpp).
+//    Set by initKernel and by every native that resolves its kernel; never
+//    reset (deleteKernel leaves it dangling until the next native sets it).
+//  * CWDArray::clashSet — the reason of the last clash (Kernel/CGLabel.cpp).
+//    Overwritten by every clash; read only right after the clash.
+//  * Node statics of the completion graph (Kernel/dlCompletionTree.cpp:
+//    DlCompletionTree::useLazyBlocking, sessionHasInverseRoles, pDLHeap,
+//    nSetCompareOps) — set by each tester at construction and by the TBox
+//    before each test (prepareFeatures).
+//  * Graph printing statics CGPFlag, CGPIndent (Kernel/dlCompletionGraph.cpp)
+//    — reset at the start of each print.
+//  * Blocking counters (Kernel/Blocking.cpp) — reset together by
+//    clearBlockingStat when a tester clears its statistics.
+//  * The BuDDy library and depSet_bdd::Manager (Kernel/depSet_bdd.cpp) —
+//    set up when the library is loaded, torn down when it is unloaded;
+//    variables are added as branching levels grow.
+//  * AccumulatedStatistic::root, the testers' counter list (Kernel/Reasoner.cpp)
+//    — counters link themselves in at construction and out at destruction.
+//  * The model cache's set of indices in process (Kernel/modelCacheVask.cpp or
+//    Kernel/Reasoner.cpp) — emptied as each cascaded cache build finishes.
+//  * TConcept::sSet, roles under told-subsumer search (Kernel/tConcept.cpp)
+//    — each role is removed again when its search ends.
+//  * TaxonomyVertex::checkLab and valuedLab, the visit and value labels
+//    (Kernel/taxVertex.cpp) — moved to a new label after every walk/search.
+//  * TBox::arrayCD, arrayNoCD, arrayNP, the classification lists
+//    (Kernel/dlTBox.cpp or the classification driver) — refilled by every
+//    createTaxonomy.
+//  * LL and LLM, the reasoning log and its level (Kernel/logging.cpp) — opened
+//    by LeveLogger::initLogger; live until the process ends.
+//  * totalTimer, wTimer and Config of the command-line driver
+//    (Kerrow/Kerrow.cpp) — used by that program only, once per run.
+#ifndef KERROW_KERNEL_H
+#define KERROW_KERNEL_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "globaldef.h"
+#include "dltree.h"
+#include "tRole.h"
+#include "taxVertex.h"
+
+class TBox;
+class TConcept;
+class RoleMaster;
+class DataTypeCenter;
+class TProgressMonitor;
+class ifOptionSet;
+
+/// how far the knowledge base has been reasoned about; the order matters
+enum KernelStatus
+{
+	ksLoading = 0,    // axioms are being told; nothing prepared
+	ksCChecked = 1,   // preprocessed, consistency known
+	ksClassified = 2, // concept taxonomy built
+	ksRealised = 3,   // taxonomy built with individuals placed in it
+};
+
+/// how far the one cached query has been worked out; the order matters
+enum cacheStatus
+{
+	csEmpty = 0,
+	csSat = 1,
+	csClassified = 2,
+};
+
+/// an ask over a knowledge base that has no model
+class InconsistentKB : public std::exception
+{
+public:
+	const char* what() const noexcept override { return "Kerrow Kernel: Inconsistent KB"; }
+};
+
+/// any use of a kernel that has no knowledge base (no TBox)
+class UnInitException : public std::exception
+{
+public:
+	const char* what() const noexcept override { return "Kerrow Kernel: KB Not Initialised"; }
+};
+
+class ReasoningKernel
+{
+public:
+	static const char* const ProductName;
+	static const char* const Version;
+	static const char* const ReleaseDate;
+	static const char* const Notice;
+
+private:
+	ifOptionSet* pKernelOptions = nullptr;
+	TBox* pTBox = nullptr;
+	cacheStatus cacheLevel = csEmpty;
+	DLTree* cachedQuery = nullptr;
+	TConcept* cachedConcept = nullptr;
+	TaxonomyVertex* cachedVertex = nullptr;
+	KernelStatus kbStatus = ksLoading;
+	bool kbConsistent = true;
+	bool kbChanged = true;
+
+	bool initOptions();
+	void resetCache();
+	/// after a tell reaches the knowledge base
+	void setChanged() { kbChanged = true; }
+	/// the role entry an expression stands for, or null
+	static TRole* getRole(const DLTree* R) { return resolveRole(R); }
+
+	/// makes cachedConcept (and, for csClassified, cachedVertex) stand for QUERY
+	bool setUpCache(const DLTree* query, cacheStatus level);
+	/// setUpCache steps for a query not yet in the cache (or not yet at LEVEL)
+	bool cacheNamedQuery(const DLTree* query, cacheStatus level);
+	bool cacheComplexQuery(const DLTree* query, cacheStatus level);
+	bool classifyCachedConcept();
+
+	/// builds the taxonomy (with individuals when REALISE). A cancelled build
+	/// throws (from the TBox) and leaves the status where it was.
+	void buildTaxonomy(bool realise);
+	/// the taxonomy vertex of a classified entry or of what it is a synonym of
+	static TaxonomyVertex* vertexOf(const ClassifiableEntry* entry);
+
+	/// walks the taxonomy from VERTEX; WITH_START reports VERTEX itself first
+	template <bool withStart, bool onlyDirect, bool upDirection, class Actor>
+	static void walkFrom(const TaxonomyVertex* vertex, Actor& actor)
+	{
+		vertex->template getRelativesInfo<withStart, onlyDirect, upDirection>(actor);
+	}
+	template <bool withStart, bool onlyDirect, bool upDirection, class Actor>
+	bool walkConcept(const DLTree* C, Actor& actor)
+	{
+		if (setUpCache(C, csClassified))
+			return true;
+		walkFrom<withStart, onlyDirect, upDirection>(cachedVertex, actor);
+		return false;
+	}
+	template <bool onlyDirect, bool upDirection, class Actor>
+	bool walkRole(const DLTree* R, Actor& actor)
+	{
+		preprocessKB();
+		TRole* role = getRole(R);
+		TaxonomyVertex* vertex = role ? vertexOf(role) : nullptr;
+		if (vertex == nullptr)
+			return true;
+		walkFrom<false, onlyDirect, upDirection>(vertex, actor);
+		return false;
+	}
+
+public:
+	/// creates the option set; throws EKerrow("Cannot init options") when it cannot
+	ReasoningKernel();
+	~ReasoningKernel();
+	ReasoningKernel(const ReasoningKernel&) = delete;
+	ReasoningKernel& operator=(const ReasoningKernel&) = delete;
+
+	// ---- life cycle and access (true means failure) ----
+
+	bool newKB();
+	bool releaseKB();
+	bool clearKB();
+	TBox* getTBox();
+	const TBox* getTBox() const;
+	ifOptionSet* getOptions() { return pKernelOptions; }
+	const ifOptionSet* getOptions() const { return pKernelOptions; }
+	RoleMaster* getRM();
+	DataTypeCenter* getDataTypeCenter();
+	void setProgressMonitor(TProgressMonitor* monitor);
+	void useVerboseOutput();
+	void writeReasoningResult(std::ostream& o, float time) const;
+
+	KernelStatus getStatus() const { return kbStatus; }
+	bool isKBConsistent() const { return kbConsistent; }
+	bool isKBChanged() const { return kbChanged; }
+	cacheStatus getCacheLevel() const { return cacheLevel; }
+
+	// ---- expression builders (arguments consumed) ----
+
+	static DLTree* Top();
+	static DLTree* Bottom();
+	static DLTree* SimpleExpression(Token t, DLTree* C, DLTree* D);
+	static DLTree* ComplexExpression(Token t, unsigned n, DLTree* R, DLTree* C);
+	static DLTree* Cardinality(unsigned n, DLTree* R, DLTree* C);
+	static DLTree* SelfReference(DLTree* R);
+	static DLTree* Compose(DLTree* R, DLTree* S);
+
+	bool openConceptList();
+	bool contConceptList(DLTree* C);
+	DLTree* And();
+	DLTree* Or();
+	DLTree* processOneOf();
+	DLTree* Compose();
+
+	// ---- names (the entry is created on first use) ----
+
+	DLTree* ensureConceptName(const std::string& name);
+	DLTree* ensureSingletonName(const std::string& name);
+	DLTree* ensureRoleName(const std::string& name);
+	DLTree* ensureDataRoleName(const std::string& name);
+
+	// ---- tells (true means failure) ----
+
+	bool impliesConcepts(DLTree* C, DLTree* D);
+	bool equalConcepts(DLTree* C, DLTree* D);
+	bool equalConcepts();
+	bool processDisjoint();
+	bool processSame();
+	bool processDifferent();
+
+	bool impliesRoles(const DLTree* R, const DLTree* S);
+	bool equalRoles(const DLTree* R, const DLTree* S);
+	bool equalRoles();
+	bool disjointRoles(const DLTree* R, const DLTree* S);
+	bool disjointRoles();
+	bool setDomain(const DLTree* R, DLTree* C);
+	bool setRange(const DLTree* R, DLTree* C);
+	bool setTransitive(const DLTree* R);
+	bool setReflexive(const DLTree* R);
+	bool setIrreflexive(const DLTree* R);
+	bool setSymmetric(const DLTree* R);
+	bool setAntiSymmetric(const DLTree* R);
+	bool setFunctional(const DLTree* R);
+
+	bool instanceOf(const DLTree* I, DLTree* C);
+	bool relatedTo(const DLTree* I, const DLTree* R, const DLTree* J);
+	bool relatedToNot(const DLTree* I, DLTree* R, DLTree* J);
+	bool valueOf(const DLTree* I, DLTree* A, DLTree* V);
+	bool valueOfNot(const DLTree* I, DLTree* A, DLTree* V);
+
+	// ---- status machine ----
+
+	/// drives the knowledge base to STATUS (at least ksCChecked)
+	void processKB(KernelStatus status);
+	void preprocessKB();
+	void classifyKB();
+	void realiseKB();
+
+	// ---- asks (trees borrowed; true means failure) ----
+
+	bool isSatisfiable(const DLTree* C, bool& result);
+	bool isSubsumedBy(const DLTree* C, const DLTree* D, bool& result);
+	bool isEquivalent(const DLTree* C, const DLTree* D, bool& result);
+	/// C and D are disjoint when C and D together are unsatisfiable
+	bool isDisjoint(const DLTree* C, const DLTree* D, bool& result);
+	bool isInstance(const DLTree* I, const DLTree* C, bool& result);
+	bool isFunctional(const DLTree* R, bool& result);
+	bool isInverseFunctional(const DLTree* R, bool& result);
+
+	template <class Actor>
+	bool getParents(const DLTree* C, Actor& actor)
+	{
+		classifyKB();
+		return walkConcept<false, true, true>(C, actor);
+	}
+	template <class Actor>
+	bool getAncestors(const DLTree* C, Actor& actor)
+	{
+		classifyKB();
+		return walkConcept<false, false, true>(C, actor);
+	}
+	template <class Actor>
+	bool getChildren(const DLTree* C, Actor& actor)
+	{
+		classifyKB();
+		return walkConcept<false, true, false>(C, actor);
+	}
+	template <class Actor>
+	bool getDescendants(const DLTree* C, Actor& actor)
+	{
+		classifyKB();
+		return walkConcept<false, false, false>(C, actor);
+	}
+	template <class Actor>
+	bool getEquivalents(const DLTree* C, Actor& actor)
+	{
+		classifyKB();
+		if (setUpCache(C, csClassified))
+			return true;
+		return !actor.apply(*cachedVertex);
+	}
+
+	template <class Actor>
+	bool getDirectTypes(const DLTree* I, Actor& actor)
+	{
+		realiseKB();
+		return getParents(I, actor);
+	}
+	/// every class of I, those equivalent to I included
+	template <class Actor>
+	bool getTypes(const DLTree* I, Actor& actor)
+	{
+		realiseKB();
+		return walkConcept<true, false, true>(I, actor);
+	}
+	/// every individual of C, those equivalent to C included
+	template <class Actor>
+	bool getInstances(const DLTree* C, Actor& actor)
+	{
+		realiseKB();
+		return walkConcept<true, false, false>(C, actor);
+	}
+	template <class Actor>
+	bool getSameAs(const DLTree* I, Actor& actor)
+	{
+		realiseKB();
+		return getEquivalents(I, actor);
+	}
+
+	template <class Actor>
+	bool getRParents(const DLTree* R, Actor& actor) { return walkRole<true, true>(R, actor); }
+	template <class Actor>
+	bool getRAncestors(const DLTree* R, Actor& actor) { return walkRole<false, true>(R, actor); }
+	template <class Actor>
+	bool getRChildren(const DLTree* R, Actor& actor) { return walkRole<true, false>(R, actor); }
+	template <class Actor>
+	bool getRDescendants(const DLTree* R, Actor& actor) { return walkRole<false, false>(R, actor); }
+	template <class Actor>
+	bool getREquivalents(const DLTree* R, Actor& actor)
+	{
+		preprocessKB();
+		TRole* role = getRole(R);
+		TaxonomyVertex* vertex = role ? vertexOf(role) : nullptr;
+		if (vertex == nullptr)
+			return true;
+		return !actor.apply(*vertex);
+	}
+};
+
+/// keeps every expression tree handed to the Java side alive until cleared
+class RefRecorder
+{
+	std::vector<DLTree*> trees;
+
+public:
+	RefRecorder() = default;
+	RefRecorder(const RefRecorder&) = delete;
+	RefRecorder& operator=(const RefRecorder&) = delete;
+	~RefRecorder() { clear(); }
+
+	void add(DLTree* tree) { trees.push_back(tree); }
+	size_t size() const { return trees.size(); }
+	/// deletes every recorded tree in insertion order
+	void clear();
+};
+
+/// what one Java reasoner object owns: a kernel with a fresh TBox and its recorder
+class MMKernel
+{
+public:
+	ReasoningKernel* kernel;
+	RefRecorder* recorder;
+
+	MMKernel();
+	~MMKernel();
+	MMKernel(const MMKernel&) = delete;
+	MMKernel& operator=(const MMKernel&) = delete;
+};
+
+#endif

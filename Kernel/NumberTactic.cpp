@@ -1,0 +1,327 @@
+// Qualified number restrictions: at-least restrictions make pairwise
+// distinct neighbours; at-most restrictions first decide C or ¬C for every
+// neighbour (choose rule), then merge surplus neighbours pair by pair, each
+// pair an option of one branching level; functional restrictions merge every
+// neighbour into one without a choice; the NN rule guesses how many nominal
+// neighbours an at-most restriction on a nominal node needs. Merge moves one
+// node into another.
+#include "Reasoner.h"
+
+#include <algorithm>
+
+#include "tRole.h"
+
+namespace
+{
+/// neighbours in node order: lower nominal level first, then lower id
+struct EdgeCompare
+{
+	bool operator()(const DlCompletionTreeArc* a, const DlCompletionTreeArc* b) const
+	{
+		return *a->getArcEnd() < *b->getArcEnd();
+	}
+};
+}
+
+// --- neighbours ---
+
+void DlSatTester::findNeighbours(std::vector<DlCompletionTreeArc*>& arcs, const TRole* R, DagIndex C) const
+{
+	arcs.clear();
+	for (DlCompletionTreeArc* arc : curNode->getParents())
+		if (arc->isNeighbour(R) && arc->getArcEnd()->getLabel().contains(C))
+			arcs.push_back(arc);
+	for (DlCompletionTreeArc* arc : curNode->getChildren())
+		if (arc->isNeighbour(R) && arc->getArcEnd()->getLabel().contains(C))
+			arcs.push_back(arc);
+	// one arc per node, the first one found: a stable sort keeps arcs to the
+	// same node in walk order, unique keeps the first
+	std::stable_sort(arcs.begin(), arcs.end(), EdgeCompare());
+	arcs.erase(std::unique(arcs.begin(), arcs.end(),
+		[](const DlCompletionTreeArc* a, const DlCompletionTreeArc* b) { return a->getArcEnd() == b->getArcEnd(); }),
+		arcs.end());
+}
+
+void DlSatTester::addNeighbourReasons(const std::vector<DlCompletionTreeArc*>& arcs, DagIndex C)
+{
+	const DagTag tag = tagOf(C);
+	for (const DlCompletionTreeArc* arc : arcs)
+	{
+		curBC->branchDep.add(arc->getDep());
+		if (C == dagTop)
+			continue;
+		const ConceptWDep* filler = arc->getArcEnd()->getLabel().find(tag, C);
+		kr_assert(filler != nullptr);
+		curBC->branchDep.add(filler->depSet);
+	}
+}
+
+// --- choose rule ---
+
+tacticUsage DlSatTester::commonTacticBodyChoose(const TRole* R, DagIndex C)
+{
+	tacticUsage ret = utUnusable;
+	for (unsigned int i = 0; i < curNode->getParents().size(); ++i)
+	{
+		DlCompletionTreeArc* arc = curNode->getParents()[i];
+		if (arc->isNeighbour(R) && addUsage(ret, applyChooseRule(arc->getArcEnd(), C)))
+			return utClash;
+	}
+	for (unsigned int i = 0; i < curNode->getChildren().size(); ++i)
+	{
+		DlCompletionTreeArc* arc = curNode->getChildren()[i];
+		if (arc->isNeighbour(R) && addUsage(ret, applyChooseRule(arc->getArcEnd(), C)))
+			return utClash;
+	}
+	return ret;
+}
+
+tacticUsage DlSatTester::applyChooseRule(DlCompletionTree* node, DagIndex C)
+{
+	if (node->getLabel().contains(C) || node->getLabel().contains(-C))
+		return utUnusable;
+
+	if (curBC != nullptr)	// ¬C failed: C is the last option
+	{
+		prepareBranchDep();
+		const depSet_bdd dep = curBC->branchDep;
+		determiniseBranchingOp();
+		return addToDoEntry(node, C, dep, "cr1");
+	}
+
+	initBC(btChoose);
+	const depSet_bdd dep(tryLevel);
+	save();
+	return addToDoEntry(node, -C, dep, "cr0");
+}
+
+// --- at-most ---
+
+tacticUsage DlSatTester::commonTacticBodyLE(const DLVertex& v)
+{
+	leOps.inc();
+	tacticUsage ret = utUnusable;
+	const TRole* R = v.getRole();
+	const DagIndex C = v.getC();
+	const unsigned int n = v.getNumberLE();
+
+	bool resumePairs = false;
+	if (curBC == nullptr || curBC->branchTag == btChoose)
+	{
+		if (C != dagTop)
+		{
+			ret = commonTacticBodyChoose(R, C);
+			if (ret == utClash)
+				return utClash;
+		}
+		if (isNNApplicable(R, C))
+			return commonTacticBodyNN(v);
+	}
+	else if (curBC->branchTag == btNN)
+		return commonTacticBodyNN(v);
+	else if (curBC->branchTag == btLE)
+		resumePairs = true;	// after a restore the context points at the next pair
+	else
+		kr_unreachable("unexpected branching context in the at-most rule");
+
+	for (;;)
+	{
+		if (!resumePairs)
+		{
+			// the choose rule has settled C or ¬C for every neighbour and
+			// left no open context
+			kr_assert(curBC == nullptr);
+			initBC(btLE);
+			findNeighbours(curBC->edgesToMerge, R, C);
+			if (n >= curBC->edgesToMerge.size())
+			{
+				determiniseBranchingOp();
+				return ret;
+			}
+			// a clash of this choice rests also on what made each neighbour count
+			addNeighbourReasons(curBC->edgesToMerge, C);
+			curBC->moveIndex = static_cast<unsigned int>(curBC->edgesToMerge.size()) - 1;
+		}
+		resumePairs = false;
+
+		bool merged = false;
+		while (curBC->moveIndex > curBC->branchIndex)
+		{
+			DlCompletionTreeArc* from = curBC->edgesToMerge[curBC->moveIndex];
+			DlCompletionTreeArc* to = curBC->edgesToMerge[curBC->branchIndex];
+			if (from->getArcEnd()->nonMergable(to->getArcEnd(), depSet_bdd()))
+			{
+				updateBranchDep();
+				curBC->nextOption();
+				continue;
+			}
+			depSet_bdd dep = from->getDep();
+			dep.add(tryLevel);
+			save();
+			tacticUsage m = Merge(from->getArcEnd(), to->getArcEnd(), dep);
+			if (m == utClash)
+				return utClash;
+			if (m == utDone)
+				ret = utDone;
+			merged = true;
+			break;
+		}
+		if (!merged)	// no pair is left
+			return useBranchDep();
+		// curBC is null after the save: count again, the next surplus pair
+		// opens a level of its own
+	}
+}
+
+// --- functional ---
+
+tacticUsage DlSatTester::commonTacticBodyFunc(const DLVertex& v)
+{
+	const TRole* R = v.getRole();
+	if (isNNApplicable(R, dagTop))
+		return commonTacticBodyNN(v);
+
+	funcOps.inc();
+	findNeighbours(funcNeighbours, R, dagTop);
+	if (funcNeighbours.size() < 2)
+		return utUnusable;
+
+	// merging changes the arc lists; the neighbours are a copy already
+	DlCompletionTree* base = funcNeighbours[0]->getArcEnd();
+	const depSet_bdd dep = curConcept.depSet + funcNeighbours[0]->getDep();
+	tacticUsage ret = utUnusable;
+	for (unsigned int i = 1; i < funcNeighbours.size(); ++i)
+	{
+		DlCompletionTree* node = funcNeighbours[i]->getArcEnd();
+		if (node->isPBlocked())
+			continue;	// merged away already as part of an earlier neighbour
+		depSet_bdd mergeDep = dep + funcNeighbours[i]->getDep();
+		DlCompletionTree* target = base->resolvePBlocker(mergeDep);
+		if (target == node)
+			continue;
+		if (addUsage(ret, Merge(node, target, mergeDep)))
+			return utClash;
+	}
+	return ret;
+}
+
+// --- at-least ---
+
+tacticUsage DlSatTester::commonTacticBodyGE(const DLVertex& v)
+{
+	return commonTacticBodyGEusual(v);
+}
+
+tacticUsage DlSatTester::commonTacticBodyGEusual(const DLVertex& v)
+{
+	geOps.inc();
+	if (recheckNodeDBlocked(curConcept.depSet))
+	{
+		naOps.inc();
+		return utUnusable;
+	}
+	return createDifferentNeighbours(v.getRole(), v.getC(), curConcept.depSet, v.getNumberLE() + 1,
+		DlCompletionTree::BlockableLevel);
+}
+
+tacticUsage DlSatTester::createDifferentNeighbours(const TRole* R, DagIndex C, const depSet_bdd& dep,
+	unsigned int m, unsigned int level)
+{
+	const unsigned int mark = graph.getNewIRLevel();
+	DlCompletionTreeArc* last = nullptr;
+	for (unsigned int i = 0; i < m; ++i)
+	{
+		last = createOneNeighbour(R, dep, level);
+		DlCompletionTree* node = last->getArcEnd();
+		if (node->initIR(mark, dep))	// a fresh node holds no mark: never clashes
+			return utClash;
+		if (initNewNode(node, dep, C) == utClash)
+			return utClash;
+		if (setupEdge(last, curNode, dep, 1) == utClash)
+			return utClash;
+	}
+	if (last != nullptr && applyUniversalNR(curNode, last, dep, 6) == utClash)
+		return utClash;
+	return utDone;
+}
+
+// --- NN rule ---
+
+bool DlSatTester::isNNApplicable(const TRole* R, DagIndex C) const
+{
+	if (!curNode->isNominalNode())
+		return false;
+	const unsigned int nextLevel = curNode->getNominalLevel() + 1u;
+	bool blockablePred = false;
+	for (const DlCompletionTreeArc* arc : curNode->getParents())
+	{
+		if (!arc->isNeighbour(R) || !arc->getArcEnd()->getLabel().contains(C))
+			continue;
+		const DlCompletionTree* pred = arc->getArcEnd();
+		if (pred->getNominalLevel() == nextLevel)
+			return false;	// applied already
+		if (pred->isBlockableNode())
+			blockablePred = true;
+	}
+	return blockablePred;
+}
+
+tacticUsage DlSatTester::commonTacticBodyNN(const DLVertex& v)
+{
+	nnOps.inc();
+	if (curBC == nullptr)
+		initBC(btNN);
+	const unsigned int n = v.getNumberLE();
+	if (n < curBC->branchIndex)	// every guess failed
+		return useBranchDep();
+
+	const unsigned int m = curBC->branchIndex;
+	const depSet_bdd dep(tryLevel);
+	save();
+	if (createDifferentNeighbours(v.getRole(), v.getC(), dep, m, curNode->getNominalLevel() + 1u) == utClash)
+		return utClash;
+	// ≤ m R.C is the vertex n - m places after ≤ n R.C
+	const DagIndex atMostM = curConcept.bp() + static_cast<DagIndex>(n - m);
+	if (addToDoEntry(curNode, atMostM, dep, "NN") == utClash)
+		return utClash;
+	return utDone;
+}
+
+// --- merging ---
+
+tacticUsage DlSatTester::Merge(DlCompletionTree* from, DlCompletionTree* to, const depSet_bdd& dep)
+{
+	kr_assert(!from->isPBlocked());
+	kr_assert(from != to);
+	kr_assert(to->getNominalLevel() <= from->getNominalLevel());
+
+	mergeOps.inc();
+	if (from->nonMergable(to, dep))
+		return utClash;
+
+	// from's label never changes here (from != to), so positions stay valid
+	const CWDArray& simple = from->getLabel().getSimpleLabel();
+	for (unsigned int i = 0; i < simple.size(); ++i)
+		if (addToDoEntry(to, simple[i].bp(), dep + simple[i].depSet, "M") == utClash)
+			return utClash;
+	const CWDArray& complex = from->getLabel().getComplexLabel();
+	for (unsigned int i = 0; i < complex.size(); ++i)
+		if (addToDoEntry(to, complex[i].bp(), dep + complex[i].depSet, "M") == utClash)
+			return utClash;
+
+	graph.Merge(from, to, dep, mergedEdges);
+
+	for (DlCompletionTreeArc* edge : mergedEdges)
+	{
+		const TRole* R = edge->getRole();
+		if (R != nullptr && R->isDisjoint() && checkDisjointRoleClash(to, edge->getArcEnd(), R, dep) == utClash)
+			return utClash;
+	}
+	if (to->isDataNode())
+		return checkDataClash(to);
+	// applyUniversalNR never merges, so the edge list stays as it is
+	for (DlCompletionTreeArc* edge : mergedEdges)
+		if (applyUniversalNR(to, edge, dep, 15) == utClash)
+			return utClash;
+	return utDone;
+}

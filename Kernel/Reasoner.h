@@ -1,0 +1,339 @@
+// DlSatTester: the tableau satisfiability tester.
+//
+// One tester decides whether p ⊓ q is satisfiable with respect to the TBox it
+// was built for, by building a completion graph. A TBox owns one or two of
+// them. Map of the tester, by the file that defines each member group:
+//
+//   Kernel/Reasoner.cpp        construction, the main loop, queueing concepts
+//                              into labels, branching and backjumping, blocking
+//                              short-cuts, use marks, statistics
+//   Kernel/Tactic.cpp          the dispatcher's Boolean and quantifier rules:
+//                              And, Or (semantic branching), Id, Some, All,
+//                              successor creation, value restrictions along
+//                              role automata
+//   Kernel/NumberTactic.cpp    at-least, at-most (choose rule, pair merging as
+//                              a branching level), functional restrictions,
+//                              the NN rule, Merge
+//   Kernel/EdgeSetup.cpp       setupEdge (domains, ranges, functional and
+//                              number restrictions at both ends), reflexive
+//                              roles, ∃R.Self, irreflexive and disjoint roles
+//   Kernel/ReasonerCache.cpp   model caches for the TBox: state only, merges
+//                              that need a model are left undecided
+//   Kernel/ReasonerUnsupported.cpp
+//                              nominal clouds and data nodes: refused with an
+//                              EKerrow until they are built
+//
+// Life of one test (runSat): clear, put p and q into the root, then take ToDo
+// entries until the list is empty. A clash is an ordinary answer: the tester
+// jumps back to the deepest branching level the clash depends on and tries
+// the next option there. On return from checkSatisfiability either the ToDo
+// list is empty and every blocked node was re-validated (satisfiable), or a
+// clash rests on no branching level at all (unsatisfiable).
+#ifndef KERROW_REASONER_H
+#define KERROW_REASONER_H
+
+#include <ostream>
+#include <vector>
+
+#include "globaldef.h"
+#include "tacticUsage.h"
+#include "AccumulatedStatistic.h"
+#include "ConceptWDep.h"
+#include "depSet_bdd.h"
+#include "dlCompletionGraph.h"
+#include "dlCompletionTree.h"
+#include "dlCompletionTreeArc.h"
+#include "dlDag.h"
+#include "dlVertex.h"
+#include "procTimer.h"
+#include "RoleAutomaton.h"
+#include "tKBFlags.h"
+#include "tLabeller.h"
+#include "tSaveStack.h"
+
+class TBox;
+class TRole;
+class TIndividual;
+class ToDoList;
+class ifOptionSet;
+class modelCacheInterface;
+
+class DlSatTester
+{
+public:
+	/// kind of choice a branching level stands for
+	enum BranchingTag
+	{
+		btOr = 0,	///< a disjunction
+		btLE = 1,	///< a pair of neighbours to merge for an at-most restriction
+		btChoose = 2,	///< C or ¬C in a neighbour (choose rule)
+		btNN = 3,	///< number of new nominal neighbours (NN rule)
+	};
+
+	/// one per open branching level; reused objects, so vectors keep old
+	/// contents until a rule clears them
+	class BranchingContext
+	{
+	public:
+		DlCompletionTree* branchNode = nullptr;
+		ConceptWDep branchConcept;
+		/// label offset of branchConcept, to record a skip after a restore
+		int branchOffset = 0;
+		/// current option
+		unsigned int branchIndex = 0;
+		/// second index, used by the at-most choice
+		unsigned int moveIndex = 0;
+		/// the disjuncts that can still be chosen
+		std::vector<DagIndex> applicableOrEntries;
+		/// the neighbours an at-most restriction may merge
+		std::vector<DlCompletionTreeArc*> edgesToMerge;
+		/// the reasons collected for this branch
+		depSet_bdd branchDep;
+		BranchingTag branchTag = btOr;
+
+	public:
+		/// advances to the next option of the choice
+		void nextOption();
+		/// the current disjunct of an Or choice
+		DagIndex orCur() const { return applicableOrEntries[branchIndex]; }
+	};
+
+protected:
+	// --- state (Kernel/Reasoner.cpp) ---
+	TBox& tBox;
+	DLDag& dlHeap;
+	/// individuals that get nominal nodes
+	std::vector<TIndividual*> nominals;
+	/// reflexive roles of the knowledge base
+	std::vector<TRole*> reflexiveRoles;
+	DlCompletionGraph graph;
+	ToDoList* TODO;
+	TKBFlags kbFlags;
+	TsProcTimer satTimer, subTimer;
+	TSaveStack<BranchingContext> Stack;
+	BranchingContext* curBC;
+	/// current branching level; 1 at the start of a test
+	unsigned int tryLevel;
+
+	// statistics; the order is the order of the report
+	AccumulatedStatistic tacticOps, naOps, cnOps, singletonOps, orOps, andOps, someOps, allOps,
+		funcOps, leOps, geOps, nnOps, mergeOps, stateSaves, stateRestores, nodeSaves, nodeRestores,
+		lookups, setCompares, cachedSat, cachedUnsat, cachedFailures;
+
+	DlCompletionTree* curNode;
+	ConceptWDep curConcept;
+	/// last node found directly blocked (lazy blocking)
+	DlCompletionTree* dBlockedNode;
+	/// last node found indirectly blocked
+	DlCompletionTree* iBlockedNode;
+	/// current use-mark value of DAG vertices
+	TLabeller useLabel;
+
+	bool useSemanticBranching;
+	bool useBackjumping;
+	bool useLazyBlocking;
+	bool useDagCache;	// read, not consulted
+	/// a singleton concept was expanded in this test
+	bool encounterSingleton;
+	/// run the data clash test whenever a concept enters a data node
+	bool checkDataNode;
+
+	/// label offset of curConcept in curNode
+	int curOffset;
+
+	/// a ToDo entry used up because its node was blocked, with the level it
+	/// was taken at (a restore below that level puts the entry back itself)
+	struct SkippedEntry
+	{
+		DlCompletionTree* node;
+		int offset;
+		unsigned int level;
+	};
+	/// skipped entries, by non-decreasing level
+	std::vector<SkippedEntry> skippedEntries;
+
+	/// scratch vectors, kept here so rules allocate nothing in steady state
+	std::vector<DlCompletionTreeArc*> funcNeighbours;	// Func rule
+	std::vector<DlCompletionTreeArc*> mergedEdges;	// Merge
+	std::vector<DlCompletionTree*> unblockedScratch;	// re-validation of skipped entries
+	std::vector<SkippedEntry> pendingSkips;	// re-validation of skipped entries
+
+protected:
+	// --- main loop, queueing, branching (Kernel/Reasoner.cpp) ---
+	void readConfig(const ifOptionSet* options);
+	/// the inner test: main loop plus the statistics of the run
+	bool runSat();
+	bool checkSatisfiability();
+	tacticUsage commonTactic();
+	tacticUsage commonTacticBody(const DLVertex& v);
+	void resetSessionFlags();
+
+	const DLVertex& vertexOf(DagIndex c) const { return dlHeap[c]; }
+	DagTag tagOf(DagIndex c) const { return dlHeap[c].getTag(); }
+
+	tacticUsage reportClash(const depSet_bdd& dep, const char* reason);
+	tacticUsage correctCachedEntry(DlCompletionTree* n);
+
+	// use marks
+	void setUsed(DagIndex c);
+	bool isUsed(DagIndex c) const;
+
+	// branching protocol
+	void save();
+	void restore(unsigned int newTryLevel);
+	void initBC(BranchingTag tag);
+	void restoreBC();
+	void updateBranchDep();
+	void prepareBranchDep();
+	tacticUsage useBranchDep();
+	void determiniseBranchingOp();
+	bool tunedRestore();
+	bool backJumpedRestore();
+	bool straightforwardRestore();
+	void ensureBddVars();
+
+	// blocking short-cuts and re-validation of skipped entries
+	bool isPIBlocked();
+	bool recheckNodeDBlocked(const depSet_bdd& dep);
+	/// the current entry is used up because its node is blocked
+	void recordSkip();
+	/// re-validates blocking and queues again every skipped entry whose node
+	/// is not blocked any more; true if anything was queued
+	bool requeueUnblockedEntries();
+
+	// tracing hooks: write nothing
+	void logStartEntry() const {}
+	void logFinishEntry(tacticUsage) const {}
+	void logNCEntry(const DlCompletionTree*, DagIndex, const depSet_bdd&, const char*) const {}
+	void logClash(const DlCompletionTree*, DagIndex, const depSet_bdd&) const {}
+	void writeRoot() const {}
+
+public:
+	// --- used by the rules (Kernel/Reasoner.cpp) ---
+	tacticUsage addToDoEntry(DlCompletionTree* node, DagIndex c, const depSet_bdd& dep,
+		const char* reason = nullptr);
+	tacticUsage insertToDoEntry(DlCompletionTree* node, DagIndex c, const depSet_bdd& dep,
+		DagTag tag, const char* reason = nullptr);
+	addConceptResult tryAddConcept(const CGLabel& label, DagTag tag, DagIndex c, const depSet_bdd& dep);
+	tacticUsage initNewNode(DlCompletionTree* node, const depSet_bdd& dep, DagIndex c);
+	void addExistingToDoEntry(DlCompletionTree* node, int offset, const char* reason = nullptr);
+	void redoNodeLabel(DlCompletionTree* node, const char* reason);
+	void updateLevel(DlCompletionTree* node, const depSet_bdd& dep);
+
+protected:
+	// --- Boolean and quantifier rules (Kernel/Tactic.cpp) ---
+	tacticUsage commonTacticBodyAnd(const DLVertex& v);
+	tacticUsage commonTacticBodyOr(const DLVertex& v);
+	tacticUsage commonTacticBodyId(const DLVertex& v);
+	tacticUsage commonTacticBodySome(const DLVertex& v);
+	tacticUsage commonTacticBodyAll(const DLVertex& v);
+	tacticUsage commonTacticBodyAllSimple(const DLVertex& v);
+	tacticUsage commonTacticBodyAllComplex(const DLVertex& v);
+	int getOrType(const DLVertex& v);
+	tacticUsage contOrProcessing();
+	tacticUsage finOrProcessing();
+	/// adds the complements of the disjuncts before LAST (when semantic
+	/// branching is on)
+	void processSemanticBranching(const BranchingContext* bc, unsigned int last, const depSet_bdd& dep);
+	/// the Some rule's reuse of a functional neighbour Y over arc a for role R
+	tacticUsage addRoleToFunctionalNeighbour(const TRole* R, DagIndex C, DlCompletionTreeArc* a,
+		bool isPredEdge, const depSet_bdd& dep);
+
+public:
+	tacticUsage createNewEdge(const TRole* R, DagIndex C, const depSet_bdd& dep, unsigned int flags);
+	DlCompletionTreeArc* createOneNeighbour(const TRole* R, const depSet_bdd& dep,
+		unsigned int level = DlCompletionTree::BlockableLevel);
+	tacticUsage applySimpleAutomaton(DlCompletionTreeArc* arc, const RoleAutomaton& A, DagIndex C,
+		const depSet_bdd& dep, const char* reason = nullptr);
+	tacticUsage applyAutomaton(DlCompletionTreeArc* arc, const RoleAutomaton& A, unsigned int s,
+		DagIndex c, const depSet_bdd& dep, const char* reason = nullptr);
+	tacticUsage applyUniversalNR(DlCompletionTree* node, DlCompletionTreeArc* arc,
+		const depSet_bdd& dep, unsigned int flags);
+
+protected:
+	// --- number restrictions and merging (Kernel/NumberTactic.cpp) ---
+	tacticUsage commonTacticBodyLE(const DLVertex& v);
+	tacticUsage commonTacticBodyFunc(const DLVertex& v);
+	tacticUsage commonTacticBodyGE(const DLVertex& v);
+	tacticUsage commonTacticBodyGEusual(const DLVertex& v);
+	tacticUsage commonTacticBodyNN(const DLVertex& v);
+	bool isNNApplicable(const TRole* R, DagIndex C) const;
+	tacticUsage commonTacticBodyChoose(const TRole* R, DagIndex C);
+	tacticUsage applyChooseRule(DlCompletionTree* node, DagIndex C);
+	void findNeighbours(std::vector<DlCompletionTreeArc*>& arcs, const TRole* R, DagIndex C) const;
+	tacticUsage createDifferentNeighbours(const TRole* R, DagIndex C, const depSet_bdd& dep,
+		unsigned int m, unsigned int level);
+	/// the clash reason of an at-most restriction also holds the reasons
+	/// that made each neighbour count: its arc and its filler
+	void addNeighbourReasons(const std::vector<DlCompletionTreeArc*>& arcs, DagIndex C);
+
+public:
+	tacticUsage Merge(DlCompletionTree* from, DlCompletionTree* to, const depSet_bdd& dep);
+
+protected:
+	// --- edge set-up and role properties (Kernel/EdgeSetup.cpp) ---
+	tacticUsage initDomainOfNewEdge(DlCompletionTree* from, const depSet_bdd& dep, const TRole* R);
+	tacticUsage initRangeOfNewEdge(DlCompletionTree* to, const depSet_bdd& dep, const TRole* R);
+	tacticUsage addSingleDomain(DlCompletionTree* node, const depSet_bdd& dep, const TRole* R);
+	tacticUsage addSingleRange(DlCompletionTree* node, const depSet_bdd& dep, const TRole* R);
+	tacticUsage addFunctional(DlCompletionTree* node, const depSet_bdd& dep, const TRole* R);
+	tacticUsage commonTacticBodyIrrefl(const TRole* R);
+	tacticUsage commonTacticBodySomeSelf(const TRole* R);
+	tacticUsage checkIrreflexivity(DlCompletionTreeArc* arc, const TRole* R, const depSet_bdd& dep);
+	bool checkDisjointRoleClash(DlCompletionTreeArc* arc, DlCompletionTree* to, const TRole* R,
+		const depSet_bdd& dep);
+	/// a role added to an existing arc: domain, range and functional
+	/// restrictions of the role at both ends, every restriction of both ends
+	/// over the arc
+	tacticUsage setupAddedRole(DlCompletionTreeArc* arc, DlCompletionTree* from, const depSet_bdd& dep);
+
+public:
+	tacticUsage setupEdge(DlCompletionTreeArc* arc, DlCompletionTree* from, const depSet_bdd& dep,
+		unsigned int flags);
+	bool applyReflexiveRoles(DlCompletionTree* node, const depSet_bdd& dep);
+	tacticUsage checkDisjointRoleClash(DlCompletionTree* from, DlCompletionTree* to, const TRole* R,
+		const depSet_bdd& dep);
+
+protected:
+	// --- nominals and data nodes (Kernel/ReasonerUnsupported.cpp) ---
+	void initNominalVector();
+	void clearNominalCloud();
+	tacticUsage commonTacticBodySingleton(const DLVertex& v);
+	tacticUsage commonTacticBodyValue(const TRole* R, const TIndividual* nom);
+	tacticUsage checkDataClash(DlCompletionTree* node);
+
+	// --- model caches (Kernel/ReasonerCache.cpp) ---
+	tacticUsage tryCacheNode(DlCompletionTree* node);
+
+public:
+	DlSatTester(TBox& tbox, const ifOptionSet* options);
+	DlSatTester(const DlSatTester&) = delete;
+	DlSatTester& operator=(const DlSatTester&) = delete;
+	~DlSatTester();
+
+	/// true when p ⊓ q is satisfiable
+	bool runSat(DagIndex p, DagIndex q);
+	/// resets the tester for a new test
+	void clear();
+
+	void initToDoPrioritiesSat(const ifOptionSet* options);
+	void initToDoPrioritiesSub(const ifOptionSet* options);
+
+	/// consistency of a knowledge base with individuals
+	bool consistentNominalCloud();
+	/// model caches (Kernel/ReasonerCache.cpp); the caller owns the result,
+	/// except for fillsCache, whose cache the DAG keeps
+	modelCacheInterface* createModelCache(DagIndex p);
+	modelCacheInterface* createModelCache(const DlCompletionTree* node);
+	modelCacheInterface* createCache(DagIndex p);
+	modelCacheInterface* fillsCache(DagIndex p);
+
+	/// the graph of the last test, for inspection and printing
+	const DlCompletionGraph& getGraph() const { return graph; }
+
+	void logStatisticData(std::ostream& o, bool useLocal) const;
+	float printReasoningTime(std::ostream& o) const;
+	void writeTotalStatistic(std::ostream& o);
+};
+
+#endif

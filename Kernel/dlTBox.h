@@ -1,0 +1,419 @@
+// The knowledge base of one kernel.
+//
+// A TBox owns the named concepts, individuals and roles, the general axioms,
+// the concept DAG and the tableau testers, and lives in three phases:
+//   loading      tells are recorded as told descriptions, role facts and
+//                general axioms (Kernel/Input.cpp);
+//   preparation  once, on the first ask that needs reasoning: preprocessing
+//                turns everything into the DAG (Kernel/Preprocess.cpp,
+//                Kernel/tAxiomSet.cpp, Kernel/BuildDAG.cpp,
+//                Kernel/Relevance.cpp), then the testers are made and the
+//                name sets locked (Kernel/dlTBox.cpp);
+//   reasoning    consistency, satisfiability and subsumption of named
+//                concepts, temporary query concepts (Kernel/dlTBox.cpp) and
+//                classification (Kernel/DLConceptTaxonomy.cpp).
+//
+// Member groups below are headed by the file that defines them.
+#ifndef KERROW_DLTBOX_H
+#define KERROW_DLTBOX_H
+
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "DagIndex.h"
+#include "DataTypeCenter.h"
+#include "LogicFeatures.h"
+#include "RoleMaster.h"
+#include "dlDag.h"
+#include "dltree.h"
+#include "modelCacheState.h"
+#include "tAxiomSet.h"
+#include "tConcept.h"
+#include "tIndividual.h"
+#include "tKBFlags.h"
+#include "tLabeller.h"
+#include "tNECollection.h"
+
+class DLConceptTaxonomy;
+class DLVertex;
+class DlSatTester;
+class TDataEntry;
+class TNamedEntry;
+class TProgressMonitor;
+class TRelated;
+class TRole;
+class dumpInterface;
+class ifOptionSet;
+class modelCacheInterface;
+
+class TBox
+{
+public:
+	/// the stack of argument lists of n-ary operations. A list may be opened
+	/// and closed while an argument of an outer list is being built.
+	class NAryQueue
+	{
+	public:
+		using ArgList = std::vector<DLTree*>;
+
+	private:
+		/// one list per level; the trees are owned until a list is taken
+		std::vector<ArgList> argLists;
+		/// the list being filled; -1 when none is open
+		int currentLevel = -1;
+
+	public:
+		NAryQueue() : argLists(1) {}
+		NAryQueue(const NAryQueue&) = delete;
+		NAryQueue& operator=(const NAryQueue&) = delete;
+		~NAryQueue();
+
+		/// open a new (empty) list on top of the stack
+		void push();
+		/// append C to the current list; a null C (or no open list) is
+		/// refused with true and nothing is appended
+		bool add(DLTree* C);
+		/// close the current list and hand its trees to the caller
+		ArgList getLastArgList();
+		int getLevel() const { return currentLevel; }
+	};
+
+	/// the individuals; new ones need no extra registration work
+	class IndividualCollection : public TNECollection<TIndividual>
+	{
+	public:
+		IndividualCollection() = default;
+
+	protected:
+		void registerNew(TIndividual*) override {}
+	};
+
+	using ConceptCollection = TNECollection<TConcept>;
+	using RelatedVector = std::vector<TRelated*>;
+	using SingletonVector = std::vector<TIndividual*>;
+	using DifferentGroups = std::vector<SingletonVector>;
+	using ConceptVector = std::vector<TConcept*>;
+
+	/// name of the temporary query concept
+	static const char* const defConceptName;
+
+	/// the classification lists, filled afresh by each createTaxonomy
+	static ConceptVector arrayCD;	// process-wide: see Kernel/Kernel.h
+	static ConceptVector arrayNoCD;	// process-wide: see Kernel/Kernel.h
+	static ConceptVector arrayNP;	// process-wide: see Kernel/Kernel.h
+
+	/// counters of relevance marking, reset by each gathering
+	static unsigned int nRelevantCCalls;	// process-wide: see Kernel/Kernel.h
+	static unsigned int nRelevantBCalls;	// process-wide: see Kernel/Kernel.h
+
+protected:
+	NAryQueue argQueue;
+	TLabeller relevanceLabeller;
+	DLDag dag;
+	/// the standard tester; null until reasoning is prepared
+	DlSatTester* stdReasoner = nullptr;
+	/// the tester for nominals, when the ABox has singletons
+	DlSatTester* nomReasoner = nullptr;
+	/// owned; given by the kernel or made for verbose output
+	TProgressMonitor* progressMonitor = nullptr;
+	/// the concept taxonomy once built; owned
+	DLConceptTaxonomy* pTax = nullptr;
+	DataTypeCenter dataCenter;
+	/// the kernel's options; not owned
+	const ifOptionSet* options;
+
+	LogicFeatures kbFeatures;
+	LogicFeatures gciFeatures;
+	LogicFeatures aboxFeatures;
+	LogicFeatures queryFeatures;
+	/// the set relevance marking currently fills, or that the current test
+	/// runs with
+	LogicFeatures* curFeature = nullptr;
+
+	/// owned, in no collection
+	TConcept* topConcept = nullptr;
+	TConcept* bottomConcept = nullptr;
+	/// the temporary query concept. Owned by the TBox and kept out of the
+	/// concept collection, so no user name can reach or replace it.
+	TConcept* defConcept = nullptr;
+
+	ConceptCollection concepts;
+	IndividualCollection individuals;
+	RoleMaster roleMaster;
+	TAxiomSet axioms;
+	/// role assertions, in pairs (a, b, R) then (b, a, inverse R); owned
+	RelatedVector relatedIndividuals;
+	/// groups of pairwise different individuals
+	DifferentGroups differentGroups;
+
+	/// the general concept added to every node; TOP when there is none
+	DagIndex gciIndex = dagTop;
+	TKBFlags kbFlags;
+
+	// options (only useRangeDomain, dumpQuery and alwaysPreferEquals change
+	// behaviour; the others are kept for the record)
+	bool useAllNames = false;
+	bool useRelevantOnly = false;
+	bool useRangeDomain = false;
+	bool useCompletelyDefined = false;
+	bool dumpQuery = false;
+	bool useDagCache = false;
+	bool alwaysPreferEquals = false;
+	bool verboseOutput = false;
+	/// switched off when a contradictory conjunction shows up in the DAG
+	bool useSortedReasoning = true;
+	/// relevance marking visited DAG vertices very often
+	bool highlyShared = false;
+	bool usePrecompletion = false;
+
+	/// memo of the consistency test
+	bool consistencyChecked = false;
+	bool consistent = false;
+	/// ABox precompletion has run
+	bool precompleted = false;
+
+	/// seconds spent in preprocessing
+	float preprocTime = 0;
+	/// synonyms found (early synonyms, told cycles) or replaced
+	unsigned int synonymCount = 0;
+
+	// ---- told-cycle search state (Kernel/Preprocess.cpp)
+	/// concepts on the current path
+	std::unordered_set<TConcept*> cycleStack;
+	/// descriptions collected on a cycle, for its entry concept; owned
+	std::vector<DLTree*> commonDescriptions;
+
+protected:
+	// ---- construction and the common services: Kernel/dlTBox.cpp
+	void readConfig(const ifOptionSet* opts);
+	void initTopBottom();
+	void initReasoner();
+	bool performConsistencyCheck();
+	void buildSimpleCache();
+	/// queryFeatures |= F (and the role merge), when F is not empty
+	void updateAuxFeatures(const LogicFeatures& F);
+	/// data entries whose vertices lie at or past N lose their indices
+	void clearDataIndicesFrom(DagIndex n);
+
+	// ---- tells: Kernel/Input.cpp
+	bool addNonprimitiveDefinition(DLTree* left, DLTree* right);
+	bool initNonPrimitive(TConcept* p, DLTree* desc);
+	void checkEarlySynonym(TConcept* p);
+	bool switchToNonprimitive(DLTree* left, DLTree* right);
+	/// member I is made disjoint with every later member of GROUP
+	bool processDisjointGroup(std::vector<DLTree*>& group);
+	/// the conjunction of the negations of copies of MEMBERS from FROM on
+	static DLTree* buildDisjAux(const std::vector<DLTree*>& members, size_t from = 0);
+
+	// ---- preprocessing: Kernel/Preprocess.cpp
+	void replaceAllSynonyms();
+	/// rewrites synonym names in T in place; whether anything changed
+	bool replaceSynonymsFromTree(DLTree* t);
+	void preprocessRelated();
+	void ConvertAxioms();
+	void transformToldCycles();
+	/// the concept where a told cycle through P was entered, or null
+	TConcept* checkToldCycle(TConcept* p);
+	void performPrecompletion();
+	void fillsClassificationTag();
+	void calculateTSDepth();
+	void initFunctionalRoles();
+	void initRangeDomain();
+	void determineSorts();
+	void RemoveExtraDescriptions();
+	/// refuses conjunctions of data ranges, which no data node can hold yet
+	void checkDataRanges() const;
+	/// the same for one tree whose top occurs with the polarities POLARITY
+	/// (1 positive, 2 negative); DATAROLE: T is a filler of that data role
+	void checkDataRangesIn(const DLTree* t, unsigned polarity, const TRole* dataRole = nullptr) const;
+
+	// ---- relevance: Kernel/Relevance.cpp
+	/// features every role brings along (its own, its domains', its
+	/// ancestors'), computed once by gatherRelevanceInfo
+	std::unordered_map<const TRole*, LogicFeatures> roleFeatures;
+	/// features of the DAG expression P with everything it names
+	LogicFeatures collectFeatures(DagIndex p);
+	void gatherRelevanceInfo();
+	void setConceptRelevant(TConcept* p);
+	void setRelevant(DagIndex p);
+	void setRelevant(TConcept* p);
+	void setRelevant(TRole* p);
+
+	// ---- DAG construction: Kernel/BuildDAG.cpp
+	void buildDAG();
+	DagIndex addDataExprToHeap(TDataEntry* p);
+	/// fills V from the conjunction T; true when V became contradictory
+	bool fillANDVertex(DLVertex* v, const DLTree* t);
+	DagIndex forall2dag(const TRole* R, DagIndex C);
+	DagIndex atmost2dag(unsigned int n, const TRole* R, DagIndex C);
+	DagIndex dataForall2dag(const TRole* R, DagIndex C);
+	DagIndex dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C);
+
+	// ---- classification: Kernel/DLConceptTaxonomy.cpp
+	void fillArrays(TConcept* p);
+	void classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined);
+
+public:
+	/// reads the options, makes TOP and BOTTOM, opens the name sets.
+	/// Throws EKerrow "Incorrect absorption flags given" for bad flags.
+	explicit TBox(const ifOptionSet* opts);
+	TBox(const TBox&) = delete;
+	TBox& operator=(const TBox&) = delete;
+	~TBox();
+
+	// ---- access
+	DLDag& getDag() { return dag; }
+	const DLDag& getDag() const { return dag; }
+	RoleMaster* getRM() { return &roleMaster; }
+	const RoleMaster* getRM() const { return &roleMaster; }
+	DataTypeCenter* getDataTypeCenter() { return &dataCenter; }
+	const DataTypeCenter* getDataTypeCenter() const { return &dataCenter; }
+	ConceptCollection& getConcepts() { return concepts; }
+	IndividualCollection& getIndividuals() { return individuals; }
+	TAxiomSet& getAxioms() { return axioms; }
+	const ifOptionSet* getOptions() const { return options; }
+	TConcept* getTop() const { return topConcept; }
+	TConcept* getBottom() const { return bottomConcept; }
+	/// the temporary query concept, or null
+	TConcept* getDefConcept() const { return defConcept; }
+	DLConceptTaxonomy* getTaxonomy() const { return pTax; }
+	/// the general concept every node gets (TOP when there is none)
+	DagIndex getTG() const { return gciIndex; }
+	const TKBFlags& getKBFlags() const { return kbFlags; }
+	const RelatedVector& getRelatedIndividuals() const { return relatedIndividuals; }
+	const DifferentGroups& getDifferentGroups() const { return differentGroups; }
+	bool isPrecompleted() const { return precompleted; }
+	void setPrecompleted() { precompleted = true; }
+	/// precompletion found the ABox inconsistent
+	void setConsistency(bool value) { consistencyChecked = true; consistent = value; }
+	bool isVerbose() const { return verboseOutput; }
+	void useVerboseOutput() { verboseOutput = true; }
+	float getPreprocTime() const { return preprocTime; }
+	unsigned int getSynonymCount() const { return synonymCount; }
+	const LogicFeatures& getKBFeatures() const { return kbFeatures; }
+	const LogicFeatures& getGCIFeatures() const { return gciFeatures; }
+	const LogicFeatures& getABoxFeatures() const { return aboxFeatures; }
+	/// the set the current test runs with, or null
+	const LogicFeatures* getCurFeature() const { return curFeature; }
+	bool isSortedReasoningOn() const { return useSortedReasoning; }
+	void switchSortedReasoningOff() { useSortedReasoning = false; }
+	bool isHighlyShared() const { return highlyShared; }
+	/// the monitor given by the kernel; the previous one is deleted
+	void setProgressMonitor(TProgressMonitor* monitor);
+	TProgressMonitor* getProgressMonitor() const { return progressMonitor; }
+	DlSatTester* getStdReasoner() const { return stdReasoner; }
+	DlSatTester* getNomReasoner() const { return nomReasoner; }
+
+	/// whether new names are refused from now on; returns the old setting
+	bool setForbidUndefinedNames(bool value);
+
+	// ---- tells: Kernel/Input.cpp (all true on failure; trees are taken over)
+	/// the concept a TOP/BOTTOM/CNAME/INAME leaf stands for, or null
+	TConcept* getConcept(const DLTree* C) const;
+	/// true (refused) unless C names a registered individual
+	bool ensureNominal(const DLTree* C) const;
+	bool addSubsumeAxiom(DLTree* C, DLTree* D);
+	bool addSubsumeAxiom(TConcept* C, DLTree* D);
+	bool addEqualityAxiom(DLTree* C, DLTree* D);
+	/// TOP [= all R E becomes the range E of R; true when handled
+	bool axiomToRangeDomain(DLTree* C, DLTree* D);
+	/// ENTRY is an instance of C
+	bool RegisterInstance(TNamedEntry* entry, DLTree* C);
+	/// A is related to B by R
+	bool RegisterIndividualRelation(TNamedEntry* a, TRole* R, TNamedEntry* b);
+	/// gives P the definition DESC; returns the old description (owned by
+	/// the caller)
+	DLTree* makeNonPrimitive(TConcept* p, DLTree* desc);
+
+	// argument lists of the n-ary operations
+	void openConceptList() { argQueue.push(); }
+	bool contConceptList(DLTree* C) { return argQueue.add(C); }
+	DLTree* processAnd();
+	DLTree* processOr();
+	DLTree* processOneOf();
+	DLTree* processRComposition();
+	bool processEquivalent();
+	bool processSame();
+	bool processDifferent();
+	bool processDisjoint();
+	bool processEquivalentR();
+	bool processDisjointR();
+
+	// ---- preprocessing: Kernel/Preprocess.cpp
+	void Preprocess();
+
+	// ---- relevance: Kernel/Relevance.cpp
+	/// marks every concept, individual and the general concept relevant
+	void markAllRelevant();
+
+	// ---- DAG construction: Kernel/BuildDAG.cpp
+	DagIndex tree2dag(const DLTree* t);
+	DagIndex concept2dag(TConcept* p);
+	void addConceptToHeap(TConcept* p);
+	TRole* role2dag(const DLTree* t) const;
+
+	// ---- reasoning: Kernel/dlTBox.cpp
+	/// preprocessing, testers, locking of the names; once
+	void prepareReasoning();
+	/// the consistency test, run once and remembered
+	bool isConsistent();
+	bool isSatisfiable(const TConcept* p);
+	/// whether P [= Q
+	bool isSubHolds(const TConcept* p, const TConcept* q);
+	/// the model cache of P's name (built when missing); sets P's
+	/// satisfiable flag
+	const modelCacheInterface* initCache(TConcept* p);
+	/// merge state of the caches of P and not Q: mcsSat means P [= Q fails
+	modelCacheState testCachedNonSubsumption(TConcept* p, const TConcept* q);
+	bool canUseSortedReasoning() const;
+	/// true when sorts show that P [= Q cannot hold
+	bool testSortedNonSubsumption(const TConcept* p, const TConcept* q);
+	/// collects the features of a test of P and not Q (either may be null)
+	void prepareFeatures(const TConcept* pConcept, const TConcept* qConcept);
+	/// the tester the current features call for
+	DlSatTester& getReasoner();
+	bool isIRinQuery() const;
+	bool testHasNominals() const;
+	void prepareSubReasoning();
+	void clearReasoner();
+	void setToDoPriorities(bool sat);
+
+	// the DAG view of named entries
+	TConcept* getConceptByBP(DagIndex p) const;
+	TDataEntry* getDataEntryByBP(DagIndex p) const;
+	bool isNamedConcept(DagIndex p) const;
+	void clearBPforConcept(DagIndex p);
+
+	// temporary query concept
+	/// (re)defines the query concept by a copy of C, converts it and tests
+	/// its satisfiability; C is only read
+	TConcept* createTempConcept(const DLTree* C);
+	/// C must be the query concept; removes it and its DAG vertices
+	void removeConcept(TConcept* C);
+
+	// ---- classification: Kernel/DLConceptTaxonomy.cpp
+	void createTaxonomy(bool needIndividuals);
+	void classifyTempConcept();
+
+	// ---- reports: Kernel/dlTBox.cpp
+	void Print(std::ostream& o) const;
+	void PrintConcepts(std::ostream& o) const;
+	void PrintIndividuals(std::ostream& o) const;
+	void PrintConcept(std::ostream& o, const TConcept* p) const;
+	void PrintAxioms(std::ostream& o) const;
+	void PrintDagEntry(std::ostream& o, DagIndex p) const;
+	void writeReasoningResult(std::ostream& o, float time, bool isConsistent) const;
+
+	// ---- dumps: Kernel/dumpTBox.cpp
+	void dump(dumpInterface* dump) const;
+	void dumpConcept(dumpInterface* dump, const TConcept* p) const;
+	void dumpRole(dumpInterface* dump, const TRole* p) const;
+	void dumpExpression(dumpInterface* dump, DagIndex p) const;
+	void unabsorbed(std::ostream& o) const;
+	void absorbedPrimitiveConceptDefinitions(std::ostream& o) const;
+};
+
+#endif

@@ -1,0 +1,140 @@
+// Absorption of general axioms into told descriptions and role domains.
+#include "tAxiomSet.h"
+
+TAxiomSet::~TAxiomSet()
+{
+	for (TAxiom* p : axiomList)
+		delete p;
+}
+
+bool TAxiomSet::initAbsorptionFlags(const std::string& flags)
+{
+	if (flags.size() != 5)
+		return true;
+
+	switch (flags[0])
+	{
+	case 'c': useAbsorption = true; break;
+	case 'n': useAbsorption = false; break;
+	default: return true;
+	}
+	useRoleAbsorption = flags[1] == 'e';
+
+	conceptFirst = roleFirst = conceptLast = roleLast = false;
+	switch (flags[4])
+	{
+	case 'C': conceptLast = roleFirst = true; break;
+	case 'R': roleLast = conceptFirst = true; break;
+	default:
+		switch (flags[2])
+		{
+		case 'C': conceptFirst = true; break;
+		case 'R': roleFirst = true; break;
+		default: return true;
+		}
+	}
+	simplifyFirst = flags[2] == 'S';
+	return false;
+}
+
+bool TAxiomSet::isAbsorptionFlagsCorrect(bool useRangeDomain) const
+{
+	if (!useAbsorption)
+		return true;
+	if (!useRangeDomain)
+		return !useRoleAbsorption;
+	if (conceptFirst == roleFirst)
+		return false;
+	return !((conceptLast && roleLast) || (conceptFirst && conceptLast) || (roleFirst && roleLast));
+}
+
+void TAxiomSet::addAxiom(DLTree* C, DLTree* D)
+{
+	TAxiom* p = new TAxiom;
+	p->add(C);
+	p->add(createSNFNot(D));
+	insertGCI(p);
+}
+
+bool TAxiomSet::absorbIntoConcept(TAxiom* p)
+{
+	if (!p->absorbIntoConcept())
+		return false;
+	changed = true;
+	return true;
+}
+
+bool TAxiomSet::absorbIntoDomain(TAxiom* p)
+{
+	if (!useRoleAbsorption || !p->absorbIntoDomain())
+		return false;
+	changed = true;
+	return true;
+}
+
+bool TAxiomSet::split(TAxiom* p)
+{
+	bool splitted = false;
+	for (size_t i = p->findSplit(); i < p->size(); i = p->findSplit())
+	{
+		insertGCI(p->splitAt(i));
+		splitted = true;
+	}
+	if (splitted)
+		changed = true;
+	return splitted;
+}
+
+// Every restart follows a change that cannot repeat forever: flattening and
+// splitting make trees smaller, and each defined name is unfolded at most
+// once per axiom (see TAxiom::unfoldName).
+bool TAxiomSet::absorbGCI(TAxiom* p)
+{
+	for (;;)
+	{
+		if (simplifyFirst && p->simplify())
+			continue;
+		if (conceptFirst && absorbIntoConcept(p))
+			return true;
+		if (roleFirst && absorbIntoDomain(p))
+			return true;
+		if (roleFirst && !conceptLast && absorbIntoConcept(p))
+			return true;
+		if (conceptFirst && !roleLast && absorbIntoDomain(p))
+			return true;
+		if (!simplifyFirst && p->simplify())
+			continue;
+		if (conceptLast && absorbIntoConcept(p))
+			return true;
+		if (roleLast && absorbIntoDomain(p))
+			return true;
+		if (split(p))
+			continue;
+		return false;
+	}
+}
+
+unsigned int TAxiomSet::absorb()
+{
+	if (useAbsorption)
+		do
+		{
+			changed = false;
+			AxiomVector pass;
+			pass.swap(axiomList);
+			for (TAxiom* p : pass)
+				if (absorbGCI(p))
+					delete p;
+				else
+					insertGCI(p);
+		} while (changed);
+	return static_cast<unsigned int>(axiomList.size());
+}
+
+DLTree* TAxiomSet::getGCI()
+{
+	DLTree* result = createTop();
+	for (TAxiom* p : axiomList)
+		result = createSNFAnd(result, p->createAnAxiom());
+	return result;
+}

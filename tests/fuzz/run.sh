@@ -1,0 +1,41 @@
+#!/bin/sh
+# Builds the fuzz target of the Lisp scanner and parser into BUILD_DIR and runs
+# it for SECONDS seconds over a seed corpus made of tests/kb and the DL'98
+# Lisp files. Usage: tests/fuzz/run.sh BUILD_DIR SECONDS [JOBS]
+# Exit status: 0 when the run found nothing, nonzero otherwise.
+set -eu
+
+if [ $# -lt 2 ]; then
+	echo "usage: $0 BUILD_DIR SECONDS [JOBS]" >&2
+	exit 2
+fi
+BUILD_DIR=$1
+SECONDS_TO_RUN=$2
+JOBS=${3:-4}
+SRC=$(cd "$(dirname "$0")/../.." && pwd)
+CORPUS_DIR=${KERROW_CORPUS_DIR:-$SRC/../shared/corpus}
+CXX=${CXX_FUZZ:-clang++}
+FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
+mkdir -p "$BUILD_DIR/obj" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
+
+# the library sources the parser reaches (the kernel pulls in the TBox and all below it)
+SOURCES=$(ls "$SRC"/Kernel/*.cpp "$SRC/Kerrow/scanner.cpp" "$SRC/Kerrow/parser.cpp" "$SRC/tests/fuzz/fuzz_parser.cpp")
+for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
+	src={}
+	obj="$0/obj/$(echo "$src" | sed "s|/|_|g").o"
+	if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then
+		$1 $2 -I"$3/Kernel" -I"$3/Kerrow" -c "$src" -o "$obj"
+	fi' "$BUILD_DIR" "$CXX" "$FLAGS" "$SRC"
+OBJECTS=$(for s in $SOURCES; do echo "$BUILD_DIR/obj/$(echo "$s" | sed "s|/|_|g").o"; done)
+$CXX -fsanitize=fuzzer,address,undefined $OBJECTS -lbdd -o "$BUILD_DIR/fuzz_parser"
+
+# seeds: small fixtures and the benchmark suites in Lisp syntax
+cp "$SRC"/tests/kb/* "$BUILD_DIR/corpus/" 2>/dev/null || true
+if [ -d "$CORPUS_DIR/dl98" ]; then
+	cp "$CORPUS_DIR"/dl98/*.lisp "$BUILD_DIR/corpus/"
+fi
+
+cd "$BUILD_DIR"
+exec ./fuzz_parser -max_total_time="$SECONDS_TO_RUN" -timeout=20 -rss_limit_mb=4096 -max_len=16384 \
+	-dict="$SRC/tests/fuzz/lisp.dict" -artifact_prefix=artifacts/ -print_final_stats=1 corpus

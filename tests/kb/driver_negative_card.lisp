@@ -1,0 +1,3 @@
+(implies A B)
+(implies C
+  (at-least -2 R D))

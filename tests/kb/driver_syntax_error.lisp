@@ -1,0 +1,3 @@
+(implies A B)
+; the third line holds a command nobody knows
+(frobnicate A)

@@ -1,0 +1,2 @@
+(implies A B)
+(implies |never closed

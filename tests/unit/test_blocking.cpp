@@ -1,0 +1,418 @@
+// Blocking on small hand-built graphs: subset and pairwise tests, the
+// nearest-ancestor walk, nominals, eager and lazy maintenance, the end of
+// blocking with its report to the tester, status across backtracking, the
+// statistics, and the per-test installation of the node statics.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RoleMaster.h"
+#include "dlCompletionGraph.h"
+#include "dlDag.h"
+#include "dlVertex.h"
+#include "ifOptions.h"
+
+namespace {
+
+std::unique_ptr<ifOptionSet> dagOptions()
+{
+	auto o = std::make_unique<ifOptionSet>();
+	o->RegisterOption("orSortSat", "", ifOption::iotText, "0");
+	o->RegisterOption("orSortSub", "", ifOption::iotText, "0");
+	return o;
+}
+
+struct BlockingFixture : ::testing::Test
+{
+	RoleMaster roles;
+	TRole* r = nullptr;
+	TRole* s = nullptr;
+	std::unique_ptr<ifOptionSet> options = dagOptions();
+	DLDag dag{options.get()};
+	DagIndex A = 0, B = 0, C = 0, D = 0;
+	DagIndex allRC = 0;	// ∀r.C
+	DagIndex atMost1RC = 0;	// ≤ 1 r.C
+	DlCompletionGraph graph{1};
+	std::vector<DlCompletionTree*> unblocked;
+
+	void SetUp() override
+	{
+		r = roles.ensureRoleName("r");
+		s = roles.ensureRoleName("s");
+		roles.initAncDesc();
+		A = name();
+		B = name();
+		C = name();
+		D = name();
+		allRC = dag.add(new DLVertex(dtAll, 0, r, C));
+		atMost1RC = dag.add(new DLVertex(dtAtMost, 1, r, C));
+		DlCompletionTree::clearBlockingStat();
+		use(false, true);
+	}
+	void TearDown() override { DlCompletionTree::sessionHasInverseRoles = false; }
+
+	DagIndex name()
+	{
+		auto* v = new DLVertex(dtPrimConcept);
+		v->setChild(dagTop);
+		return dag.directAdd(v);
+	}
+	/// a new test with this blocking mode
+	void use(bool inverseRoles, bool lazy)
+	{
+		DlCompletionTree::sessionHasInverseRoles = inverseRoles;
+		graph.setBlockingContext(&dag, lazy);
+		graph.clear();
+	}
+	DlCompletionTree* root() { return graph.getRoot(); }
+	void add(DlCompletionTree* n, std::initializer_list<DagIndex> cs)
+	{
+		for (DagIndex c : cs)
+		{
+			graph.saveNode(n, graph.getBranchingLevel());
+			n->addConcept(ConceptWDep(c), dag[c].getTag());
+		}
+	}
+	/// a successor of from over R (or a predecessor edge's reverse when
+	/// viaInverse: the new node then has an R-parent)
+	DlCompletionTree* child(DlCompletionTree* from, const TRole* R, std::initializer_list<DagIndex> cs)
+	{
+		DlCompletionTree* n = graph.createNeighbour(from, false, R, depSet_bdd())->getArcEnd();
+		add(n, cs);
+		return n;
+	}
+	std::vector<DlCompletionTree*> takeUnblocked()
+	{
+		unblocked.clear();
+		graph.takeUnblockedNodes(unblocked);
+		return unblocked;
+	}
+};
+
+TEST_F(BlockingFixture, SubsetBlockingPicksTheNearestBlockingAncestor)
+{
+	struct Case
+	{
+		std::initializer_list<DagIndex> parent;
+		std::initializer_list<DagIndex> node;
+		int blocker;	// 0 root, 1 parent, -1 none
+	};
+	const Case cases[] = {
+		{{C}, {A, B}, 0},	// the parent does not cover it, the grandparent does
+		{{A, B, C}, {A, B}, 1},	// both cover it: the nearest wins
+		{{A}, {A, D}, -1},
+		{{A, B, D}, {A, D}, 1},
+	};
+	for (const Case& c : cases)
+	{
+		use(false, true);
+		add(root(), {A, B});
+		DlCompletionTree* p = child(root(), r, c.parent);
+		DlCompletionTree* x = child(p, r, c.node);
+		x->findDBlocker();
+		DlCompletionTree* expected = c.blocker == 0 ? root() : c.blocker == 1 ? p : nullptr;
+		EXPECT_EQ(x->getDBlocker(), expected) << c.blocker;
+		EXPECT_EQ(x->isBlocked(), expected != nullptr);
+	}
+	EXPECT_EQ(DlCompletionTree::nBlockingCalls, 0u) << "no pairwise test without inverse roles";
+}
+
+TEST_F(BlockingFixture, NominalsNeitherBlockNorAreBlocked)
+{
+	add(root(), {A});
+	DlCompletionTree* nom = child(root(), r, {A});
+	nom->setNominalLevel(0);
+	DlCompletionTree* x = child(nom, r, {A});
+	EXPECT_FALSE(nom->isBlockedBy(root()));
+	EXPECT_FALSE(x->isBlockedBy(nom));
+	EXPECT_TRUE(x->isBlockedBy(root()));
+	// the walk stops at the first nominal ancestor, though the root covers x
+	x->findDBlocker();
+	EXPECT_FALSE(x->isBlocked());
+	nom->findDBlocker();
+	EXPECT_FALSE(nom->isBlocked());
+}
+
+TEST_F(BlockingFixture, IndirectBlockingReachesTheSubtree)
+{
+	add(root(), {A});
+	DlCompletionTree* x = child(root(), r, {A});
+	DlCompletionTree* y = child(x, r, {B});
+	DlCompletionTree* z = child(y, s, {C});
+	DlCompletionTree* nom = child(y, s, {D});
+	nom->setNominalLevel(1);
+	x->findDBlocker();
+	EXPECT_EQ(x->getDBlocker(), root());
+	// the subtree is blocked through x, the directly blocked node
+	EXPECT_EQ(y->getIBlocker(), x);
+	EXPECT_EQ(z->getIBlocker(), x);
+	EXPECT_FALSE(nom->isBlocked()) << "nominal nodes are never blocked";
+	EXPECT_FALSE(y->isAffected());
+	EXPECT_TRUE(y->isBlocked());
+}
+
+TEST_F(BlockingFixture, PairwiseValueRestrictionNeedsTheFillerAtTheParent)
+{
+	use(true, true);
+	add(root(), {allRC});
+	DlCompletionTree* xp = child(root(), s, {});
+	// xp r x: x's parent arc is an r⁻ arc, so xp is an r⁻-neighbour of x...
+	DlCompletionTree* x = child(xp, r->inverse(), {allRC});
+	// ...and x is reached from xp over r⁻: x's parent arc has role r
+	ASSERT_EQ(x->getParents()[0]->getRole(), r);
+	x->findDBlocker();
+	EXPECT_FALSE(x->isBlocked());
+	EXPECT_EQ(DlCompletionTree::nBlockingCalls, 2u);	// xp, then the root
+	EXPECT_EQ(DlCompletionTree::nB1Fails, 1u);	// x's label is not inside xp's
+	EXPECT_EQ(DlCompletionTree::nB2Tries, 1u);
+	EXPECT_EQ(DlCompletionTree::nB2Fails, 1u);
+
+	add(xp, {C});
+	x->findDBlocker();
+	EXPECT_EQ(x->getDBlocker(), root());
+	EXPECT_EQ(DlCompletionTree::nSuccessfullBlocks, 1u);
+}
+
+TEST_F(BlockingFixture, PairwiseAtMostCountsTheBlockersSuccessors)
+{
+	struct Case { bool successorHasC; bool blocked; unsigned b3Fails; };
+	const Case cases[] = {
+		// one r-successor of the blocker with C: B5 fails (the parent has C,
+		// not ¬C) and B3 counts 1, which is not less than 1
+		{true, false, 1},
+		{false, true, 0},
+	};
+	for (const Case& c : cases)
+	{
+		use(true, true);
+		DlCompletionTree::clearBlockingStat();
+		add(root(), {atMost1RC});
+		DlCompletionTree* y = child(root(), r, {});
+		if (c.successorHasC)
+			add(y, {C});
+		DlCompletionTree* xp = child(root(), s, {C});
+		DlCompletionTree* x = child(xp, r->inverse(), {atMost1RC});
+		EXPECT_EQ(x->isBlockedBy(root()), c.blocked);
+		EXPECT_EQ(DlCompletionTree::nB5Tries, 1u);
+		EXPECT_EQ(DlCompletionTree::nB5Fails, 1u);
+		EXPECT_EQ(DlCompletionTree::nB3Tries, 1u);
+		EXPECT_EQ(DlCompletionTree::nB3Fails, c.b3Fails);
+	}
+}
+
+TEST_F(BlockingFixture, PairwiseExistentialNeedsAWitness)
+{
+	// ∃r.¬C at the blocker (the complement of ∀r.C): B4 wants an r-successor
+	// of the blocker with ¬C, or x's r-parent with ¬C
+	struct Case { bool parentHasNotC; bool successorHasNotC; bool blocked; };
+	const Case cases[] = {
+		{false, false, false},
+		{true, false, true},
+		{false, true, true},
+	};
+	for (const Case& c : cases)
+	{
+		use(true, true);
+		DlCompletionTree::clearBlockingStat();
+		add(root(), {-allRC});
+		DlCompletionTree* y = child(root(), r, {});
+		if (c.successorHasNotC)
+			add(y, {-C});
+		DlCompletionTree* xp = child(root(), s, {});
+		if (c.parentHasNotC)
+			add(xp, {-C});
+		DlCompletionTree* x = child(xp, r->inverse(), {-allRC});
+		EXPECT_EQ(x->isBlockedBy(root()), c.blocked) << c.parentHasNotC << c.successorHasNotC;
+		EXPECT_EQ(DlCompletionTree::nB4Fails, c.blocked ? 0u : 1u);
+	}
+}
+
+TEST_F(BlockingFixture, EagerAndLazyMaintenance)
+{
+	for (bool lazy : {false, true})
+	{
+		use(false, lazy);
+		add(root(), {A, B});
+		DlCompletionTree* x = child(root(), r, {A});
+		if (lazy)
+		{
+			// nothing is computed until a generating rule asks
+			EXPECT_FALSE(x->isBlocked());
+			EXPECT_TRUE(x->isAffected());
+			x->updateDBlockedStatus();
+		}
+		EXPECT_EQ(x->getDBlocker(), root()) << lazy;
+		EXPECT_FALSE(x->isAffected()) << lazy;
+		// a label change of an ancestor marks the subtree
+		add(root(), {C});
+		EXPECT_EQ(x->isAffected(), lazy) << lazy;
+		x->updateDBlockedStatus();
+		EXPECT_EQ(x->getDBlocker(), root()) << lazy;
+	}
+}
+
+TEST_F(BlockingFixture, GrowingLabelEndsBlockingAndIsReported)
+{
+	for (bool lazy : {false, true})
+	{
+		use(false, lazy);
+		add(root(), {A, B});
+		DlCompletionTree* x = child(root(), r, {A});
+		DlCompletionTree* y = child(x, r, {B});
+		DlCompletionTree* z = child(y, s, {C});
+		x->updateDBlockedStatus();
+		ASSERT_EQ(x->getDBlocker(), root());
+		ASSERT_EQ(z->getIBlocker(), x);
+		EXPECT_TRUE(takeUnblocked().empty());
+
+		// the blocked node gets a concept its blocker lacks: the generating
+		// rules it skipped must run after all
+		add(x, {D});
+		EXPECT_FALSE(x->isBlocked()) << lazy;
+		EXPECT_FALSE(y->isBlocked()) << lazy;
+		EXPECT_FALSE(z->isBlocked()) << lazy;
+		std::vector<DlCompletionTree*> got = takeUnblocked();
+		ASSERT_EQ(got.size(), 3u) << lazy;
+		EXPECT_EQ(got[0], x);
+		EXPECT_TRUE((got[1] == y && got[2] == z) || (got[1] == z && got[2] == y));
+		EXPECT_TRUE(takeUnblocked().empty()) << "each unblocking is reported once";
+	}
+}
+
+TEST_F(BlockingFixture, UnblockedSubtreeKeepsInnerDirectBlocks)
+{
+	add(root(), {A, B});
+	DlCompletionTree* x = child(root(), r, {A});
+	DlCompletionTree* y = child(x, r, {C});
+	DlCompletionTree* w = child(y, r, {C});	// blocked by y on its own
+	DlCompletionTree* v = child(w, r, {D});
+	w->updateDBlockedStatus();
+	ASSERT_EQ(w->getDBlocker(), y);
+	ASSERT_EQ(v->getIBlocker(), w);
+	x->updateDBlockedStatus();
+	ASSERT_EQ(x->getDBlocker(), root());
+	EXPECT_EQ(w->getIBlocker(), x);
+	EXPECT_EQ(v->getIBlocker(), x);
+
+	add(x, {D});
+	EXPECT_FALSE(y->isBlocked());
+	EXPECT_EQ(w->getDBlocker(), y);
+	EXPECT_EQ(w->getIBlocker(), nullptr);
+	EXPECT_EQ(v->getIBlocker(), w) << "still blocked, now through w";
+	std::vector<DlCompletionTree*> got = takeUnblocked();
+	EXPECT_EQ(got, (std::vector<DlCompletionTree*>{x, y}));
+}
+
+TEST_F(BlockingFixture, IndirectStatusFollowsTheBlockedAncestor)
+{
+	add(root(), {A, B});
+	DlCompletionTree* x = child(root(), r, {A});
+	DlCompletionTree* y = child(x, r, {C});
+	x->updateDBlockedStatus();
+	ASSERT_EQ(y->getIBlocker(), x);
+	// x's status goes stale behind the tester's back
+	graph.save();
+	add(root(), {D});	// marks x and y affected, x stays blocked
+	y->updateIBlockedStatus();
+	EXPECT_EQ(y->getIBlocker(), x);
+	EXPECT_FALSE(y->isAffected());
+	EXPECT_FALSE(x->isAffected());
+}
+
+TEST_F(BlockingFixture, StatusAndReportsFollowBacktracking)
+{
+	add(root(), {A, B});
+	DlCompletionTree* x = child(root(), r, {A});
+	DlCompletionTree* y = child(x, r, {C});
+	x->updateDBlockedStatus();
+	ASSERT_EQ(x->getDBlocker(), root());
+	graph.save();	// level 2
+	add(x, {D});
+	ASSERT_FALSE(x->isBlocked());
+	ASSERT_FALSE(y->isBlocked());
+	graph.restore(1);
+	// back to the state of the save: blocked, and nothing to report
+	EXPECT_EQ(x->getDBlocker(), root());
+	EXPECT_EQ(y->getIBlocker(), x);
+	EXPECT_TRUE(takeUnblocked().empty());
+
+	// an unblocking before a save that the tester takes after it is taken
+	// again when the branch is abandoned
+	add(x, {D});
+	ASSERT_FALSE(x->isBlocked());
+	graph.save();	// level 2
+	EXPECT_EQ(takeUnblocked().size(), 2u);
+	graph.restore(1);
+	EXPECT_EQ(takeUnblocked().size(), 2u);
+}
+
+TEST_F(BlockingFixture, FinalRecheckFindsChangesAtTheBlockersSuccessors)
+{
+	use(true, true);
+	add(root(), {atMost1RC});
+	DlCompletionTree* y = child(root(), r, {});
+	DlCompletionTree* xp = child(root(), s, {C});
+	DlCompletionTree* x = child(xp, r->inverse(), {atMost1RC});
+	x->updateDBlockedStatus();
+	ASSERT_EQ(x->getDBlocker(), root());
+	// a successor of the blocker gets C: B3 no longer holds, but nothing
+	// on x's path changed
+	add(y, {C});
+	EXPECT_TRUE(x->isBlocked());
+	EXPECT_TRUE(graph.recheckBlockedNodes());
+	EXPECT_FALSE(x->isBlocked());
+	EXPECT_EQ(takeUnblocked(), (std::vector<DlCompletionTree*>{x}));
+	EXPECT_FALSE(graph.recheckBlockedNodes());
+}
+
+TEST_F(BlockingFixture, StatisticsText)
+{
+	std::ostringstream none;
+	DlCompletionTree::printBlockingStat(none);
+	EXPECT_EQ(none.str(), "");
+	use(true, true);
+	add(root(), {allRC});
+	DlCompletionTree* xp = child(root(), s, {});
+	DlCompletionTree* x = child(xp, r->inverse(), {allRC});
+	x->findDBlocker();
+	std::ostringstream o;
+	DlCompletionTree::printBlockingStat(o);
+	EXPECT_EQ(o.str(), "\nThere were made 2 blocking tests of which 0 successfull.\n"
+		"Blocking rules failure statistic: 1/2, 1/1, 0/0, 0/0, 0/0, 0/0");
+	DlCompletionTree::clearBlockingStat();
+	std::ostringstream cleared;
+	DlCompletionTree::printBlockingStat(cleared);
+	EXPECT_EQ(cleared.str(), "");
+}
+
+TEST(BlockingStatics, EachTestInstallsItsOwnGraphsContext)
+{
+	auto options = dagOptions();
+	auto dagA = std::make_unique<DLDag>(options.get());
+	DLDag dagB(options.get());
+	auto graphA = std::make_unique<DlCompletionGraph>(1);
+	DlCompletionGraph graphB(1);
+	graphA->setBlockingContext(dagA.get(), true);
+	graphB.setBlockingContext(&dagB, false);
+
+	graphA->clear();
+	EXPECT_EQ(DlCompletionTree::pDLHeap, dagA.get());
+	EXPECT_TRUE(DlCompletionTree::useLazyBlocking);
+	graphB.clear();
+	EXPECT_EQ(DlCompletionTree::pDLHeap, &dagB);
+	EXPECT_FALSE(DlCompletionTree::useLazyBlocking);
+	graphA->clear();
+	EXPECT_EQ(DlCompletionTree::pDLHeap, dagA.get());
+	// a deleted kernel's DAG is never left behind
+	graphA.reset();
+	dagA.reset();
+	EXPECT_EQ(DlCompletionTree::pDLHeap, nullptr);
+	graphB.clear();
+	EXPECT_EQ(DlCompletionTree::pDLHeap, &dagB);
+}
+
+} // namespace

@@ -1,0 +1,435 @@
+// Whole satisfiability problems through the kernel and the tableau tester,
+// each with its answer worked out by hand, and each run under every
+// combination of backjumping, semantic branching and lazy blocking.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AccumulatedStatistic.h"
+#include "Kernel.h"
+#include "Reasoner.h"
+#include "configure.h"
+#include "dltree.h"
+#include "globaldef.h"
+#include "ifOptions.h"
+#include "parser.h"
+
+namespace
+{
+struct TesterFlags
+{
+	bool backjumping;
+	bool semanticBranching;
+	bool lazyBlocking;
+};
+
+const TesterFlags allFlags[] = {
+	{true, true, true}, {true, true, false}, {true, false, true}, {true, false, false},
+	{false, true, true}, {false, true, false}, {false, false, true}, {false, false, false},
+};
+
+std::string describe(const TesterFlags& f)
+{
+	return std::string("backjumping=") + (f.backjumping ? "on" : "off") + " semanticBranching="
+		+ (f.semanticBranching ? "on" : "off") + " lazyBlocking=" + (f.lazyBlocking ? "on" : "off");
+}
+
+/// a kernel holding KB, with the tester options of FLAGS (and, when given,
+/// the ToDo priorities)
+std::unique_ptr<ReasoningKernel> makeKernel(const std::string& kb, const TesterFlags& flags,
+	const char* priorities = nullptr)
+{
+	auto kernel = std::make_unique<ReasoningKernel>();
+	std::ostringstream tuning;
+	tuning << "[Tuning]\n"
+		   << "useBackjumping = " << (flags.backjumping ? "1" : "0") << "\n"
+		   << "useSemanticBranching = " << (flags.semanticBranching ? "1" : "0") << "\n"
+		   << "useLazyBlocking = " << (flags.lazyBlocking ? "1" : "0") << "\n";
+	if (priorities != nullptr)
+		tuning << "IAOEFLG = " << priorities << "\n";
+	std::istringstream in(tuning.str());
+	Configuration conf;
+	EXPECT_EQ(conf.Load(in), 0);
+	EXPECT_FALSE(kernel->getOptions()->initByConfigure(conf, "Tuning"));
+	EXPECT_FALSE(kernel->newKB());
+	std::istringstream text(kb);
+	DLLispParser parser(&text, kernel.get());
+	parser.Parse();
+	return kernel;
+}
+
+bool isSatisfiable(ReasoningKernel& kernel, const std::string& name)
+{
+	std::unique_ptr<DLTree> query(kernel.ensureConceptName(name));
+	bool result = false;
+	EXPECT_FALSE(kernel.isSatisfiable(query.get(), result)) << "query " << name << " refused";
+	return result;
+}
+
+struct SatCase
+{
+	const char* name;
+	const char* kb;
+	/// the concept asked, defined in kb
+	const char* query;
+	bool satisfiable;
+	/// ToDo priorities, when the case needs an expansion order of its own
+	const char* priorities = nullptr;
+};
+
+void runCases(const std::vector<SatCase>& cases)
+{
+	for (const SatCase& c : cases)
+		for (const TesterFlags& f : allFlags)
+		{
+			auto kernel = makeKernel(c.kb, f, c.priorities);
+			EXPECT_EQ(isSatisfiable(*kernel, c.query), c.satisfiable) << c.name << " with " << describe(f);
+		}
+}
+}
+
+// Boolean reasoning and general axioms.
+TEST(Tableau, BooleanAndGeneralAxioms)
+{
+	runCases({
+		{"contradiction", "(defprimconcept A)(defconcept Q (and A (not A)))", "Q", false},
+		{"plain conjunction", "(defprimconcept A)(defprimconcept B)(defconcept Q (and A B))", "Q", true},
+		{"disjunction with one way out",
+			"(defprimconcept A)(defprimconcept B)(defconcept Q (and (or A B) (not A)))", "Q", true},
+		{"disjunction with no way out",
+			"(defprimconcept A)(defprimconcept B)(defconcept Q (and (or A B) (not A) (not B)))", "Q", false},
+		// the GCI ⊤ ⊑ A ⊔ B leaves ¬A ⊓ ¬B no model
+		{"general axiom on top",
+			"(defprimconcept A)(defprimconcept B)(implies *TOP* (or A B))(defconcept Q (and (not A) (not B)))",
+			"Q", false},
+		// ∃R.C ⊑ D with C reached over R and ¬D at the root
+		{"general axiom with an existential on the left",
+			"(defprimrole R)(defprimconcept C)(defprimconcept D)(implies (some R C) D)"
+			"(defconcept Q (and (some R C) (not D)))",
+			"Q", false},
+		{"existential against a value restriction",
+			"(defprimrole R)(defprimconcept A)(defconcept Q (and (some R A) (all R (not A))))", "Q", false},
+		{"existential with a compatible value restriction",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(defconcept Q (and (some R A) (all R B)))", "Q",
+			true},
+		// every R-successor must pick A or B, and each choice leads to C, which ∀R.¬C forbids
+		{"nested disjunctions under universal restrictions",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(defprimconcept C)"
+			"(defconcept Q (and (some R *TOP*) (all R (or A B)) (all R (or (not A) C)) (all R (or (not B) C))"
+			" (all R (not C))))",
+			"Q", false},
+		{"nested disjunctions with a way out",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(defprimconcept C)"
+			"(defconcept Q (and (some R *TOP*) (all R (or A B)) (all R (or (not A) C)) (all R (or (not B) C))))",
+			"Q", true},
+		// the clash does not depend on either disjunction: every level is
+		// skipped with backjumping, each is tried without it
+		{"clash independent of the choices",
+			"(defprimrole R)(defprimconcept A)(defprimconcept D1)(defprimconcept E1)(defprimconcept D2)"
+			"(defprimconcept E2)(defconcept Q (and (or D1 E1) (or D2 E2) (some R A) (all R (not A))))",
+			"Q", false},
+	});
+}
+
+// Role hierarchies, transitive roles and complex role inclusions.
+TEST(Tableau, RoleHierarchyTransitivityAndChains)
+{
+	runCases({
+		{"sub-role reaches the super-role's value restriction",
+			"(defprimrole R)(defprimrole S)(implies_r S R)(defprimconcept A)"
+			"(defconcept Q (and (some S A) (all R (not A))))",
+			"Q", false},
+		{"super-role does not reach the sub-role's value restriction",
+			"(defprimrole R)(defprimrole S)(implies_r S R)(defprimconcept A)"
+			"(defconcept Q (and (some R A) (all S (not A))))",
+			"Q", true},
+		{"transitive role carries the value restriction down a chain",
+			"(defprimrole R)(transitive R)(defprimconcept A)"
+			"(defconcept Q (and (some R (some R (some R A))) (all R (not A))))",
+			"Q", false},
+		{"the same chain over a role that is not transitive",
+			"(defprimrole R)(defprimconcept A)(defconcept Q (and (some R (some R (some R A))) (all R (not A))))",
+			"Q", true},
+		{"transitive sub-role of the restricted role",
+			"(defprimrole R)(defprimrole S)(transitive S)(implies_r S R)(defprimconcept A)"
+			"(defconcept Q (and (some S (some S A)) (all R (not A))))",
+			"Q", false},
+		{"role chain implies the restricted role",
+			"(defprimrole R)(defprimrole S)(defprimrole T)(implies_r (R S) T)(defprimconcept A)"
+			"(defconcept Q (and (some R (some S A)) (all T (not A))))",
+			"Q", false},
+		{"the chain in the other order implies nothing",
+			"(defprimrole R)(defprimrole S)(defprimrole T)(implies_r (R S) T)(defprimconcept A)"
+			"(defconcept Q (and (some S (some R A)) (all T (not A))))",
+			"Q", true},
+		{"left-recursive chain: T o S [= T",
+			"(defprimrole S)(defprimrole T)(implies_r (T S) T)(defprimconcept A)"
+			"(defconcept Q (and (some T (some S (some S A))) (all T (not A))))",
+			"Q", false},
+	});
+}
+
+// Cycles that only terminate through blocking, and the inverse roles that
+// need pairwise blocking.
+TEST(Tableau, BlockingAndInverseRoles)
+{
+	runCases({
+		{"cyclic general axiom", "(defprimrole R)(defprimconcept A)(implies A (some R A))(defconcept Q A)", "Q",
+			true},
+		{"cyclic axiom with a clash two steps down",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(implies A (some R A))"
+			"(defconcept Q (and A (all R (all R (not A)))))",
+			"Q", false},
+		{"inverse role carries a value restriction back",
+			"(defprimrole R)(defprimconcept A)(defconcept Q (and A (some R (all (inv R) (not A)))))", "Q", false},
+		{"inverse value restriction on the parent, satisfied",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(defconcept Q (and A (some R (all (inv R) B))))",
+			"Q", true},
+		// every A-node has an A-successor that sends B back: the root gets B
+		{"cyclic axiom with inverses: clash at the root",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(implies A (and (some R A) (all (inv R) B)))"
+			"(defconcept Q (and A (not B)))",
+			"Q", false},
+		{"cyclic axiom with inverses: pairwise blocking ends it",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(implies A (and (some R A) (all (inv R) B)))"
+			"(defconcept Q A)",
+			"Q", true},
+		// the S-successor is blocked by the root and skips ∃R.C; the root's
+		// disjunction, expanded last, then sends ∀R.E to it: unblocked, its
+		// existential must run, and E ⊑ ¬C clashes with C below it
+		{"node unblocked after its existential was skipped",
+			"(defprimrole R)(defprimrole S)(defprimconcept C)(defprimconcept E)(implies E (not C))"
+			"(defprimconcept Y)(implies Y (and (some R C) (some S Y)))"
+			"(equal_c Q (and Y (or (all S (all R E)) (not Y))))",
+			"Q", false},
+		// the same with ∀R.¬C, which clashes with ∃R.C in the label itself
+		{"unblocking concept that clashes with the skipped existential",
+			"(defprimrole R)(defprimrole S)(defprimconcept C)(defprimconcept Y)"
+			"(implies Y (and (some R C) (some S Y)))(equal_c Q (and Y (or (all S (all R (not C))) (not Y))))",
+			"Q", false},
+		{"unblocked node whose existential then fits",
+			"(defprimrole R)(defprimrole S)(defprimconcept C)(defprimconcept E)"
+			"(defprimconcept Y)(implies Y (and (some R C) (some S Y)))"
+			"(equal_c Q (and Y (or (all S (all R E)) (not Y))))",
+			"Q", true},
+	});
+}
+
+// Number restrictions, functional roles and merging.
+TEST(Tableau, NumberRestrictions)
+{
+	runCases({
+		{"three distinct successors against at most two",
+			"(defprimrole R)(defprimconcept C)(defconcept Q (and (at-least 3 R C) (at-most 2 R *TOP*)))", "Q",
+			false},
+		{"three distinct C-successors against at most two C",
+			"(defprimrole R)(defprimconcept C)(defconcept Q (and (at-least 3 R C) (at-most 2 R C)))", "Q", false},
+		{"at least two against at most three",
+			"(defprimrole R)(defprimconcept C)(defconcept Q (and (at-least 2 R C) (at-most 3 R *TOP*)))", "Q",
+			true},
+		// two fillers of one R-successor: C and D meet where ∀R.(¬C ⊔ ¬D) forbids it
+		{"merging two existentials into one successor",
+			"(defprimrole R)(defprimconcept C)(defprimconcept D)"
+			"(defconcept Q (and (some R C) (some R D) (at-most 1 R *TOP*) (all R (or (not C) (not D)))))",
+			"Q", false},
+		{"two existentials that may stay apart",
+			"(defprimrole R)(defprimconcept C)(defprimconcept D)"
+			"(defconcept Q (and (some R C) (some R D) (at-most 2 R *TOP*) (all R (or (not C) (not D)))))",
+			"Q", true},
+		{"functional role merges two fillers into a clash",
+			"(defprimrole F)(functional F)(defprimconcept A)(defconcept Q (and (some F A) (some F (not A))))", "Q",
+			false},
+		{"functional role merges two compatible fillers",
+			"(defprimrole F)(functional F)(defprimconcept A)(defprimconcept B)(defconcept Q (and (some F A) (some F B)))",
+			"Q", true},
+		{"functional super-role merges fillers of two sub-roles",
+			"(defprimrole F)(defprimrole R)(defprimrole S)(functional F)(implies_r R F)(implies_r S F)"
+			"(defprimconcept A)(defconcept Q (and (some R A) (some S (not A))))",
+			"Q", false},
+		// the choose rule decides A or ¬A for each of three distinct successors:
+		// two of them agree, and they cannot be merged
+		{"choose rule over three distinct successors",
+			"(defprimrole R)(defprimconcept A)"
+			"(defconcept Q (and (at-least 3 R *TOP*) (at-most 1 R A) (at-most 1 R (not A))))",
+			"Q", false},
+		{"choose rule over two distinct successors",
+			"(defprimrole R)(defprimconcept A)"
+			"(defconcept Q (and (at-least 2 R *TOP*) (at-most 1 R A) (at-most 1 R (not A))))",
+			"Q", true},
+		// the two new R⁻-neighbours and the parent make three against one
+		{"at-least and at-most on an inverse role at a successor",
+			"(defprimrole R)(defprimconcept A)"
+			"(defconcept Q (some R (and (at-least 2 (inv R) *TOP*) (at-most 1 (inv R) *TOP*))))",
+			"Q", false},
+		{"an inverse-functional role merges two predecessors",
+			"(defprimrole F)(functional (inv F))(defprimconcept B)"
+			"(defconcept Q (and (some (inv F) B) (some (inv F) (not B))))",
+			"Q", false},
+		// the parent is an R⁻-neighbour of the successor: the new B-neighbour is
+		// merged into it and brings D
+		{"at-most on an inverse role counts the parent",
+			"(defprimrole R)(defprimconcept B)(defprimconcept D)"
+			"(defconcept Q (and B (not D) (some R (and (some (inv R) (and B D)) (at-most 1 (inv R) B)))))",
+			"Q", false},
+		{"at-most on an inverse role with room for both",
+			"(defprimrole R)(defprimconcept B)(defprimconcept D)"
+			"(defconcept Q (and B (not D) (some R (and (some (inv R) (and B D)) (at-most 2 (inv R) B)))))",
+			"Q", true},
+	});
+}
+
+// Each case is a fault the tester once had; the comment says which.
+TEST(Tableau, FormerFaults)
+{
+	runCases({
+		// an edge made by an at-least restriction brings R's functional
+		// restriction to its source too, not only the Some rule's edges
+		{"functional role with an at-least restriction",
+			"(defprimrole R)(functional R)(defconcept Q (at-least 2 R *TOP*))", "Q", false},
+		// reusing the functional F-neighbour for R ⊑ F is a new R-edge: R's domain counts
+		{"reused functional neighbour brings the sub-role's domain",
+			"(defprimrole R)(defprimrole F)(implies_r R F)(functional F)(defprimconcept D)(defprimconcept B)"
+			"(domain R D)(implies B (some R *TOP*))(defconcept Q (and (some F *TOP*) B (not D)))",
+			"Q", false},
+		{"reused functional neighbour brings the sub-role's range",
+			"(defprimrole R)(defprimrole F)(implies_r R F)(functional F)(defprimconcept D)"
+			"(range R D)(defconcept Q (and (some F (not D)) (some R *TOP*)))",
+			"Q", false},
+		// ∀R⁻.C met the node before its R-self-loop existed
+		{"self-loop applies restrictions over its reverse",
+			"(defprimrole R)(defprimconcept C)(defconcept Q (and (all (inv R) C) (self-ref R) (not C)))", "Q",
+			false},
+		{"self-loop with a compatible inverse restriction",
+			"(defprimrole R)(defprimconcept C)(defconcept Q (and (all (inv R) C) (self-ref R) C))", "Q", true},
+		// the three successors are distinct; C reaches them through the root's
+		// choice of ∀R.C, so the at-most clash must lead back to that choice,
+		// where ∀R.E is still open (either disjunct may be tried first)
+		{"at-most clash depends on the choice that gave the fillers (C first)",
+			"(defprimrole R)(defprimconcept C)(defprimconcept E)"
+			"(defconcept Q (and (at-least 3 R *TOP*) (or (all R C) (all R E)) (at-most 2 R C)))",
+			"Q", true, "1001234"},
+		{"at-most clash depends on the choice that gave the fillers (E first)",
+			"(defprimrole R)(defprimconcept E)(defprimconcept C)"
+			"(defconcept Q (and (at-least 3 R *TOP*) (or (all R E) (all R C)) (at-most 2 R C)))",
+			"Q", true, "1001234"},
+		{"at-most clash with both choices failing",
+			"(defprimrole R)(defprimconcept C)(defprimconcept E)"
+			"(defconcept Q (and (at-least 3 R *TOP*) (or (all R C) (all R E)) (at-most 2 R C) (at-most 2 R E)))",
+			"Q", false, "1001234"},
+	});
+}
+
+// Role properties that are not restrictions on neighbours.
+TEST(Tableau, RoleProperties)
+{
+	runCases({
+		{"domain of a super-role",
+			"(defprimrole R)(defprimrole S)(implies_r R S)(defprimconcept D)(domain S D)"
+			"(defconcept Q (and (some R *TOP*) (not D)))",
+			"Q", false},
+		{"range of a super-role",
+			"(defprimrole R)(defprimrole S)(implies_r R S)(defprimconcept D)(range S D)"
+			"(defconcept Q (some R (not D)))",
+			"Q", false},
+		{"reflexive role meets its own irreflexivity",
+			"(defprimrole R)(reflexive R)(defconcept Q (not (self-ref R)))", "Q", false},
+		{"reflexive role loops at every node",
+			"(defprimrole R)(reflexive R)(defprimconcept A)(defconcept Q (and A (all R (not A))))", "Q", false},
+		{"self restriction on an irreflexive node",
+			"(defprimrole R)(defconcept Q (and (self-ref R) (not (self-ref R))))", "Q", false},
+		{"self restriction alone", "(defprimrole R)(defconcept Q (self-ref R))", "Q", true},
+		{"disjoint roles on one self-loop",
+			"(defprimrole R)(defprimrole S)(disjoint_r R S)(defconcept Q (and (self-ref R) (self-ref S)))", "Q",
+			false},
+		{"disjoint roles on one functional neighbour",
+			"(defprimrole R)(defprimrole S)(defprimrole F)(implies_r R F)(implies_r S F)(functional F)"
+			"(disjoint_r R S)(defconcept Q (and (some R *TOP*) (some S *TOP*)))",
+			"Q", false},
+		{"disjoint roles on different neighbours",
+			"(defprimrole R)(defprimrole S)(disjoint_r R S)(defconcept Q (and (some R *TOP*) (some S *TOP*)))",
+			"Q", true},
+	});
+}
+
+// Two kernels alive at once: each test must run with its own DAG and
+// blocking mode, whichever tester was built last.
+TEST(Tableau, TwoKernelsAtOnce)
+{
+	const char* cyclic = "(defprimrole R)(defprimconcept A)(defprimconcept B)"
+						 "(implies A (and (some R A) (all (inv R) B)))(defconcept Q A)(defconcept P (and A (not B)))";
+	auto first = makeKernel(cyclic, allFlags[0]);
+	EXPECT_TRUE(isSatisfiable(*first, "Q"));
+	{
+		auto second = makeKernel("(defprimconcept X)(defprimconcept Y)(defconcept Z (and X (not Y)))", allFlags[7]);
+		EXPECT_TRUE(isSatisfiable(*second, "Z"));
+	}
+	// the second kernel and its DAG are gone; pairwise blocking reads the DAG
+	EXPECT_FALSE(isSatisfiable(*first, "P"));
+	EXPECT_TRUE(isSatisfiable(*first, "Q"));
+}
+
+// The constructs that are not in place yet are refused, never answered.
+TEST(Tableau, UnsupportedConstructsAreRefused)
+{
+	auto kernel = makeKernel("(defindividual a)(defprimconcept A)(defconcept Q (and A (one-of a)))", allFlags[0]);
+	std::unique_ptr<DLTree> query(kernel->ensureConceptName("Q"));
+	bool result = false;
+	try
+	{
+		EXPECT_TRUE(kernel->isSatisfiable(query.get(), result)) << "a query with a nominal was answered";
+	}
+	catch (const EKerrow& e)
+	{
+		EXPECT_NE(std::string(e.what()).find("not supported yet"), std::string::npos) << e.what();
+	}
+}
+
+// The order in which an at-most choice tries pairs of neighbours: the later
+// node goes into the earlier one, (first, last) first.
+TEST(Tableau, AtMostPairOrder)
+{
+	DlSatTester::BranchingContext bc;
+	bc.branchTag = DlSatTester::btLE;
+	bc.edgesToMerge.assign(4, nullptr);
+	bc.branchIndex = 0;
+	bc.moveIndex = 3;
+	const std::pair<unsigned, unsigned> expected[] = {{0, 3}, {0, 2}, {0, 1}, {1, 3}, {1, 2}, {2, 3}};
+	for (const auto& pair : expected)
+	{
+		ASSERT_LT(bc.branchIndex, bc.moveIndex);
+		EXPECT_EQ(bc.branchIndex, pair.first);
+		EXPECT_EQ(bc.moveIndex, pair.second);
+		bc.nextOption();
+	}
+	EXPECT_FALSE(bc.moveIndex > bc.branchIndex) << "no pair is left after the six of four neighbours";
+}
+
+TEST(Tableau, AccumulatedStatistic)
+{
+	AccumulatedStatistic a, b;
+	a.inc();
+	a.inc();
+	b.set(5);
+	std::ostringstream local;
+	a.Print(local, true, "<", ">");
+	b.Print(local, false, "[", "]");	// total is still 0: nothing is written
+	EXPECT_EQ(local.str(), "<2>");
+	AccumulatedStatistic::accumulateAll();
+	a.inc();
+	std::ostringstream after;
+	a.Print(after, false, "a=", ";");
+	b.Print(after, false, "b=", ";");
+	a.Print(after, true, "la=", ";");
+	b.Print(after, true, "lb=", ";");
+	EXPECT_EQ(after.str(), "a=2;b=5;la=1;");
+	{
+		AccumulatedStatistic inner;	// unlinks itself from the middle of nothing
+	}
+	AccumulatedStatistic::accumulateAll();
+	std::ostringstream last;
+	a.Print(last, false, "a=", "");
+	EXPECT_EQ(last.str(), "a=3");
+}
