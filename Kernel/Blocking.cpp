@@ -355,13 +355,18 @@ void DlCompletionTree::updateBlockedStatus()
 
 void DlCompletionTree::setAffected()
 {
-	if (affected || isNominalNode())
+	if (isNominalNode())
 		return;
-	// with the pairwise test a node's blocking depends on its ancestors'
-	// labels too: directly blocked nodes below are re-validated at once
+	// the children are walked even when this node is marked already: its
+	// mark may be older than the status found for a node below (a status
+	// walk stops at the first blocked node and leaves the marks above it)
 	recheckList.clear();
 	affectedWalk.clear();
-	affectedWalk.push_back(this);
+	if (!affected)
+		affectedWalk.push_back(this);
+	else
+		for (DlCompletionTreeArc* arc : children)
+			affectedWalk.push_back(arc->getArcEnd());
 	while (!affectedWalk.empty())
 	{
 		DlCompletionTree* n = affectedWalk.back();
@@ -369,6 +374,8 @@ void DlCompletionTree::setAffected()
 		if (n->affected || n->isNominalNode())
 			continue;
 		n->setAffectedFlag(true);
+		// with the pairwise test a node's blocking depends on its ancestors'
+		// labels too: directly blocked nodes below are re-validated at once
 		if (sessionHasInverseRoles && n != this && n->dBlocker != nullptr)
 			recheckList.push_back(n);
 		for (DlCompletionTreeArc* arc : n->children)

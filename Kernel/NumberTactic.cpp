@@ -34,9 +34,17 @@ void DlSatTester::findNeighbours(std::vector<DlCompletionTreeArc*>& arcs, const 
 	for (DlCompletionTreeArc* arc : curNode->getChildren())
 		if (arc->isNeighbour(R) && arc->getArcEnd()->getLabel().contains(C))
 			arcs.push_back(arc);
-	// one arc per node, the first one found: a stable sort keeps arcs to the
-	// same node in walk order, unique keeps the first
-	std::stable_sort(arcs.begin(), arcs.end(), EdgeCompare());
+	// one arc per node, the first one found: a stable insertion sort keeps
+	// arcs to the same node in walk order (and allocates nothing, unlike
+	// std::stable_sort), then unique keeps the first of each run
+	for (size_t i = 1; i < arcs.size(); ++i)
+	{
+		DlCompletionTreeArc* arc = arcs[i];
+		size_t j = i;
+		for (; j > 0 && EdgeCompare()(arc, arcs[j - 1]); --j)
+			arcs[j] = arcs[j - 1];
+		arcs[j] = arc;
+	}
 	arcs.erase(std::unique(arcs.begin(), arcs.end(),
 		[](const DlCompletionTreeArc* a, const DlCompletionTreeArc* b) { return a->getArcEnd() == b->getArcEnd(); }),
 		arcs.end());

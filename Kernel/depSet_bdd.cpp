@@ -128,7 +128,8 @@ depSet_bdd& depSet_bdd::add(unsigned level)
 {
 	if (level == 0)
 		return *this;
-	Manager.ensureLevel(level);
+	if (level >= static_cast<unsigned>(Manager.nVars))
+		Manager.ensureLevel(level);
 	conjoin(checkedOp([level] { return bdd_ithvarpp(static_cast<int>(level)); }));
 	if (level > maxLevel)
 		maxLevel = level;

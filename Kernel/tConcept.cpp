@@ -34,6 +34,8 @@ TConcept::~TConcept()
 
 void TConcept::addDesc(DLTree* tree)
 {
+	if (!isPrimitive())
+		deleteTree(tree);	// consumed even when refused
 	kr_assert(isPrimitive());
 	description = createSNFAnd(tree, description);
 }

@@ -38,6 +38,9 @@ void DLLispParser::parseCommand()
 {
 	MustBeM(LBRACKET);
 	MustBe(ID);
+	// a KRSS command shows a KRSS text: from here on TOP and BOTTOM may be written in any case
+	if (scanner.isKrssCommand())
+		krssDialect = true;
 	if (scanner.isKeywordAnyCase("define-disjoint-primitive-concept"))
 	{
 		NextLex();
@@ -390,7 +393,7 @@ TreePtr DLLispParser::processConceptTree()
 	{
 	case ID:
 	{
-		const Token keyword = scanner.getNameKeyword();
+		const Token keyword = krssDialect ? scanner.getKrssNameKeyword() : scanner.getNameKeyword();
 		if (keyword == ID)
 			return getConcept();
 		NextLex();

@@ -67,6 +67,8 @@ public:
 private:
 	ReasoningKernel* pKernel;
 	unsigned depth = 0;
+	/// a KRSS command was seen: the text follows KRSS's letter-case rules for TOP and BOTTOM
+	bool krssDialect = false;
 
 	/// members of a disjointness group of define-disjoint-primitive-concept
 	struct DisjointGroup

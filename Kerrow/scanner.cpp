@@ -31,7 +31,10 @@ const KeywordEntry commandKeywords[] = {
 	{ "antisymmetric", ANTISYMMETRIC }, { "range", RANGE }, { "domain", DOMAIN },
 	{ "instance", INSTANCE }, { "related", RELATED }, { "same", SAME },
 	{ "different", DIFFERENT },
-	// the KRSS spellings of the same commands
+};
+
+// the KRSS spellings of some of the same commands
+const KeywordEntry krssCommandKeywords[] = {
 	{ "define-primitive-concept", PCONCEPT }, { "define-concept", CONCEPT },
 	{ "define-primitive-role", PROLE }, { "define-primitive-attribute", PATTRIBUTE },
 	{ "equivalent", EQUAL_C },
@@ -91,7 +94,25 @@ Token TsScanner::getExpressionKeyword() const
 
 Token TsScanner::getCommandKeyword() const
 {
-	return lookUp(lexBuffer, commandKeywords);
+	Token t = lookUp(lexBuffer, commandKeywords);
+	return t != NO_KEYWORD ? t : lookUp(lexBuffer, krssCommandKeywords);
+}
+
+bool TsScanner::isKrssCommand() const
+{
+	for (const KeywordEntry& entry : commandKeywords)
+		if (isKeyword(entry.word))
+			return false;
+	return getCommandKeyword() != NO_KEYWORD || isKeywordAnyCase("define-disjoint-primitive-concept");
+}
+
+Token TsScanner::getKrssNameKeyword() const
+{
+	if (isKeywordAnyCase("*TOP*") || isKeywordAnyCase("TOP"))
+		return TOP;
+	if (isKeywordAnyCase("*BOTTOM*") || isKeywordAnyCase("BOTTOM"))
+		return BOTTOM;
+	return getNameKeyword();
 }
 
 void TsScanner::skipComment()

@@ -62,10 +62,15 @@ public:
 
 	/// TOP, BOTTOM, UROLE or ID; letter case matters
 	Token getNameKeyword() const;
+	/// as getNameKeyword, but TOP and BOTTOM (starred or not) in any letter
+	/// case, as KRSS writes them
+	Token getKrssNameKeyword() const;
 	/// the constructor named by the last identifier, in any letter case, or NO_KEYWORD
 	Token getExpressionKeyword() const;
 	/// the command named by the last identifier, in any letter case, or NO_KEYWORD
 	Token getCommandKeyword() const;
+	/// the last identifier is a command only in KRSS spelling or another letter case
+	bool isKrssCommand() const;
 
 	/// the text of the last identifier or number
 	const std::string& getText() const { return lexBuffer; }

@@ -57,7 +57,7 @@ def main():
     p.add_argument("--corpus", required=True)
     p.add_argument("--timeout", type=int, default=300)
     args = p.parse_args()
-    suite = os.path.join(args.corpus, "dl98")
+    suite = os.path.abspath(os.path.join(args.corpus, "dl98"))
     if not os.path.isdir(suite):
         sys.exit(f"bench: {suite} is absent")
     konclude = shutil.which("Konclude")

@@ -32,7 +32,8 @@ def case_variant_names(path):
     """True when the KRSS file spells one name in two letter cases."""
     seen = {}
     with open(path, errors="replace") as f:
-        for name in KRSS_NAME.findall(f.read()):
+        text = re.sub(r";[^\n]*", "", f.read())  # comments are not names
+        for name in KRSS_NAME.findall(text):
             low = name.lower()
             if low in KRSS_KEYWORDS or low.startswith("define-"):
                 continue

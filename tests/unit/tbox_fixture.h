@@ -72,13 +72,13 @@ struct TBoxFixture
 		tbox = std::make_unique<TestTBox>(&options);
 	}
 
-	TConcept* concept(const std::string& name) { return tbox->getConcepts().get(name); }
+	TConcept* cpt(const std::string& name) { return tbox->getConcepts().get(name); }
 	TIndividual* individual(const std::string& name) { return tbox->getIndividuals().get(name); }
 	TRole* role(const std::string& name) { return tbox->getRM()->ensureRoleName(name); }
 	TRole* dataRole(const std::string& name) { return tbox->getRM()->ensureRoleName(name, true); }
 
 	// leaves and builders (normal form, trees owned by the caller)
-	DLTree* C(const std::string& name) { return createEntry(CNAME, concept(name)); }
+	DLTree* C(const std::string& name) { return createEntry(CNAME, cpt(name)); }
 	DLTree* I(const std::string& name) { return createEntry(INAME, individual(name)); }
 	DLTree* R(const std::string& name) { return createRole(role(name)); }
 	static DLTree* Not(DLTree* c) { return createSNFNot(c); }
@@ -90,7 +90,7 @@ struct TBoxFixture
 	static DLTree* Inv(DLTree* r) { return createInverse(r); }
 
 	/// the printed description of a concept
-	std::string desc(const std::string& name) { return str(concept(name)->description); }
+	std::string desc(const std::string& name) { return str(cpt(name)->description); }
 };
 
 #endif

@@ -36,6 +36,7 @@ struct BlockingFixture : ::testing::Test
 	DagIndex A = 0, B = 0, C = 0, D = 0;
 	DagIndex allRC = 0;	// ∀r.C
 	DagIndex atMost1RC = 0;	// ≤ 1 r.C
+	DagIndex atMost1RD = 0;	// ≤ 1 r.D
 	DlCompletionGraph graph{1};
 	std::vector<DlCompletionTree*> unblocked;
 
@@ -50,6 +51,7 @@ struct BlockingFixture : ::testing::Test
 		D = name();
 		allRC = dag.add(new DLVertex(dtAll, 0, r, C));
 		atMost1RC = dag.add(new DLVertex(dtAtMost, 1, r, C));
+		atMost1RD = dag.add(new DLVertex(dtAtMost, 1, r, D));
 		DlCompletionTree::clearBlockingStat();
 		use(false, true);
 	}
@@ -206,8 +208,9 @@ TEST_F(BlockingFixture, PairwiseAtMostCountsTheBlockersSuccessors)
 
 TEST_F(BlockingFixture, PairwiseExistentialNeedsAWitness)
 {
-	// ∃r.¬C at the blocker (the complement of ∀r.C): B4 wants an r-successor
-	// of the blocker with ¬C, or x's r-parent with ¬C
+	// ≤ 1 r.D rules out C-blocking (x has an r-parent without ¬D); then
+	// ∃r.¬C at the blocker (the complement of ∀r.C) needs, for A-blocking,
+	// x's r-parent with ¬C or an r-successor of the blocker with ¬C
 	struct Case { bool parentHasNotC; bool successorHasNotC; bool blocked; };
 	const Case cases[] = {
 		{false, false, false},
@@ -218,16 +221,19 @@ TEST_F(BlockingFixture, PairwiseExistentialNeedsAWitness)
 	{
 		use(true, true);
 		DlCompletionTree::clearBlockingStat();
-		add(root(), {-allRC});
+		add(root(), {-allRC, atMost1RD});
 		DlCompletionTree* y = child(root(), r, {});
 		if (c.successorHasNotC)
 			add(y, {-C});
-		DlCompletionTree* xp = child(root(), s, {});
+		DlCompletionTree* xp = child(root(), s, {D});
 		if (c.parentHasNotC)
 			add(xp, {-C});
-		DlCompletionTree* x = child(xp, r->inverse(), {-allRC});
+		DlCompletionTree* x = child(xp, r->inverse(), {-allRC, atMost1RD});
 		EXPECT_EQ(x->isBlockedBy(root()), c.blocked) << c.parentHasNotC << c.successorHasNotC;
+		EXPECT_EQ(DlCompletionTree::nB5Fails, 1u);
+		EXPECT_EQ(DlCompletionTree::nB4Tries, 1u);
 		EXPECT_EQ(DlCompletionTree::nB4Fails, c.blocked ? 0u : 1u);
+		EXPECT_EQ(DlCompletionTree::nB3Tries, c.blocked ? 1u : 0u) << "A-blocking stops at the first failure";
 	}
 }
 
@@ -247,9 +253,11 @@ TEST_F(BlockingFixture, EagerAndLazyMaintenance)
 		}
 		EXPECT_EQ(x->getDBlocker(), root()) << lazy;
 		EXPECT_FALSE(x->isAffected()) << lazy;
-		// a label change of an ancestor marks the subtree
+		// a label change of an ancestor marks the subtree, though the
+		// ancestor's own mark was never cleared
+		EXPECT_TRUE(root()->isAffected() || !lazy);
 		add(root(), {C});
-		EXPECT_EQ(x->isAffected(), lazy) << lazy;
+		EXPECT_TRUE(x->isAffected()) << lazy;
 		x->updateDBlockedStatus();
 		EXPECT_EQ(x->getDBlocker(), root()) << lazy;
 	}
@@ -261,11 +269,14 @@ TEST_F(BlockingFixture, GrowingLabelEndsBlockingAndIsReported)
 	{
 		use(false, lazy);
 		add(root(), {A, B});
-		DlCompletionTree* x = child(root(), r, {A});
-		DlCompletionTree* y = child(x, r, {B});
-		DlCompletionTree* z = child(y, s, {C});
+		DlCompletionTree* x = child(root(), r, {A, C});
+		DlCompletionTree* y = child(x, r, {D});
+		DlCompletionTree* z = child(y, s, {C, D});
+		ASSERT_FALSE(z->isBlocked());
+		add(root(), {C});	// now the root covers x
 		x->updateDBlockedStatus();
 		ASSERT_EQ(x->getDBlocker(), root());
+		ASSERT_EQ(y->getIBlocker(), x);
 		ASSERT_EQ(z->getIBlocker(), x);
 		EXPECT_TRUE(takeUnblocked().empty());
 

@@ -247,7 +247,7 @@ TEST(Collection, RegisteredMeansThisVeryEntry)
 	EXPECT_FALSE(first.isRegistered(&loose));
 	loose.setId(7);	// out of range
 	EXPECT_FALSE(first.isRegistered(&loose));
-	EXPECT_FALSE(second.Remove(a) == false);	// not registered there: refused
+	EXPECT_TRUE(second.Remove(a));	// not registered there: refused
 }
 
 TEST(Collection, ManyNames)

@@ -285,6 +285,20 @@ TEST(Parser, NamesKeepTheirCase)
 	EXPECT_EQ(description(*kernel, "Abc"), " aBC");
 }
 
+// KRSS ignores letter case in TOP and BOTTOM; a Lisp text does not. The
+// first KRSS command shows which kind of text is read.
+TEST(Parser, KrssTextsWriteTopAndBottomInAnyCase)
+{
+	auto kernel = load("(implies A top)\n(define-primitive-concept B top)\n(implies C (all R *bottom*))");
+	EXPECT_EQ(description(*kernel, "A"), " top");
+	EXPECT_EQ(conceptOf(*kernel, "B")->getDescription(), nullptr);
+	EXPECT_EQ(description(*kernel, "C"), " (all R *BOTTOM*)");
+
+	kernel = load("(implies A *bottom*)(defprimconcept B Top)");
+	EXPECT_EQ(description(*kernel, "A"), " *bottom*");
+	EXPECT_EQ(description(*kernel, "B"), " Top");
+}
+
 // Inside a chain an upper-case INV is a role name, as it always was.
 TEST(Parser, UpperCaseInvInAChainIsARoleName)
 {

@@ -189,6 +189,33 @@ TEST(Scanner, CommandKeywordsWithKrssSpellings)
 	}
 }
 
+TEST(Scanner, KrssCommandsAndNameKeywords)
+{
+	const std::vector<std::pair<std::string, bool>> commands = {
+		{ "implies", false }, { "defprimconcept", false }, { "disjoint_c", false }, { "foo", false },
+		{ "IMPLIES", true }, { "Defprimconcept", true }, { "define-concept", true }, { "equivalent", true },
+		{ "define-disjoint-primitive-concept", true }, { "DEFINE-DISJOINT-PRIMITIVE-CONCEPT", true },
+	};
+	for (const auto& [word, krss] : commands)
+	{
+		std::istringstream in(word);
+		TsScanner scanner(&in);
+		ASSERT_EQ(scanner.GetLex(), ID) << word;
+		EXPECT_EQ(scanner.isKrssCommand(), krss) << word;
+	}
+	const std::vector<std::pair<std::string, Token>> names = {
+		{ "top", TOP }, { "Top", TOP }, { "*top*", TOP }, { "TOP", TOP }, { "*bottom*", BOTTOM },
+		{ "Bottom", BOTTOM }, { "*UROLE*", UROLE }, { "tops", ID }, { "*top", ID },
+	};
+	for (const auto& [word, token] : names)
+	{
+		std::istringstream in(word);
+		TsScanner scanner(&in);
+		ASSERT_EQ(scanner.GetLex(), ID) << word;
+		EXPECT_EQ(scanner.getKrssNameKeyword(), token) << word;
+	}
+}
+
 TEST(Scanner, LegalIdentifierCharacters)
 {
 	for (int c : std::initializer_list<int>{ ' ', '\t', '\n', '\v', '\f', '\r', '(', ')', ';', '|', EOF })

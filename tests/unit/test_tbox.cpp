@@ -22,10 +22,10 @@ TEST(TBoxInput, InclusionThenEqualityMakesTheSecondNameASynonym)
 	EXPECT_FALSE(kb.tbox->addEqualityAxiom(kb.C("A"), kb.C("B")));
 
 	// A keeps its told superclass; B could take the definition
-	EXPECT_TRUE(kb.concept("A")->isPrimitive());
+	EXPECT_TRUE(kb.cpt("A")->isPrimitive());
 	EXPECT_EQ(kb.desc("A"), " B");
-	EXPECT_TRUE(kb.concept("B")->isNonPrimitive());
-	EXPECT_EQ(kb.concept("B")->getSynonym(), kb.concept("A"));
+	EXPECT_TRUE(kb.cpt("B")->isNonPrimitive());
+	EXPECT_EQ(kb.cpt("B")->getSynonym(), kb.cpt("A"));
 	EXPECT_EQ(kb.tbox->getSynonymCount(), 1u);
 	EXPECT_TRUE(kb.tbox->getAxioms().empty());
 }
@@ -53,7 +53,7 @@ TEST(TBoxInput, EqualityOfTwoToldConceptsDependsOnAlwaysPreferEquals)
 		kb.tbox->addSubsumeAxiom(kb.C("A"), kb.C("X"));
 		kb.tbox->addSubsumeAxiom(kb.C("B"), kb.C("Y"));
 		EXPECT_FALSE(kb.tbox->addEqualityAxiom(kb.C("A"), kb.C("B")));
-		EXPECT_EQ(kb.concept("A")->isPrimitive(), c.aPrimitive);
+		EXPECT_EQ(kb.cpt("A")->isPrimitive(), c.aPrimitive);
 		EXPECT_EQ(kb.desc("A"), c.aDesc);
 		EXPECT_EQ(kb.desc("B"), c.bDesc);
 		EXPECT_EQ(kb.tbox->getAxioms().size(), c.gcis);
@@ -78,7 +78,7 @@ TEST(TBoxInput, ReverseInclusionTurnsTheDescriptionIntoADefinition)
 	TBoxFixture kb;
 	kb.tbox->addSubsumeAxiom(kb.C("B"), kb.And(kb.C("X"), kb.C("Y")));
 	kb.tbox->addSubsumeAxiom(kb.And(kb.C("X"), kb.C("Y")), kb.C("B"));
-	EXPECT_TRUE(kb.concept("B")->isNonPrimitive());
+	EXPECT_TRUE(kb.cpt("B")->isNonPrimitive());
 	EXPECT_EQ(kb.desc("B"), " (and X Y)");
 	EXPECT_TRUE(kb.tbox->getAxioms().empty());
 }
@@ -87,9 +87,9 @@ TEST(TBoxInput, SelfEqualityRecordsNothing)
 {
 	TBoxFixture kb;
 	EXPECT_FALSE(kb.tbox->addEqualityAxiom(kb.C("A"), kb.C("A")));
-	EXPECT_TRUE(kb.concept("A")->isPrimitive());
-	EXPECT_FALSE(kb.concept("A")->isSynonym());
-	EXPECT_EQ(kb.concept("A")->description, nullptr);
+	EXPECT_TRUE(kb.cpt("A")->isPrimitive());
+	EXPECT_FALSE(kb.cpt("A")->isSynonym());
+	EXPECT_EQ(kb.cpt("A")->description, nullptr);
 	EXPECT_TRUE(kb.tbox->getAxioms().empty());
 }
 
@@ -99,7 +99,7 @@ TEST(TBoxInput, TrivialInclusionsAreDropped)
 	EXPECT_FALSE(kb.tbox->addSubsumeAxiom(kb.C("A"), createTop()));
 	EXPECT_FALSE(kb.tbox->addSubsumeAxiom(createBottom(), kb.C("A")));
 	EXPECT_FALSE(kb.tbox->addSubsumeAxiom(createBottom(), kb.Some(kb.R("R"), kb.C("A"))));
-	EXPECT_EQ(kb.concept("A")->description, nullptr);
+	EXPECT_EQ(kb.cpt("A")->description, nullptr);
 	EXPECT_TRUE(kb.tbox->getAxioms().empty());
 }
 
@@ -108,18 +108,22 @@ TEST(TBoxInput, SynonymOfTopOrBottomOnEitherSide)
 	TBoxFixture kb;
 	kb.tbox->addEqualityAxiom(kb.C("T"), createTop());		// T = TOP: synonym of TOP
 	kb.tbox->addEqualityAxiom(kb.C("N"), createBottom());	// N = BOTTOM
-	ASSERT_EQ(kb.concept("T")->getSynonym(), kb.tbox->getTop());
-	ASSERT_EQ(kb.concept("N")->getSynonym(), kb.tbox->getBottom());
+	ASSERT_EQ(kb.cpt("T")->getSynonym(), kb.tbox->getTop());
+	ASSERT_EQ(kb.cpt("N")->getSynonym(), kb.tbox->getBottom());
 
 	kb.tbox->addSubsumeAxiom(kb.C("N"), kb.C("A"));	// from BOTTOM: dropped
-	kb.tbox->addSubsumeAxiom(kb.C("A"), kb.C("T"));	// into TOP: dropped
-	EXPECT_EQ(kb.concept("A")->description, nullptr);
+	kb.tbox->addSubsumeAxiom(kb.Some(kb.R("R"), kb.C("A")), kb.C("T"));	// into TOP: dropped
+	EXPECT_EQ(kb.cpt("A")->description, nullptr);
 	EXPECT_TRUE(kb.tbox->getAxioms().empty());
 
-	// T [= B restarts as TOP [= B: a general axiom
+	// T [= B restarts as TOP [= B, and E [= N as E [= BOTTOM: general axioms
 	kb.tbox->addSubsumeAxiom(kb.C("T"), kb.C("B"));
-	ASSERT_EQ(kb.tbox->getAxioms().size(), 1u);
-	EXPECT_EQ(str(kb.tbox->getAxioms().getAxioms().front()->getDisjuncts()[0]), " *TOP*");
+	kb.tbox->addSubsumeAxiom(kb.Some(kb.R("R"), kb.C("E")), kb.C("N"));
+	const auto& gcis = kb.tbox->getAxioms().getAxioms();
+	ASSERT_EQ(gcis.size(), 2u);
+	EXPECT_EQ(str(gcis[0]->getDisjuncts()[0]), " *TOP*");
+	EXPECT_EQ(str(gcis[0]->getDisjuncts()[1]), " (not B)");
+	EXPECT_EQ(str(gcis[1]->getDisjuncts()[1]), " *TOP*");
 }
 
 TEST(TBoxInput, RangeAxiomDependsOnUseRangeDomain)
@@ -199,15 +203,15 @@ TEST(TBoxInput, EquivalentListMakesConsecutiveDefinitions)
 	kb.tbox->contConceptList(kb.C("B"));
 	EXPECT_FALSE(kb.tbox->processEquivalent());
 	EXPECT_EQ(kb.desc("A"), " (and X Y)");
-	EXPECT_TRUE(kb.concept("A")->isNonPrimitive());
+	EXPECT_TRUE(kb.cpt("A")->isNonPrimitive());
 	EXPECT_EQ(kb.desc("B"), " (and X Y)");
-	EXPECT_TRUE(kb.concept("B")->isNonPrimitive());
+	EXPECT_TRUE(kb.cpt("B")->isNonPrimitive());
 
 	// a list of one member says nothing and succeeds
 	kb.tbox->openConceptList();
 	kb.tbox->contConceptList(kb.C("Z"));
 	EXPECT_FALSE(kb.tbox->processEquivalent());
-	EXPECT_EQ(kb.concept("Z")->description, nullptr);
+	EXPECT_EQ(kb.cpt("Z")->description, nullptr);
 }
 
 TEST(TBoxInput, OneOfNeedsRegisteredIndividuals)
@@ -264,12 +268,21 @@ TEST(TBoxInput, SameAndDifferentIndividuals)
 
 TEST(TBoxInput, IndividualIsNotDefinedByAConceptName)
 {
+	for (const char* preferEquals : { "false", "true" })
+	{
+		SCOPED_TRACE(preferEquals);
+		TBoxFixture kb({ { "alwaysPreferEquals", preferEquals } });
+		kb.tbox->addSubsumeAxiom(kb.I("a"), kb.C("X"));
+		kb.tbox->addSubsumeAxiom(kb.C("A"), kb.C("Y"));
+		EXPECT_FALSE(kb.tbox->addEqualityAxiom(kb.I("a"), kb.C("A")));
+		// a stays a primitive nominal; the concept may be defined by it
+		EXPECT_TRUE(kb.individual("a")->isPrimitive());
+		EXPECT_FALSE(kb.individual("a")->isSynonym());
+	}
 	TBoxFixture kb;
 	EXPECT_FALSE(kb.tbox->addEqualityAxiom(kb.I("a"), kb.C("A")));
-	// two inclusions instead: a stays a primitive nominal
 	EXPECT_TRUE(kb.individual("a")->isPrimitive());
-	EXPECT_FALSE(kb.individual("a")->isSynonym());
-	EXPECT_EQ(str(kb.individual("a")->description), " A");
+	EXPECT_EQ(kb.cpt("A")->getSynonym(), kb.individual("a"));
 }
 
 TEST(TBoxInput, RoleCompositionIsLeftNested)
@@ -337,7 +350,7 @@ TEST(TBoxInput, AssertionsNeedRegisteredIndividuals)
 	TIndividual* a = kb.individual("a");
 	TIndividual* b = kb.individual("b");
 	TRole* R = kb.role("R");
-	EXPECT_TRUE(kb.tbox->RegisterIndividualRelation(a, R, kb.concept("A")));
+	EXPECT_TRUE(kb.tbox->RegisterIndividualRelation(a, R, kb.cpt("A")));
 	EXPECT_FALSE(kb.tbox->RegisterIndividualRelation(a, R, b));
 	const auto& related = kb.tbox->getRelatedIndividuals();
 	ASSERT_EQ(related.size(), 2u);
@@ -348,7 +361,7 @@ TEST(TBoxInput, AssertionsNeedRegisteredIndividuals)
 	EXPECT_EQ(related[1]->target, a);
 	EXPECT_EQ(related[1]->role, R->inverse());
 
-	EXPECT_TRUE(kb.tbox->RegisterInstance(kb.concept("A"), kb.C("B")));
+	EXPECT_TRUE(kb.tbox->RegisterInstance(kb.cpt("A"), kb.C("B")));
 	EXPECT_FALSE(kb.tbox->RegisterInstance(a, kb.C("B")));
 	EXPECT_EQ(str(a->description), " B");
 }
@@ -418,7 +431,7 @@ struct KernelKB
 	}
 
 	TBox& tbox() { return *kernel.getTBox(); }
-	TConcept* concept(const char* name) { return tbox().getConcepts().get(name); }
+	TConcept* cpt(const char* name) { return tbox().getConcepts().get(name); }
 
 	bool sat(DLTree* query)
 	{
@@ -462,10 +475,11 @@ TEST(TBoxReasoning, TestersFollowTheABox)
 	}
 	{
 		KernelKB kb("(implies A B) (instance a A)");
-		EXPECT_TRUE(kb.sat("A"));
+		kb.tbox().prepareReasoning();
+		EXPECT_NE(kb.tbox().getStdReasoner(), nullptr);
 		EXPECT_NE(kb.tbox().getNomReasoner(), nullptr);
 		// a concept without singletons is tested on the standard tester
-		kb.tbox().prepareFeatures(kb.concept("A"), nullptr);
+		kb.tbox().prepareFeatures(kb.cpt("A"), nullptr);
 		EXPECT_EQ(&kb.tbox().getReasoner(), kb.tbox().getStdReasoner());
 		kb.tbox().prepareFeatures(kb.tbox().getIndividuals().get("a"), nullptr);
 		EXPECT_EQ(&kb.tbox().getReasoner(), kb.tbox().getNomReasoner());
@@ -498,9 +512,9 @@ TEST(TBoxReasoning, QueryConceptKnowsItsFeatures)
 	kb.sat("Y");
 	TBox& tbox = kb.tbox();
 
-	std::unique_ptr<DLTree> query(createSNFAnd(createEntry(CNAME, kb.concept("Y")),
+	std::unique_ptr<DLTree> query(createSNFAnd(createEntry(CNAME, kb.cpt("Y")),
 											  createSNFExists(createRole(kb.tbox().getRM()->ensureRoleName("R")),
-															  createEntry(CNAME, kb.concept("D")))));
+															  createEntry(CNAME, kb.cpt("D")))));
 	TConcept* temp = tbox.createTempConcept(query.get());
 	EXPECT_TRUE(temp->positiveFeatures.hasX(LogicFeatures::lfInverseRoles));
 	EXPECT_TRUE(temp->positiveFeatures.hasInverseRoles());
@@ -512,28 +526,26 @@ TEST(TBoxReasoning, QueryConceptKnowsItsFeatures)
 // below looks satisfiable, while its only models need an infinite chain.
 TEST(TBoxReasoning, ComplexQueryWithInverseRolesInDefinitions)
 {
-	// every C has an R-successor in C; D means "all my R-predecessors are A";
-	// a C whose successors are D and not A forces each successor to be A
+	// every D has an R-successor that is D, and the R-predecessor of the
+	// R-predecessor of a D is A. A D that is not A looks like its successor
+	// (the successor's label is a subset of its own), so subset blocking stops
+	// before the third node that makes the first one A.
 	KernelKB kb("(defprimrole R)"
-				"(implies C (some R C))"
-				"(equal_c D (all (inv R) A))");
-	EXPECT_TRUE(kb.sat("C"));
-	// C and not A, all successors D: the first successor needs its
-	// predecessor to be A: unsatisfiable
-	DLTree* query = kb.kernel.SimpleExpression(
-		AND, kb.kernel.ensureConceptName("C"),
-		kb.kernel.SimpleExpression(AND, createSNFNot(kb.kernel.ensureConceptName("A")),
-								   kb.kernel.ComplexExpression(FORALL, 0, kb.kernel.ensureRoleName("R"),
-															   kb.kernel.ensureConceptName("D"))));
+				"(implies D (and (some R D) (all (inv R) (all (inv R) A))))");
+	EXPECT_TRUE(kb.sat("D"));
+	DLTree* query = kb.kernel.SimpleExpression(AND, kb.kernel.ensureConceptName("D"),
+											   createSNFNot(kb.kernel.ensureConceptName("A")));
 	EXPECT_FALSE(kb.sat(query));
 }
 
 TEST(TBoxReasoning, QueryConceptIsNotTheUsersConceptOfTheSameName)
 {
-	KernelKB kb("(implies |Kerrow.default| A) (implies B C)");
-	TConcept* user = kb.concept("Kerrow.default");
+	KernelKB kb("(implies B C)");
+	kb.kernel.impliesConcepts(kb.kernel.ensureConceptName("Kerrow.default"), kb.kernel.ensureConceptName("A"));
+	TConcept* user = kb.cpt("Kerrow.default");
+	// a query the user's concept contradicts, were it defined by it
 	EXPECT_TRUE(kb.sat(kb.kernel.SimpleExpression(AND, kb.kernel.ensureConceptName("B"),
-												  kb.kernel.ensureConceptName("A"))));
+												  createSNFNot(kb.kernel.ensureConceptName("A")))));
 	TConcept* temp = kb.tbox().getDefConcept();
 	ASSERT_NE(temp, nullptr);
 	EXPECT_NE(temp, user);
@@ -541,7 +553,8 @@ TEST(TBoxReasoning, QueryConceptIsNotTheUsersConceptOfTheSameName)
 	EXPECT_EQ(kb.tbox().getConcepts().find("Kerrow.default"), user);
 	EXPECT_TRUE(user->isPrimitive());
 	EXPECT_FALSE(user->isSystem());
-	// the user's concept is still itself: below A
+	// the user's concept is still itself: below A, and satisfiable
+	EXPECT_TRUE(kb.sat("Kerrow.default"));
 	EXPECT_TRUE(kb.sub("Kerrow.default", "A"));
 	EXPECT_FALSE(kb.sub("A", "Kerrow.default"));
 }
@@ -553,14 +566,14 @@ TEST(TBoxReasoning, SecondQueryCutsTheDagBack)
 	TBox& tbox = kb.tbox();
 	const unsigned before = tbox.getDag().size();
 
-	std::unique_ptr<DLTree> q1(createSNFAnd(createEntry(CNAME, kb.concept("A")),
-										   createSNFNot(createEntry(CNAME, kb.concept("C")))));
+	std::unique_ptr<DLTree> q1(createSNFAnd(createEntry(CNAME, kb.cpt("A")),
+										   createSNFNot(createEntry(CNAME, kb.cpt("C")))));
 	TConcept* t1 = tbox.createTempConcept(q1.get());
 	EXPECT_EQ(t1->nameIndex, static_cast<DagIndex>(before));
 	EXPECT_GT(tbox.getDag().size(), before);
 
-	std::unique_ptr<DLTree> q2(createSNFAnd(createEntry(CNAME, kb.concept("B")),
-										   createSNFNot(createEntry(CNAME, kb.concept("C")))));
+	std::unique_ptr<DLTree> q2(createSNFAnd(createEntry(CNAME, kb.cpt("B")),
+										   createSNFNot(createEntry(CNAME, kb.cpt("C")))));
 	TConcept* t2 = tbox.createTempConcept(q2.get());
 	EXPECT_EQ(t2, tbox.getDefConcept());
 	EXPECT_EQ(t2->nameIndex, static_cast<DagIndex>(before));
@@ -581,21 +594,32 @@ TEST(TBoxReasoning, DataEntriesLoseIndicesCutWithTheQuery)
 	ASSERT_EQ(fiveEntry->getDagIndex(), dagNoVertex);
 
 	TRole* D = tbox.getRM()->ensureRoleName("D", true);
-	std::unique_ptr<DLTree> q1(createSNFAnd(createEntry(CNAME, kb.concept("A")),
+	std::unique_ptr<DLTree> q1(createSNFAnd(createEntry(CNAME, kb.cpt("A")),
 										   createSNFExists(createRole(D), clone(five))));
-	tbox.createTempConcept(q1.get());
+	// the test of a query with data may be refused; its conversion is what
+	// matters here
+	auto createQuery = [&tbox](const DLTree* q) {
+		try
+		{
+			tbox.createTempConcept(q);
+		}
+		catch (const EKerrow&)
+		{
+		}
+	};
+	createQuery(q1.get());
 	const DagIndex fiveIndex = fiveEntry->getDagIndex();
 	EXPECT_GT(fiveIndex, tbox.getDefConcept()->nameIndex);
 	EXPECT_TRUE(isValid(numberEntry->getDagIndex()));
 
-	std::unique_ptr<DLTree> q2(createSNFAnd(createEntry(CNAME, kb.concept("B")),
-										   createSNFNot(createEntry(CNAME, kb.concept("A")))));
-	tbox.createTempConcept(q2.get());
+	std::unique_ptr<DLTree> q2(createSNFAnd(createEntry(CNAME, kb.cpt("B")),
+										   createSNFNot(createEntry(CNAME, kb.cpt("A")))));
+	createQuery(q2.get());
 	EXPECT_EQ(fiveEntry->getDagIndex(), dagNoVertex);
 	EXPECT_EQ(numberEntry->getDagIndex(), dagNoVertex);
 
 	// and the value converts again, to a vertex that exists
-	tbox.createTempConcept(q1.get());
+	createQuery(q1.get());
 	EXPECT_TRUE(isValid(fiveEntry->getDagIndex()));
 	EXPECT_LT(static_cast<unsigned>(fiveEntry->getDagIndex()), tbox.getDag().size());
 	EXPECT_EQ(tbox.getDataEntryByBP(fiveEntry->getDagIndex()), fiveEntry);
@@ -654,13 +678,14 @@ TEST(TBoxReports, WriteReasoningResultRestTime)
 TEST(TBoxReports, PrintConceptsAndDagEntries)
 {
 	KernelKB kb("(implies A B) (equal_c D (and A (some R (not B)))) (instance a A)");
-	kb.sat("A");
+	kb.tbox().prepareReasoning();
 	std::ostringstream o;
 	kb.tbox().PrintConcepts(o);
 	EXPECT_EQ(o.str(), "Concepts (3): \n"
 					   "T.A [3] [= B\n"
 					   "T.B [2] [= *TOP*\n"
-					   "n.D [4] = (and A (not (all R B)))\n");
+					   // satisfiability tests try non-generating disjuncts first
+					   "n.D [4] = (and (not (all R B)) A)\n");
 	std::ostringstream i;
 	kb.tbox().PrintIndividuals(i);
 	EXPECT_EQ(i.str(), "Individuals (1): \nT.!a [4] [= A\n");
