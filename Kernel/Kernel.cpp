@@ -31,11 +31,15 @@ ReasoningKernel::ReasoningKernel()
 	std::cerr << ProductName << Notice << "Version " << Version << " " << ReleaseDate << std::endl;
 	resetCache();
 	if (initOptions())
-	{
-		delete pKernelOptions;
-		pKernelOptions = nullptr;
 		error("Cannot init options");
-	}
+}
+
+ifOptionSet* ReasoningKernel::createOptions(bool (*fill)(ifOptionSet&))
+{
+	auto options = std::make_unique<ifOptionSet>();
+	if (fill(*options))
+		error("Cannot init options");
+	return options.release();
 }
 
 ReasoningKernel::~ReasoningKernel()
@@ -48,8 +52,8 @@ ReasoningKernel::~ReasoningKernel()
 bool ReasoningKernel::initOptions()
 {
 	kr_assert(pKernelOptions == nullptr);
-	pKernelOptions = new ifOptionSet;
-	return tryRegisterKernelOptions(*pKernelOptions);
+	pKernelOptions = createOptions(&tryRegisterKernelOptions);
+	return false;
 }
 
 void ReasoningKernel::resetCache()
@@ -70,6 +74,7 @@ bool ReasoningKernel::newKB()
 	kbStatus = ksLoading;
 	kbConsistent = true;
 	kbChanged = true;
+	preparationError.clear();
 	return false;
 }
 
@@ -494,9 +499,23 @@ void ReasoningKernel::processKB(KernelStatus status)
 
 	if (kbStatus == ksLoading)
 	{
+		// a TBox is prepared once: after a failed attempt it is half-way
+		// preprocessed and must not be prepared again
+		if (!preparationError.empty())
+			error(preparationError);
 		kbChanged = false;
-		tbox->prepareReasoning();
-		kbConsistent = tbox->isConsistent();
+		try
+		{
+			tbox->prepareReasoning();
+			kbConsistent = tbox->isConsistent();
+		}
+		catch (const std::exception& e)
+		{
+			preparationError = e.what();
+			if (preparationError.empty())
+				preparationError = "Kerrow Kernel: the KB cannot be prepared for reasoning";
+			throw;
+		}
 		kbStatus = ksCChecked;
 		if (status == ksCChecked)
 			return;
@@ -563,7 +582,8 @@ bool ReasoningKernel::setUpCache(const DLTree* query, cacheStatus level)
 	{
 		if (level <= cacheLevel)
 			return false;
-		kr_assert(level == csClassified && cacheLevel != csClassified);
+		// csClassified asked over csSat: place the concept we have. Over
+		// csEmpty (an earlier set-up failed) the query is set up anew.
 		if (cacheLevel == csSat)
 			return classifyCachedConcept();
 	}

@@ -10,37 +10,37 @@
 // at a time; callers serialise every call into the library. Each definition
 // is tagged with "// process-wide: see Kernel/Kernel.h".
 //
-//  * curKernel — the Java bridge's current MMKernel (Kerrow.JNI/JNISupport.cpp).
-//    Set by initKernel and by every native that resolves its kernel; never
-//    reset (deleteKernel leaves it dangling until the next native sets it).
-//  * CWDArray::clashSet — the reason of the last clash (Kernel/CGLabel.cpp).
-//    Overwritten by every clash; read only right after the clash.
-//  * Node statics of the completion graph (Kernel/dlCompletionTree.cpp:
-//    DlCompletionTree::useLazyBlocking, sessionHasInverseRoles, pDLHeap,
-//    nSetCompareOps) — set by each tester at construction and by the TBox
-//    before each test (prepareFeatures).
-//  * Graph printing statics CGPFlag, CGPIndent (Kernel/dlCompletionGraph.cpp)
-//    — reset at the start of each print.
-//  * Blocking counters (Kernel/Blocking.cpp) — reset together by
-//    clearBlockingStat when a tester clears its statistics.
-//  * The BuDDy library and depSet_bdd::Manager (Kernel/depSet_bdd.cpp) —
-//    set up when the library is loaded, torn down when it is unloaded;
-//    variables are added as branching levels grow.
-//  * AccumulatedStatistic::root, the testers' counter list (Kernel/Reasoner.cpp)
-//    — counters link themselves in at construction and out at destruction.
-//  * The model cache's set of indices in process (Kernel/modelCacheVask.cpp or
-//    Kernel/Reasoner.cpp) — emptied as each cascaded cache build finishes.
-//  * TConcept::sSet, roles under told-subsumer search (Kernel/tConcept.cpp)
-//    — each role is removed again when its search ends.
-//  * TaxonomyVertex::checkLab and valuedLab, the visit and value labels
-//    (Kernel/taxVertex.cpp) — moved to a new label after every walk/search.
+//  * curKernel, the Java bridge's current MMKernel (Kerrow.JNI/JNISupport.cpp).
+//    Set by initKernel and by every native that resolves its kernel.
+//  * CWDArray::clashSet, the reason of the last clash, and CWDArray::nLookups
+//    (Kernel/CGLabel.cpp). The clash set is overwritten by every clash and read
+//    right after it; the counter is reset with every new graph root.
+//  * Node statics of the completion graph (Kernel/dlCompletionTree.cpp):
+//    pDLHeap, sessionHasInverseRoles, useLazyBlocking, pBlockingLog, walkLabel,
+//    nSetCompareOps and the successor-walk list succWalk. Set by each tester
+//    when it is built and by the TBox before each test (prepareFeatures).
+//  * Blocking counters nBlockingCalls, nSuccessfullBlocks, nB1Fails .. nB6Fails
+//    and the walk lists propagateWalk, releaseWalk, affectedWalk, recheckList
+//    (Kernel/Blocking.cpp). The counters are reset together by
+//    clearBlockingStat; the lists are emptied by each walk.
+//  * Graph printing marks (Kernel/dlCompletionGraph.h), reset by each print.
+//  * The BuDDy library, depSet_bdd::Manager and pendingBddError
+//    (Kernel/depSet_bdd.cpp). Set up when the library is loaded, torn down
+//    when it is unloaded; the error code is cleared when it is read.
+//  * AccumulatedStatistic::root, the testers' counter list
+//    (Kernel/AccumulatedStatistic.cpp). Counters link themselves in when built
+//    and out when destroyed.
 //  * TBox::arrayCD, arrayNoCD, arrayNP, the classification lists
-//    (Kernel/dlTBox.cpp or the classification driver) — refilled by every
-//    createTaxonomy.
-//  * LL and LLM, the reasoning log and its level (Kernel/logging.cpp) — opened
+//    (Kernel/ConceptClassification.cpp). Refilled by every createTaxonomy.
+//  * TBox::nRelevantCCalls, nRelevantBCalls (Kernel/Relevance.cpp). Reset by
+//    each relevance gathering.
+//  * TaxonomyVertex::checkLab and valuedLab, the visit and value labels
+//    (Kernel/taxVertex.cpp). Moved to a fresh label before and after every
+//    walk or search.
+//  * LL and LLM, the reasoning log and its level (Kernel/logging.cpp). Opened
 //    by LeveLogger::initLogger; live until the process ends.
-//  * totalTimer, wTimer and Config of the command-line driver
-//    (Kerrow/Kerrow.cpp) — used by that program only, once per run.
+//  * Config, Query, totalTimer and wTimer of the command-line driver
+//    (Kerrow/Kerrow.cpp). Used once per run of that program.
 #ifndef KERROW_KERNEL_H
 #define KERROW_KERNEL_H
 
@@ -109,6 +109,8 @@ private:
 	KernelStatus kbStatus = ksLoading;
 	bool kbConsistent = true;
 	bool kbChanged = true;
+	/// why preparing the TBox failed; empty while it has not failed
+	std::string preparationError;
 
 	bool initOptions();
 	void resetCache();
@@ -159,6 +161,9 @@ private:
 public:
 	/// creates the option set; throws EKerrow("Cannot init options") when it cannot
 	ReasoningKernel();
+	/// a new option set filled by FILL (true on failure); a failure throws
+	/// EKerrow("Cannot init options"): the library never ends the process
+	static ifOptionSet* createOptions(bool (*fill)(ifOptionSet&));
 	~ReasoningKernel();
 	ReasoningKernel(const ReasoningKernel&) = delete;
 	ReasoningKernel& operator=(const ReasoningKernel&) = delete;

@@ -166,18 +166,19 @@ void DlCompletionGraph::Merge(DlCompletionTree* from, DlCompletionTree* to, cons
 
 void DlCompletionGraph::Purge(DlCompletionTree* node, DlCompletionTree* root, const depSet_bdd& dep)
 {
-	// purged subtrees may be deep: walk them with a local stack
-	std::vector<DlCompletionTree*> pending{node};
-	while (!pending.empty())
+	// purged subtrees may be deep: walk them with an explicit stack
+	purgeWalk.clear();
+	purgeWalk.push_back(node);
+	while (!purgeWalk.empty())
 	{
-		DlCompletionTree* n = pending.back();
-		pending.pop_back();
+		DlCompletionTree* n = purgeWalk.back();
+		purgeWalk.pop_back();
 		if (n->isPBlocked())
 			continue;
 		pushRare(n->setPBlocked(root, dep));
 		for (DlCompletionTreeArc* arc : n->children)
 			if (arc->getArcEnd()->isBlockableNode())
-				pending.push_back(arc->getArcEnd());
+				purgeWalk.push_back(arc->getArcEnd());
 			else
 				invalidateEdge(arc);
 	}

@@ -60,6 +60,8 @@ protected:
 	/// DAG and blocking mode of the owning tester (null: leave the statics)
 	const DLDag* pDag = nullptr;
 	bool lazyBlocking = true;
+	/// pending nodes of Purge, kept to avoid allocating per merge
+	std::vector<DlCompletionTree*> purgeWalk;
 
 	/// printing marks: one per node id
 	static std::vector<bool> CGPFlag; // process-wide: see Kernel/Kernel.h

@@ -111,7 +111,9 @@ bool ifOptionSet::getBool(const std::string& name) const
 {
 	const ifOption* p = locateOption(name);
 	kr_assert(p != NULL);
-	kr_assert(p->getType() == ifOption::iotBool);
+	using enum ifOption::ioType;
+	const ifOption::ioType type = p->getType();
+	kr_assert(type == iotBool);
 	return p->getBool();
 }
 
@@ -119,7 +121,9 @@ int ifOptionSet::getInteger(const std::string& name) const
 {
 	const ifOption* p = locateOption(name);
 	kr_assert(p != NULL);
-	kr_assert(p->getType() == ifOption::iotInteger);
+	using enum ifOption::ioType;
+	const ifOption::ioType type = p->getType();
+	kr_assert(type == iotInteger);
 	return p->getInteger();
 }
 
@@ -127,7 +131,9 @@ const std::string& ifOptionSet::getText(const std::string& name) const
 {
 	const ifOption* p = locateOption(name);
 	kr_assert(p != NULL);
-	kr_assert(p->getType() == ifOption::iotText);
+	using enum ifOption::ioType;
+	const ifOption::ioType type = p->getType();
+	kr_assert(type == iotText);
 	return p->getText();
 }
 

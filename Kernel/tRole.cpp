@@ -1,6 +1,7 @@
 #include "tRole.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <unordered_set>

@@ -72,6 +72,14 @@ struct TBoxFixture
 		tbox = std::make_unique<TestTBox>(&options);
 	}
 
+	/// registers concept names in this order (arguments of one call are
+	/// evaluated in no fixed order, so tests that care declare first)
+	void declare(std::initializer_list<const char*> names)
+	{
+		for (const char* n : names)
+			cpt(n);
+	}
+
 	TConcept* cpt(const std::string& name) { return tbox->getConcepts().get(name); }
 	TIndividual* individual(const std::string& name) { return tbox->getIndividuals().get(name); }
 	TRole* role(const std::string& name) { return tbox->getRM()->ensureRoleName(name); }

@@ -134,8 +134,10 @@ TEST(Absorption, OrderOfTheSteps)
 	};
 	const Case cases[] = {
 		{ "ceSCR", " (not (and (not (all R *BOTTOM*)) (not C)))", "" },
-		{ "ceSRC", "", " (not (and A (not C)))" },
-		{ "ceRSC", "", " (not (and (not C) (and A *TOP*)))" },
+		{ "ceSRC", "", " (not (and (not C) A))" },
+		{ "ceRSC", "", " (not (and (not C) A))" },
+		// concept and role absorption first find the conjunction unflattened
+		{ "ceCRS", " (not (and (not (all R *BOTTOM*)) (not C)))", "" },
 	};
 	for (const Case& c : cases)
 	{
@@ -174,9 +176,7 @@ TEST(Absorption, MutuallyDefinedNamesTerminate)
 
 TEST(Absorption, SelfReferringDefinitionsReasonCorrectly)
 {
-	// A = A and X: A [= X. (not A) [= W. Hence (not X) [= W, and a
-	// concept below not W is below X and A... only X: not W means A or
-	// (not A and X); since not X [= W, not W [= X
+	// A = A and X: A [= X. (not A) [= W: whatever is not W is A, and so X
 	TBoxFixture kb;
 	kb.tbox->addEqualityAxiom(kb.C("A"), kb.And(kb.C("A"), kb.C("X")));
 	kb.tbox->addSubsumeAxiom(kb.Not(kb.C("A")), kb.C("W"));

@@ -400,6 +400,27 @@ TEST_F(BlockingFixture, StatisticsText)
 	EXPECT_EQ(cleared.str(), "");
 }
 
+TEST_F(BlockingFixture, DeepSubtreesAreWalkedWithoutRecursion)
+{
+	const unsigned depth = 100000;
+	add(root(), {A});
+	DlCompletionTree* x = child(root(), r, {A});
+	DlCompletionTree* last = x;
+	for (unsigned i = 0; i < depth; ++i)
+		last = graph.createNeighbour(last, false, r, depSet_bdd())->getArcEnd();
+	x->updateDBlockedStatus();
+	ASSERT_EQ(x->getDBlocker(), root());
+	EXPECT_EQ(last->getIBlocker(), x);
+	add(x, {B});
+	EXPECT_FALSE(last->isBlocked());
+	EXPECT_EQ(takeUnblocked().size(), depth + 1);
+	std::ostringstream o;
+	graph.Print(o);
+	EXPECT_NE(o.str().find("-100001(1) [] []"), std::string::npos);
+	graph.Purge(x, root(), depSet_bdd());
+	EXPECT_EQ(last->getPBlocker(), root());
+}
+
 TEST(BlockingStatics, EachTestInstallsItsOwnGraphsContext)
 {
 	auto options = dagOptions();

@@ -9,6 +9,8 @@
 
 #include "Kernel.h"
 #include "dlTBox.h"
+#include "ifOptions.h"
+#include "kernelOptions.h"
 #include "parser.h"
 #include "tConcept.h"
 #include "tProgressMonitor.h"
@@ -75,6 +77,26 @@ TEST(Kernel, ExceptionTexts)
 {
 	EXPECT_STREQ(InconsistentKB().what(), "Kerrow Kernel: Inconsistent KB");
 	EXPECT_STREQ(UnInitException().what(), "Kerrow Kernel: KB Not Initialised");
+}
+
+// A failure to set the options up is an exception, never the end of the
+// process (a Java VM may have loaded the library).
+TEST(Kernel, OptionSetUpFailureIsAnException)
+{
+	auto twice = [](ifOptionSet& set) { return tryRegisterKernelOptions(set) || tryRegisterKernelOptions(set); };
+	try
+	{
+		delete ReasoningKernel::createOptions(twice);
+		FAIL() << "no exception";
+	}
+	catch (const EKerrow& e)
+	{
+		EXPECT_STREQ(e.what(), "Cannot init options");
+	}
+	std::unique_ptr<ifOptionSet> options(ReasoningKernel::createOptions(&tryRegisterKernelOptions));
+	EXPECT_EQ(options->size(), 16u);
+	EXPECT_TRUE(options->getBool("useBackjumping"));
+	EXPECT_EQ(options->getText("absorptionFlags"), "ceSCR");
 }
 
 TEST(Kernel, BannerNamesProductAndVersion)
@@ -358,20 +380,32 @@ TEST(Kernel, QueryCacheSetsUpAQueryOnce)
 	ASSERT_FALSE(kernel->isSatisfiable(query.get(), satisfiable));
 	EXPECT_TRUE(satisfiable);
 	EXPECT_EQ(kernel->getCacheLevel(), csSat);
-	const TConcept* temp = kernel->getTBox()->getDefConcept();
+	TConcept* temp = kernel->getTBox()->getDefConcept();
 	ASSERT_NE(temp, nullptr);
+	// a bit no one uses marks this very object: a new temporary concept,
+	// even one at the same address, would not carry it
+	const Flags::FlagType mark = 0x80000000u;
+	temp->setFlag(mark, true);
 
 	// upgrading to a classified query keeps the temporary concept
 	NameCollector children;
 	ASSERT_FALSE(kernel->getChildren(query.get(), children));
 	EXPECT_EQ(kernel->getCacheLevel(), csClassified);
 	EXPECT_EQ(kernel->getTBox()->getDefConcept(), temp);
+	EXPECT_TRUE(kernel->getTBox()->getDefConcept()->getFlag(mark));
 	EXPECT_EQ(children.names, (std::set<std::string>{ "A", "D" }));
 
 	// the same query again is a hit
 	TreePtr again(ReasoningKernel::SimpleExpression(AND, name(*kernel, "B").release(), name(*kernel, "C").release()));
 	EXPECT_EQ(parentsOf(*kernel, again.get()), (std::set<std::string>{ "B", "C" }));
 	EXPECT_EQ(kernel->getTBox()->getDefConcept(), temp);
+	EXPECT_TRUE(kernel->getTBox()->getDefConcept()->getFlag(mark));
+
+	// a different query replaces the temporary concept
+	TreePtr other(ReasoningKernel::SimpleExpression(AND, name(*kernel, "A").release(), name(*kernel, "D").release()));
+	bool sat = false;
+	ASSERT_FALSE(kernel->isSatisfiable(other.get(), sat));
+	EXPECT_FALSE(kernel->getTBox()->getDefConcept()->getFlag(mark));
 }
 
 TEST(Kernel, NewQueriesFailAfterLateTells)
@@ -391,6 +425,14 @@ TEST(Kernel, NewQueriesFailAfterLateTells)
 	NameCollector refused;
 	EXPECT_TRUE(kernel->getParents(fresh.get(), refused));
 	EXPECT_TRUE(refused.names.empty());
+
+	// the refusal emptied the cache; the old query is worked out again
+	bool satisfiable = false;
+	EXPECT_FALSE(kernel->isSatisfiable(cached.get(), satisfiable));
+	EXPECT_TRUE(satisfiable);
+	NameCollector third;
+	EXPECT_FALSE(kernel->getParents(cached.get(), third));
+	EXPECT_EQ(third.names, (std::set<std::string>{ "B", "C" }));
 }
 
 // ---------------------------------------------------------------- boolean asks
@@ -529,6 +571,23 @@ TEST(Kernel, TaxonomyWalks)
 	EXPECT_EQ(children.names, (std::set<std::string>{ "A" }));
 	EXPECT_EQ(descendants.names, (std::set<std::string>{ "A", "BOTTOM" }));
 	EXPECT_EQ(equivalents.names, (std::set<std::string>{ "B", "B2" }));
+}
+
+// The instance and type walks report the query's own vertex too (the
+// collector decides which of its entries count); the other walks do not.
+TEST(Kernel, InstanceAndTypeWalksStartAtTheQueryVertex)
+{
+	auto kernel = load("(implies A B)(equal_c B2 B)(implies B C)");
+	TreePtr A = name(*kernel, "A"), B = name(*kernel, "B");
+	NameCollector instances, descendants, types, ancestors;
+	ASSERT_FALSE(kernel->getInstances(B.get(), instances));
+	ASSERT_FALSE(kernel->getDescendants(B.get(), descendants));
+	ASSERT_FALSE(kernel->getTypes(A.get(), types));
+	ASSERT_FALSE(kernel->getAncestors(A.get(), ancestors));
+	EXPECT_EQ(instances.names, (std::set<std::string>{ "A", "B", "B2", "BOTTOM" }));
+	EXPECT_EQ(descendants.names, (std::set<std::string>{ "A", "BOTTOM" }));
+	EXPECT_EQ(types.names, (std::set<std::string>{ "A", "B", "B2", "C", "TOP" }));
+	EXPECT_EQ(ancestors.names, (std::set<std::string>{ "B", "B2", "C", "TOP" }));
 }
 
 // Individuals equivalent to a class are its instances, and the class is one

@@ -542,3 +542,30 @@ TEST(RoleOutput, PrintedRoles)
 	r.rm.Print(all);
 	EXPECT_EQ(all.str().rfind("Roles (3): \nRole \"R\"(1)", 0), 0u) << all.str();
 }
+
+TEST(RoleFeatures, DomainSortsJoinThoseTheRoleImplies)
+{
+	// R [= S; T reflexive; A o B [= C; U unrelated
+	Roles r;
+	r.sub("R", "S");
+	r("T")->setBothReflexive();
+	r.chain({ "A", "B" }, "C");
+	r("U");
+	r.prepare();
+	for (TRole* R : r.rm)
+		if (!R->isSynonym())
+			R->mergeSupersDomain();
+	auto same = [](mergableLabel& a, mergableLabel& b) { return a.resolve() == b.resolve(); };
+	struct Case { const char* what; mergableLabel& a; mergableLabel& b; bool joined; };
+	Case table[] = {
+		{ "sub-role with super-role", r("R")->getDomainLabel(), r("S")->getDomainLabel(), true },
+		{ "reflexive domain with range", r("T")->getDomainLabel(), r("T")->getRangeLabel(), true },
+		{ "chain start with implied domain", r("C")->getDomainLabel(), r("A")->getDomainLabel(), true },
+		{ "chain end with implied range", r("C")->getRangeLabel(), r("B")->getRangeLabel(), true },
+		{ "unrelated roles", r("U")->getDomainLabel(), r("R")->getDomainLabel(), false },
+		{ "super-role with its range", r("S")->getDomainLabel(), r("S")->getRangeLabel(), false },
+		{ "chain start with implied range", r("C")->getRangeLabel(), r("A")->getDomainLabel(), false },
+	};
+	for (Case& c : table)
+		EXPECT_EQ(same(c.a, c.b), c.joined) << c.what;
+}
