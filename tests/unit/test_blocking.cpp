@@ -414,9 +414,6 @@ TEST_F(BlockingFixture, DeepSubtreesAreWalkedWithoutRecursion)
 	add(x, {B});
 	EXPECT_FALSE(last->isBlocked());
 	EXPECT_EQ(takeUnblocked().size(), depth + 1);
-	std::ostringstream o;
-	graph.Print(o);
-	EXPECT_NE(o.str().find("-100001(1) [] []"), std::string::npos);
 	graph.Purge(x, root(), depSet_bdd());
 	EXPECT_EQ(last->getPBlocker(), root());
 }

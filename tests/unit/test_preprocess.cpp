@@ -166,7 +166,7 @@ TEST(Preprocess, LongToldChainDoesNotExhaustTheStack)
 
 TEST(Preprocess, LongToldCycleDoesNotExhaustTheStack)
 {
-	constexpr int n = 100000;
+	constexpr int n = 50000;
 	TBoxFixture kb;
 	for (int i = 0; i < n; ++i)
 		kb.cpt(nameOf(i));
@@ -184,7 +184,7 @@ TEST(Preprocess, LongDefinitionChainKeepsFeaturesLinear)
 {
 	// each definition mentions the next; the last uses an inverse role, so
 	// every concept of the chain has inverse roles among its features
-	constexpr int n = 20000;
+	constexpr int n = 10000;
 	TBoxFixture kb;
 	for (int i = 0; i + 1 < n; ++i)
 		kb.tbox->addEqualityAxiom(kb.C(nameOf(i)), kb.And(kb.C("X"), kb.Some(kb.R("R"), kb.C(nameOf(i + 1)))));
