@@ -309,12 +309,7 @@ TConcept* TBox::checkToldCycle(TConcept* root)
 	return nullptr;
 }
 
-void TBox::performPrecompletion()
-{
-	// ABox precompletion is not part of this build; running the rest of
-	// preprocessing as if it had failed would hide that the option is void
-	throw EKerrow("Kerrow Kernel: ABox precompletion is not supported; set option 'usePrecompletion' to false");
-}
+// TBox::performPrecompletion is in Kernel/Precompletion.cpp
 
 // ---------------------------------------------------------------------------
 // class tags and depths

@@ -180,6 +180,8 @@ bool DlSatTester::checkSatisfiability()
 			while (commonTactic() == utClash)
 				if (tunedRestore())
 					return false;
+			// a rule returning after a restore has used its context
+			kr_assert(curBC == nullptr);
 		}
 		if (!requeueUnblockedEntries())
 			return true;

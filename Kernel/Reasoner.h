@@ -19,9 +19,12 @@
 //                              roles, ∃R.Self, irreflexive and disjoint roles
 //   Kernel/ReasonerCache.cpp   model caches for the TBox: state only, merges
 //                              that need a model are left undecided
+//   Kernel/NominalReasoner.cpp nominal clouds: nodes of individuals, role
+//                              assertions, inequalities; Singleton and Value
+//                              rules
 //   Kernel/ReasonerUnsupported.cpp
-//                              nominal clouds and data nodes: refused with an
-//                              EKerrow until they are built
+//                              data nodes: refused with an EKerrow until they
+//                              are built
 //
 // Life of one test (runSat): clear, put p and q into the root, then take ToDo
 // entries until the list is empty. A clash is an ordinary answer: the tester
@@ -49,11 +52,13 @@
 #include "RoleAutomaton.h"
 #include "tKBFlags.h"
 #include "tLabeller.h"
+#include "tRestorer.h"
 #include "tSaveStack.h"
 
 class TBox;
 class TRole;
 class TIndividual;
+class TRelated;
 class ToDoList;
 class ifOptionSet;
 class modelCacheInterface;
@@ -295,11 +300,34 @@ public:
 		const depSet_bdd& dep);
 
 protected:
-	// --- nominals and data nodes (Kernel/ReasonerUnsupported.cpp) ---
+	// --- nominals (Kernel/NominalReasoner.cpp) ---
+	/// forgets the nominal cloud when the graph is restored below the level
+	/// it was built at
+	class TNominalCloudRestorer : public TRestorer
+	{
+	protected:
+		DlSatTester* tester;
+
+	public:
+		explicit TNominalCloudRestorer(DlSatTester* t) : tester(t) {}
+		void restore() override { tester->clearNominalCloud(); }
+	};
+
 	void initNominalVector();
 	void clearNominalCloud();
+	/// nodes for every individual, their role assertions and inequalities;
+	/// true on a clash
+	bool initNominalCloud(const depSet_bdd& dep);
+	bool initNominalCloud() { return initNominalCloud(curConcept.depSet); }
+	bool initNominalNode(TIndividual* nom, const depSet_bdd& dep);
+	bool initRelatedNominals(const TRelated* rel);
+	/// makes sure NOM has a node; true on a clash
+	bool ensureNominalCloud(TIndividual* nom);
+	void registerNominalCache(TIndividual* nom);
 	tacticUsage commonTacticBodySingleton(const DLVertex& v);
 	tacticUsage commonTacticBodyValue(const TRole* R, const TIndividual* nom);
+
+	// --- data nodes (Kernel/ReasonerUnsupported.cpp) ---
 	tacticUsage checkDataClash(DlCompletionTree* node);
 
 	// --- model caches (Kernel/ReasonerCache.cpp) ---

@@ -1,7 +1,7 @@
-// The tester's meeting points with nominals and data nodes. Neither is in
-// place yet: every path that needs one of them refuses with an EKerrow naming
-// what is missing, so that no test is ever answered as if the construct were
-// not there.
+// The tester's meeting point with data nodes. It is not in place yet: every
+// path that needs it refuses with an EKerrow naming what is missing, so that
+// no test is ever answered as if the construct were not there. (Nominals are
+// in Kernel/NominalReasoner.cpp.)
 #include "Reasoner.h"
 
 namespace
@@ -10,35 +10,6 @@ namespace
 {
 	throw EKerrow(std::string(what) + " are not supported yet");
 }
-}
-
-// --- nominals ---
-
-// The nominal cloud is built lazily by the rules that meet an individual;
-// with those rules refusing, no individual ever gets a node, so the list of
-// individuals and their nodes stays empty and clearing it is a no-op.
-void DlSatTester::initNominalVector()
-{
-	nominals.clear();
-}
-
-void DlSatTester::clearNominalCloud()
-{
-}
-
-tacticUsage DlSatTester::commonTacticBodySingleton(const DLVertex& /*v*/)
-{
-	refuse("nominals");
-}
-
-tacticUsage DlSatTester::commonTacticBodyValue(const TRole* /*R*/, const TIndividual* /*nom*/)
-{
-	refuse("nominals");
-}
-
-bool DlSatTester::consistentNominalCloud()
-{
-	refuse("nominals");
 }
 
 // --- data nodes ---

@@ -117,6 +117,9 @@ public:
 	void invalidateEdge(DlCompletionTreeArc* arc) { pushRare(arc->save()); }
 	void updateIR(DlCompletionTree* node, const DlCompletionTree* other, const depSet_bdd& dep)
 		{ pushRare(node->updateIR(other, dep)); }
+	/// an undo action of the caller's, run when the graph is restored below
+	/// the current level; takes ownership of p
+	void addRestorer(TRestorer* p) { pushRare(p); }
 
 	// ---- merging ----
 	/// the arc that replaces arc (of the node merged away) at node, or null

@@ -370,9 +370,10 @@ void TBox::clearDataIndicesFrom(DagIndex n)
 
 TConcept* TBox::createTempConcept(const DLTree* C)
 {
+	// refused before anything changes: the previous query stays intact
+	checkDataRangesIn(C, 3);
 	if (defConcept != nullptr)
 		removeConcept(defConcept);
-	checkDataRangesIn(C, 3);
 
 	// the query concept lives outside the concept collection, so a user class
 	// of the same name stays what the user told

@@ -11,7 +11,7 @@
 //                name sets locked (Kernel/dlTBox.cpp);
 //   reasoning    consistency, satisfiability and subsumption of named
 //                concepts, temporary query concepts (Kernel/dlTBox.cpp) and
-//                classification (Kernel/DLConceptTaxonomy.cpp).
+//                classification (Kernel/ConceptClassification.cpp).
 //
 // Member groups below are headed by the file that defines them.
 #ifndef KERROW_DLTBOX_H
@@ -252,7 +252,7 @@ protected:
 	DagIndex dataForall2dag(const TRole* R, DagIndex C);
 	DagIndex dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C);
 
-	// ---- classification: Kernel/DLConceptTaxonomy.cpp
+	// ---- classification: Kernel/ConceptClassification.cpp
 	void fillArrays(TConcept* p);
 	void classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined);
 
@@ -394,7 +394,7 @@ public:
 	/// C must be the query concept; removes it and its DAG vertices
 	void removeConcept(TConcept* C);
 
-	// ---- classification: Kernel/DLConceptTaxonomy.cpp
+	// ---- classification: Kernel/ConceptClassification.cpp
 	void createTaxonomy(bool needIndividuals);
 	void classifyTempConcept();
 

@@ -137,14 +137,14 @@ public:
 	bool isProcessed(bool positive) const { return positive ? processedPos : processedNeg; }
 	bool inCycle(bool positive) const { return positive ? inCyclePos : inCycleNeg; }
 
-	void setVisited(bool positive) { (positive ? visitedPos : visitedNeg) = true; }
+	void setVisited(bool positive) { if (positive) visitedPos = true; else visitedNeg = true; }
 	/// processed, and no longer on the walk's path
 	void setProcessed(bool positive)
 	{
 		if (positive) { processedPos = true; visitedPos = false; }
 		else { processedNeg = true; visitedNeg = false; }
 	}
-	void setInCycle(bool positive) { (positive ? inCyclePos : inCycleNeg) = true; }
+	void setInCycle(bool positive) { if (positive) inCyclePos = true; else inCycleNeg = true; }
 	/// clears visited and processed marks of both polarities; in-cycle marks stay
 	void clearDFS() { visitedPos = processedPos = visitedNeg = processedNeg = false; }
 };

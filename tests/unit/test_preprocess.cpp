@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "globaldef.h"
 #include "tbox_fixture.h"
 
@@ -195,6 +197,37 @@ TEST(Preprocess, LongDefinitionChainKeepsFeaturesLinear)
 	EXPECT_FALSE(kb.cpt("X")->positiveFeatures.hasX(LogicFeatures::lfDirectRoles));
 }
 
+TEST(Preprocess, FeaturesFollowDefinitionsThroughCycles)
+{
+	TBoxFixture kb;
+	kb.tbox->addEqualityAxiom(kb.C("A"), kb.Some(kb.R("R"), kb.C("B")));
+	kb.tbox->addEqualityAxiom(kb.C("B"), kb.And(kb.C("X"), kb.Some(kb.Inv(kb.R("R")), kb.C("A"))));
+	kb.tbox->addSubsumeAxiom(kb.C("C"), kb.Some(kb.R("S"), kb.I("a")));
+	kb.tbox->addSubsumeAxiom(kb.C("E"), kb.AtLeast(2, kb.R("S"), kb.C("X")));
+	kb.tbox->addSubsumeAxiom(kb.C("Y"), kb.C("X"));
+	kb.tbox->prepareReasoning();
+
+	using LF = LogicFeatures;
+	for (const char* name : { "A", "B" })
+	{
+		SCOPED_TRACE(name);
+		const LogicFeatures& pos = kb.cpt(name)->positiveFeatures;
+		EXPECT_TRUE(pos.hasX(LF::lfDirectRoles) && pos.hasX(LF::lfInverseRoles));
+		EXPECT_TRUE(pos.hasInverseRoles());
+		EXPECT_TRUE(kb.cpt(name)->negativeFeatures.hasInverseRoles());
+		EXPECT_FALSE(pos.hasSingletons());
+	}
+	EXPECT_TRUE(kb.cpt("C")->positiveFeatures.hasSingletons());
+	EXPECT_FALSE(kb.cpt("C")->positiveFeatures.hasInverseRoles());
+	EXPECT_TRUE(kb.cpt("E")->positiveFeatures.hasX(LF::lfQualifiedNumberRestriction));
+	EXPECT_FALSE(kb.cpt("E")->positiveFeatures.hasX(LF::lfValueRestriction));
+	EXPECT_TRUE(kb.cpt("Y")->positiveFeatures.empty());
+	// primitive concepts have no features of their negation
+	EXPECT_TRUE(kb.cpt("C")->negativeFeatures.empty());
+	EXPECT_TRUE(kb.tbox->kbFeatures.hasSingletons());
+	EXPECT_TRUE(kb.individual("a")->positiveFeatures.hasSingletons());
+}
+
 TEST(Preprocess, ABoxFeatures)
 {
 	struct Case
@@ -241,18 +274,30 @@ TEST(Preprocess, DescriptionsAreReleasedAfterwards)
 	EXPECT_EQ(kb.individual("a")->bodyIndex, kb.cpt("A")->nameIndex);
 }
 
-TEST(Preprocess, PrecompletionIsRefusedVisibly)
+TEST(Preprocess, PrecompletionRunsBeforeTheDagIsBuilt)
 {
-	TBoxFixture kb({ { "usePrecompletion", "true" } });
-	kb.tbox->RegisterInstance(kb.individual("a"), kb.C("A"));
-	try
+	struct Case
 	{
+		bool deterministic;
+		const char* message;
+	};
+	for (const Case c : { Case{ true, "\nPrecompletion succeed" }, Case{ false, "\nPrecompletion failed" } })
+	{
+		SCOPED_TRACE(c.message);
+		TBoxFixture kb({ { "usePrecompletion", "true" } });
+		kb.declare({ "A", "B", "C" });
+		// a : all R C, (a, b) : R; with a disjunction precompletion gives up
+		kb.tbox->RegisterInstance(kb.individual("a"), kb.All(kb.R("R"), kb.C("C")));
+		if (!c.deterministic)
+			kb.tbox->RegisterInstance(kb.individual("a"), kb.Or(kb.C("A"), kb.C("B")));
+		kb.tbox->RegisterIndividualRelation(kb.individual("a"), kb.role("R"), kb.individual("b"));
+		testing::internal::CaptureStderr();
 		kb.tbox->prepareReasoning();
-		ADD_FAILURE() << "precompletion pretended to run";
-	}
-	catch (const EKerrow& e)
-	{
-		EXPECT_NE(std::string(e.what()).find("precompletion is not supported"), std::string::npos) << e.what();
+		const std::string err = testing::internal::GetCapturedStderr();
+		EXPECT_NE(err.find(c.message), std::string::npos) << err;
+		EXPECT_EQ(kb.tbox->isPrecompleted(), c.deterministic);
+		// b took C from a before its description went into the DAG
+		EXPECT_EQ(kb.individual("b")->bodyIndex == kb.cpt("C")->nameIndex, c.deterministic);
 	}
 }
 

@@ -3,7 +3,10 @@
 // combination of backjumping, semantic branching and lazy blocking.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "AccumulatedStatistic.h"
 #include "Kernel.h"
 #include "Reasoner.h"
+#include "dlTBox.h"
 #include "configure.h"
 #include "dltree.h"
 #include "globaldef.h"
@@ -39,7 +43,7 @@ std::string describe(const TesterFlags& f)
 
 /// a kernel holding KB, with the tester options of FLAGS (and, when given,
 /// the ToDo priorities)
-std::unique_ptr<ReasoningKernel> makeKernel(const std::string& kb, const TesterFlags& flags,
+std::unique_ptr<ReasoningKernel> makeKernel(std::istream& kb, const TesterFlags& flags,
 	const char* priorities = nullptr)
 {
 	auto kernel = std::make_unique<ReasoningKernel>();
@@ -55,10 +59,16 @@ std::unique_ptr<ReasoningKernel> makeKernel(const std::string& kb, const TesterF
 	EXPECT_EQ(conf.Load(in), 0);
 	EXPECT_FALSE(kernel->getOptions()->initByConfigure(conf, "Tuning"));
 	EXPECT_FALSE(kernel->newKB());
-	std::istringstream text(kb);
-	DLLispParser parser(&text, kernel.get());
+	DLLispParser parser(&kb, kernel.get());
 	parser.Parse();
 	return kernel;
+}
+
+std::unique_ptr<ReasoningKernel> makeKernel(const std::string& kb, const TesterFlags& flags,
+	const char* priorities = nullptr)
+{
+	std::istringstream text(kb);
+	return makeKernel(text, flags, priorities);
 }
 
 bool isSatisfiable(ReasoningKernel& kernel, const std::string& name)
@@ -110,8 +120,13 @@ TEST(Tableau, BooleanAndGeneralAxioms)
 			"(defprimrole R)(defprimconcept C)(defprimconcept D)(implies (some R C) D)"
 			"(defconcept Q (and (some R C) (not D)))",
 			"Q", false},
-		{"existential against a value restriction",
+		// ∃R.A is ¬∀R.¬A itself: the conjunction is contradictory as it stands
+		{"existential against its own complement",
 			"(defprimrole R)(defprimconcept A)(defconcept Q (and (some R A) (all R (not A))))", "Q", false},
+		{"existential against a value restriction",
+			"(defprimrole R)(defprimconcept A)(defprimconcept B)(implies B (not A))"
+			"(defconcept Q (and (some R A) (all R B)))",
+			"Q", false},
 		{"existential with a compatible value restriction",
 			"(defprimrole R)(defprimconcept A)(defprimconcept B)(defconcept Q (and (some R A) (all R B)))", "Q",
 			true},
@@ -129,7 +144,8 @@ TEST(Tableau, BooleanAndGeneralAxioms)
 		// skipped with backjumping, each is tried without it
 		{"clash independent of the choices",
 			"(defprimrole R)(defprimconcept A)(defprimconcept D1)(defprimconcept E1)(defprimconcept D2)"
-			"(defprimconcept E2)(defconcept Q (and (or D1 E1) (or D2 E2) (some R A) (all R (not A))))",
+			"(defprimconcept E2)(defprimconcept B)(implies B (not A))"
+			"(defconcept Q (and (or D1 E1) (or D2 E2) (some R A) (all R B)))",
 			"Q", false},
 	});
 }
@@ -338,8 +354,12 @@ TEST(Tableau, RoleProperties)
 			"(defprimrole R)(reflexive R)(defconcept Q (not (self-ref R)))", "Q", false},
 		{"reflexive role loops at every node",
 			"(defprimrole R)(reflexive R)(defprimconcept A)(defconcept Q (and A (all R (not A))))", "Q", false},
-		{"self restriction on an irreflexive node",
-			"(defprimrole R)(defconcept Q (and (self-ref R) (not (self-ref R))))", "Q", false},
+		{"self restriction over an irreflexive role",
+			"(defprimrole R)(irreflexive R)(defconcept Q (self-ref R))", "Q", false},
+		{"self restriction over a sub-role of an irreflexive role",
+			"(defprimrole R)(defprimrole S)(implies_r S R)(irreflexive R)(defconcept Q (self-ref S))", "Q", false},
+		{"irreflexive role with an ordinary successor",
+			"(defprimrole R)(irreflexive R)(defconcept Q (some R *TOP*))", "Q", true},
 		{"self restriction alone", "(defprimrole R)(defconcept Q (self-ref R))", "Q", true},
 		{"disjoint roles on one self-loop",
 			"(defprimrole R)(defprimrole S)(disjoint_r R S)(defconcept Q (and (self-ref R) (self-ref S)))", "Q",
@@ -371,15 +391,16 @@ TEST(Tableau, TwoKernelsAtOnce)
 	EXPECT_TRUE(isSatisfiable(*first, "Q"));
 }
 
-// The constructs that are not in place yet are refused, never answered.
+// Data values are not in place yet: a test that meets one is refused, never
+// answered.
 TEST(Tableau, UnsupportedConstructsAreRefused)
 {
-	auto kernel = makeKernel("(defindividual a)(defprimconcept A)(defconcept Q (and A (one-of a)))", allFlags[0]);
+	auto kernel = makeKernel("(defdatarole D)(defprimconcept A)(defconcept Q (and A (some D (string))))", allFlags[0]);
 	std::unique_ptr<DLTree> query(kernel->ensureConceptName("Q"));
 	bool result = false;
 	try
 	{
-		EXPECT_TRUE(kernel->isSatisfiable(query.get(), result)) << "a query with a nominal was answered";
+		EXPECT_TRUE(kernel->isSatisfiable(query.get(), result)) << "a query with a data value was answered";
 	}
 	catch (const EKerrow& e)
 	{
@@ -432,4 +453,119 @@ TEST(Tableau, AccumulatedStatistic)
 	std::ostringstream last;
 	a.Print(last, false, "a=", "");
 	EXPECT_EQ(last.str(), "a=3");
+}
+
+// The statistics of the last test: only counters that moved are written.
+TEST(Tableau, StatisticsOfOneTest)
+{
+	auto kernel = makeKernel("(defprimconcept A)(defprimconcept B)(defconcept Q (and A B))", allFlags[0]);
+	EXPECT_TRUE(isSatisfiable(*kernel, "Q"));
+	// Q, its conjunction, A and B: one rule each, no choice, one node
+	std::ostringstream local;
+	kernel->getTBox()->getStdReasoner()->logStatisticData(local, true);
+	EXPECT_EQ(local.str(), "\nThere were made 4 tactic operations, of which:"
+						   "\n    CN   operations: 3"
+						   "\n    AND  operations: 1");
+	std::ostringstream total;
+	kernel->getTBox()->getStdReasoner()->writeTotalStatistic(total);
+	// totals: this kernel's tests (consistency, then Q) never used a second node
+	const std::string text = total.str();
+	EXPECT_NE(text.find("\nThe maximal graph size is 1 nodes"), std::string::npos) << text;
+	EXPECT_EQ(text.find("OR   operations"), std::string::npos) << text;
+}
+
+// Two open disjunctions and a clash that rests on neither: with
+// backjumping the test ends at once, without it every combination is tried.
+TEST(Tableau, BackjumpingSkipsUnrelatedLevels)
+{
+	const char* kb = "(defprimrole R)(defprimconcept A)(defprimconcept D1)(defprimconcept E1)(defprimconcept D2)"
+					 "(defprimconcept E2)(defprimconcept B)(implies B (not A))"
+					 "(defconcept Q (and (or D1 E1) (or D2 E2) (some R A) (all R B)))";
+	const char* restores = "restore(s) of global state";
+	for (const TesterFlags& f : allFlags)
+	{
+		// disjunctions first, so that both levels are open at the clash
+		auto kernel = makeKernel(kb, f, "1001234");
+		EXPECT_FALSE(isSatisfiable(*kernel, "Q"));
+		std::ostringstream stat;
+		kernel->getTBox()->getStdReasoner()->logStatisticData(stat, true);
+		if (f.backjumping)
+			EXPECT_EQ(stat.str().find(restores), std::string::npos) << describe(f) << stat.str();
+		else	// levels (1,2), (1), (), each option of the second disjunction
+			EXPECT_NE(stat.str().find(std::string("\nThere were made 3 ") + restores), std::string::npos)
+				<< describe(f) << stat.str();
+	}
+}
+
+namespace
+{
+/// told answers of a benchmark knowledge base: direct subsumptions,
+/// equivalences and unsatisfiable names
+struct ExpectedTaxonomy
+{
+	std::vector<std::pair<std::string, std::string>> sub;
+	std::vector<std::string> unsat;
+};
+
+ExpectedTaxonomy readExpected(const std::filesystem::path& file)
+{
+	ExpectedTaxonomy result;
+	std::ifstream in(file);
+	std::string kind, a, b;
+	while (in >> kind)
+	{
+		if (kind == "UNSAT")
+		{
+			in >> a;
+			result.unsat.push_back(a);
+			continue;
+		}
+		in >> a >> b;
+		if (b == "TOP")
+			continue;
+		result.sub.emplace_back(a, b);
+		if (kind == "EQUIV")
+			result.sub.emplace_back(b, a);
+	}
+	return result;
+}
+
+/// every direct subsumption holds and its reverse does not (unless told
+/// equivalent), every unsatisfiable name is found so
+void checkBenchmark(const std::string& name, const TesterFlags& flags)
+{
+	const std::filesystem::path dir = std::filesystem::path(KERROW_CORPUS_DIR) / "dl98";
+	std::ifstream kb(dir / (name + ".lisp"));
+	ASSERT_TRUE(kb.good()) << name;
+	const ExpectedTaxonomy expected = readExpected(dir / (name + ".expected"));
+	auto kernel = makeKernel(kb, flags);
+	std::set<std::pair<std::string, std::string>> told(expected.sub.begin(), expected.sub.end());
+	for (const std::string& c : expected.unsat)
+		EXPECT_FALSE(isSatisfiable(*kernel, c)) << name << ": " << c << " with " << describe(flags);
+	for (const auto& [a, b] : expected.sub)
+	{
+		std::unique_ptr<DLTree> ta(kernel->ensureConceptName(a)), tb(kernel->ensureConceptName(b));
+		bool holds = false;
+		ASSERT_FALSE(kernel->isSubsumedBy(ta.get(), tb.get(), holds));
+		EXPECT_TRUE(holds) << name << ": " << a << " [= " << b << " with " << describe(flags);
+		if (told.count({b, a}) != 0)
+			continue;
+		bool reverse = true;
+		ASSERT_FALSE(kernel->isSubsumedBy(tb.get(), ta.get(), reverse));
+		EXPECT_FALSE(reverse) << name << ": " << b << " [= " << a << " with " << describe(flags);
+	}
+}
+}
+
+// Published benchmark knowledge bases with their published taxonomies.
+TEST(Tableau, BenchmarkSubsumptions)
+{
+	if (!std::filesystem::exists(std::filesystem::path(KERROW_CORPUS_DIR) / "dl98"))
+		GTEST_SKIP() << "the benchmark corpus is not at " << KERROW_CORPUS_DIR;
+	for (const char* name : {"people", "pdwq", "test1", "test2", "test3", "test4", "test5", "bio", "ckb-roles"})
+		for (const TesterFlags& f : allFlags)
+			checkBenchmark(name, f);
+	for (const char* name : {"datamont-roles", "embassi-1", "fss-roles", "modkit", "platt", "veda-all", "wisber-roles",
+			 "bike1", "uml-1"})
+		checkBenchmark(name, allFlags[0]);
 }

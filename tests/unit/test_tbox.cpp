@@ -658,6 +658,37 @@ TEST(TBoxReasoning, ConjunctionInADataFillerIsRefusedCleanly)
 	EXPECT_TRUE(ok.sat("A"));
 }
 
+TEST(TBoxReasoning, QuickNonSubsumptionTests)
+{
+	KernelKB kb("(implies A B) (implies C D)");
+	kb.sat("A");
+	TBox& tbox = kb.tbox();
+	TConcept* A = kb.cpt("A");
+	TConcept* B = kb.cpt("B");
+	TConcept* C = kb.cpt("C");
+	// however much the caches can tell, they never contradict the answer:
+	// A [= B holds, so A and (not B) must not merge; C [= A does not
+	EXPECT_NE(tbox.testCachedNonSubsumption(A, B), mcsSat);
+	EXPECT_NE(tbox.testCachedNonSubsumption(C, A), mcsUnsat);
+	EXPECT_TRUE(A->isSatisfiable());
+	// A and C share no name and no role: different sorts
+	ASSERT_TRUE(tbox.canUseSortedReasoning());
+	EXPECT_TRUE(tbox.testSortedNonSubsumption(C, A));
+	EXPECT_FALSE(tbox.testSortedNonSubsumption(A, B));
+	EXPECT_FALSE(tbox.testSortedNonSubsumption(A, nullptr));
+}
+
+TEST(TBoxReasoning, GeneralAxiomsSwitchSortsOff)
+{
+	KernelKB kb("(implies A B) (implies C D) (implies (all R C) D)");
+	kb.sat("A");
+	EXPECT_FALSE(kb.tbox().canUseSortedReasoning());
+	EXPECT_FALSE(kb.tbox().testSortedNonSubsumption(kb.cpt("C"), kb.cpt("A")));
+	std::ostringstream o;
+	kb.tbox().PrintAxioms(o);
+	EXPECT_EQ(o.str().rfind("Axioms: \nT [= (not (and ", 0), 0u) << o.str();
+}
+
 TEST(TBoxReports, WriteReasoningResultRestTime)
 {
 	KernelKB kb("(implies A B)");

@@ -1,0 +1,165 @@
+// Named individuals in the completion graph. Every individual gets a node of
+// nominal level 0 holding its singleton concept; role assertions become edges
+// between those nodes and different-individual groups become inequality
+// marks. Together these nodes are the nominal cloud. The consistency check of
+// a knowledge base with individuals builds the cloud at once; any other test
+// builds it the first time a rule meets a singleton, with the dependency set
+// of the concept being expanded, and a restorer on the graph forgets it again
+// when a backjump goes below the level it was built at.
+#include "Reasoner.h"
+
+#include "dlTBox.h"
+#include "tIndividual.h"
+#include "tRole.h"
+
+// --- the cloud ---
+
+void DlSatTester::initNominalVector()
+{
+	nominals.clear();
+	for (TIndividual* ind : tBox.getIndividuals())
+		if (!ind->isSynonym())
+			nominals.push_back(ind);
+}
+
+void DlSatTester::clearNominalCloud()
+{
+	for (TIndividual* ind : nominals)
+		ind->node = nullptr;
+}
+
+bool DlSatTester::initNominalNode(TIndividual* nom, const depSet_bdd& dep)
+{
+	DlCompletionTree* node = graph.getNewNode();
+	node->setNominalLevel(0);
+	nom->node = node;
+	return initNewNode(node, dep, nom->nameIndex) == utClash;
+}
+
+bool DlSatTester::initRelatedNominals(const TRelated* rel)
+{
+	// synonyms were resolved when the assertions were simplified; resolving
+	// again costs nothing and keeps a stray synonym from meeting a null node
+	const TIndividual* source = resolveSynonym(rel->source);
+	const TIndividual* target = resolveSynonym(rel->target);
+	DlCompletionTree* from = source->node->resolvePBlocker();
+	DlCompletionTree* to = target->node->resolvePBlocker();
+	const TRole* R = resolveSynonym(rel->role);
+	const depSet_bdd& dep = curConcept.depSet;
+
+	if (R->isDisjoint() && checkDisjointRoleClash(from, to, R, dep) == utClash)
+		return true;
+	DlCompletionTreeArc* arc = graph.addRoleLabel(from, to, false, R, dep);
+	return setupEdge(arc, from, dep, 0) == utClash;
+}
+
+bool DlSatTester::initNominalCloud(const depSet_bdd& dep)
+{
+	graph.addRestorer(new TNominalCloudRestorer(this));
+
+	for (TIndividual* nom : nominals)
+		if (initNominalNode(nom, dep))
+			return true;
+
+	// Precompletion or not, the assertions become edges: precompletion only
+	// pushed value restrictions along them, while domains, ranges,
+	// functional and disjoint roles, general axioms and the queries about
+	// the individuals' neighbours still need them.
+	// Each assertion is stored with its inverse right after it; one edge
+	// set-up makes both arcs.
+	const TBox::RelatedVector& related = tBox.getRelatedIndividuals();
+	for (size_t i = 0; i < related.size(); i += 2)
+		if (initRelatedNominals(related[i]))
+			return true;
+
+	for (const TBox::SingletonVector& group : tBox.getDifferentGroups())
+	{
+		const unsigned int mark = graph.getNewIRLevel();
+		for (const TIndividual* member : group)
+		{
+			DlCompletionTree* node = resolveSynonym(member)->node->resolvePBlocker();
+			updateLevel(node, dep);
+			if (node->initIR(mark, dep))	// two members share one node
+				return true;
+		}
+	}
+	return false;
+}
+
+bool DlSatTester::ensureNominalCloud(TIndividual* nom)
+{
+	// the whole cloud even after precompletion: see initNominalCloud
+	if (nom->node != nullptr)
+		return false;
+	return initNominalCloud();
+}
+
+// --- consistency of the ABox ---
+
+bool DlSatTester::consistentNominalCloud()
+{
+	// a fresh tester's graph is empty already; clearing also makes the node
+	// statics this tester's, which another kernel may have changed
+	clear();
+	const depSet_bdd noDep;
+	curNode = graph.getRoot();
+	curConcept = ConceptWDep(dagTop, noDep);
+
+	satTimer.start();
+	bool consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash
+		&& !initNominalCloud(noDep) && runSat();
+	satTimer.stop();
+	if (!consistent)
+		return false;
+
+	for (TIndividual* nom : nominals)
+		registerNominalCache(nom);
+	return true;
+}
+
+void DlSatTester::registerNominalCache(TIndividual* nom)
+{
+	kr_assert(nom->node != nullptr);
+	const DlCompletionTree* node = nom->node->resolvePBlocker();
+	dlHeap.setCache(nom->nameIndex, createModelCache(node));
+	// the individual has a model: the one just found
+	nom->setSatisfiable(true);
+}
+
+// --- rules ---
+
+tacticUsage DlSatTester::commonTacticBodySingleton(const DLVertex& v)
+{
+	singletonOps.inc();
+	encounterSingleton = true;
+
+	TIndividual* nom = static_cast<TIndividual*>(v.getConcept());
+	if (ensureNominalCloud(nom))
+		return utClash;
+
+	depSet_bdd dep = curConcept.depSet;
+	DlCompletionTree* Y = nom->node->resolvePBlocker(dep);
+	if (Y == curNode)
+		return commonTacticBodyId(v);
+	return Merge(curNode, Y, dep);
+}
+
+tacticUsage DlSatTester::commonTacticBodyValue(const TRole* R, const TIndividual* nom)
+{
+	depSet_bdd dep = curConcept.depSet;
+	if (recheckNodeDBlocked(dep))
+		return utUnusable;
+	someOps.inc();
+
+	// the individual belongs to the TBox; the rule only sets its node
+	TIndividual* ind = const_cast<TIndividual*>(nom);
+	if (ensureNominalCloud(ind))
+		return utClash;
+	kr_assert(ind->node != nullptr);
+
+	DlCompletionTree* Y = ind->node->resolvePBlocker(dep);
+	if (R->isDisjoint() && checkDisjointRoleClash(curNode, Y, R, dep) == utClash)
+		return utClash;
+	DlCompletionTreeArc* arc = graph.addRoleLabel(curNode, Y, false, R, dep);
+	return setupEdge(arc, curNode, dep, 15) == utClash ? utClash : utDone;
+}

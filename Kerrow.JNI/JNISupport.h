@@ -1,0 +1,170 @@
+// The frame every exported native of orvale.kerrow.Kerrow shares: finding the
+// kernel of a Java object, handing native trees to Java as pointer objects and
+// reading them back, and turning library failures into Java exceptions.
+//
+// Rules every native keeps:
+//  * hold a BridgeLock for its whole run: the library keeps process-wide
+//    state, so two natives must never run at once, whatever Kerrow objects
+//    they belong to;
+//  * once a Java exception is pending, call no JNI function but the few that
+//    JNI allows then (the checks, the releases, MonitorExit), and return;
+//  * let no C++ exception reach the virtual machine.
+#ifndef KERROW_JNISUPPORT_H
+#define KERROW_JNISUPPORT_H
+
+#include <jni.h>
+
+#include <memory>
+#include <string>
+
+#include "Kernel.h"
+
+class TDataInterval;
+
+// lookup names of the Java classes the library relies on
+#define KERROW_EXCEPTION "Lorvale/kerrow/KerrowException;"
+#define INCONSISTENT_EXCEPTION "Lorvale/kerrow/InconsistentOntologyException;"
+#define JAVA_EXCEPTION "Ljava/lang/Exception;"
+#define CLASS_POINTER "Lorvale/kerrow/ClassPointer;"
+#define INDIVIDUAL_POINTER "Lorvale/kerrow/IndividualPointer;"
+#define OBJECT_PROPERTY_POINTER "Lorvale/kerrow/ObjectPropertyPointer;"
+#define DATA_PROPERTY_POINTER "Lorvale/kerrow/DataPropertyPointer;"
+#define DATA_VALUE_POINTER "Lorvale/kerrow/DataValuePointer;"
+#define DATA_TYPE_POINTER "Lorvale/kerrow/DataTypePointer;"
+#define DATA_TYPE_EXPRESSION_POINTER "Lorvale/kerrow/DataTypeExpressionPointer;"
+#define DATA_TYPE_FACET "Lorvale/kerrow/DataTypeFacet;"
+
+/// the kernel most recently created or resolved; trees handed out go to its recorder
+extern MMKernel* curKernel; // process-wide: see Kernel/Kernel.h
+
+/// serialises the natives on the monitor of the Kerrow class, which every
+/// Kerrow object shares (Java code may take it too to group several calls)
+class BridgeLock
+{
+	JNIEnv* env;
+	jclass lockClass;
+
+public:
+	BridgeLock(JNIEnv* e, jobject self);
+	~BridgeLock();
+	BridgeLock(const BridgeLock&) = delete;
+	BridgeLock& operator=(const BridgeLock&) = delete;
+};
+
+/// a JNI class lookup with a name given either as a field descriptor
+/// ("Lpkg/Name;") or as an array class name ("[Lpkg/Name;")
+jclass findClass(JNIEnv* env, const char* lookupName);
+
+/// raises a new exception of the named class with MESSAGE. A failed JNI
+/// lookup that is still pending is replaced, so the Java side sees our message.
+void ThrowExc(JNIEnv* env, const char* message, const char* className = KERROW_EXCEPTION);
+inline void ThrowExc(JNIEnv* env, const std::string& message, const char* className = KERROW_EXCEPTION)
+{
+	ThrowExc(env, message.c_str(), className);
+}
+
+/// true when a Java exception is pending: the native must stop
+inline bool raised(JNIEnv* env) { return env->ExceptionCheck() == JNI_TRUE; }
+
+/// the kernel of the Java object (sets curKernel), or null after raising
+ReasoningKernel* getK(JNIEnv* env, jobject self);
+/// the MMKernel of the Java object, or null after raising
+MMKernel* getMMKernel(JNIEnv* env, jobject self);
+/// clears KernelId of the Java object (after its kernel was deleted)
+void clearKernelId(JNIEnv* env, jobject self);
+
+/// the raw native address in obj.node, or null (check raised())
+void* getNodeAddress(JNIEnv* env, jobject obj);
+/// the recorded tree of a pointer object, or null (check raised())
+inline DLTree* getPointer(JNIEnv* env, jobject obj) { return static_cast<DLTree*>(getNodeAddress(env, obj)); }
+/// a deep copy of the tree of a pointer object; null node gives null
+std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject obj);
+
+/// hands TREE to the current kernel's recorder
+void registerPointer(DLTree* tree);
+/// the id a pointer object for TREE carries; 0 for unnamed trees
+jlong getId(const DLTree* tree);
+
+/// a new pointer object of the named class over TREE (recorded), or null after raising
+jobject retObject(JNIEnv* env, DLTree* tree, const char* className);
+/// a new facet object over INTERVAL (owned by the datatype registry), or null after raising
+jobject retObject(JNIEnv* env, TDataInterval* interval, const char* className);
+
+/// "Kerrow Kernel: error during " + OPERATION + " processing"
+std::string errorDuring(const char* operation);
+/// maps the exception being handled (call only inside a catch block) to a
+/// Java exception: InconsistentKB to InconsistentOntologyException, anything
+/// else to KerrowException with FAILMESSAGE. A Java exception already pending
+/// (thrown by a Java callback during reasoning) is left to reach the caller.
+void raiseCurrentException(JNIEnv* env, const std::string& failMessage);
+
+/// the contents of a Java string, released on every path
+class JavaString
+{
+	JNIEnv* env;
+	jstring text;
+	const char* chars = nullptr;
+
+public:
+	JavaString(JNIEnv* e, jstring s);
+	~JavaString();
+	JavaString(const JavaString&) = delete;
+	JavaString& operator=(const JavaString&) = delete;
+	/// false after raising (a null string, or no memory for the bytes)
+	bool ok() const { return chars != nullptr; }
+	std::string str() const { return chars ? std::string(chars) : std::string(); }
+};
+
+/// a Java string holding the bytes of NAME: UTF-8 where they are, every other
+/// byte taken as a Latin-1 character (NewStringUTF must not see invalid input)
+jstring makeJavaString(JNIEnv* env, const char* name);
+
+/// a local reference deleted at scope end
+class LocalRef
+{
+	JNIEnv* env;
+	jobject ref;
+
+public:
+	LocalRef(JNIEnv* e, jobject r) : env(e), ref(r) {}
+	~LocalRef()
+	{
+		if (ref)
+			env->DeleteLocalRef(ref);
+	}
+	LocalRef(const LocalRef&) = delete;
+	LocalRef& operator=(const LocalRef&) = delete;
+	jobject get() const { return ref; }
+};
+
+/// runs BODY under the error mapping: any exception becomes a Java exception
+/// (see raiseCurrentException) and the native answers FAILVALUE
+template<class Result, class Body>
+Result guarded(JNIEnv* env, const char* operation, Result failValue, Body body)
+{
+	try
+	{
+		return body();
+	}
+	catch (...)
+	{
+		raiseCurrentException(env, errorDuring(operation));
+		return failValue;
+	}
+}
+
+/// guarded for natives without a result
+template<class Body>
+void guardedVoid(JNIEnv* env, const char* operation, Body body)
+{
+	try
+	{
+		body();
+	}
+	catch (...)
+	{
+		raiseCurrentException(env, errorDuring(operation));
+	}
+}
+
+#endif

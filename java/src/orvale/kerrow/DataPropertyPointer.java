@@ -1,0 +1,7 @@
+package orvale.kerrow;
+
+/** A handle on a data property. */
+public class DataPropertyPointer extends EntityPointer {
+    public DataPropertyPointer() {
+    }
+}

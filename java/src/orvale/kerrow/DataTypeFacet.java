@@ -1,0 +1,12 @@
+package orvale.kerrow;
+
+/**
+ * A facet interval (bounds on data values), made by the facet calls and
+ * consumed by {@link Kerrow#getRestrictedDataType}. It names no entity.
+ */
+public class DataTypeFacet {
+    long node;
+
+    public DataTypeFacet() {
+    }
+}

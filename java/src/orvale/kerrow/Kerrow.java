@@ -1,0 +1,243 @@
+package orvale.kerrow;
+
+import java.io.File;
+
+/**
+ * A Kerrow reasoner: one native knowledge base, built by telling axioms and
+ * queried with asks.
+ *
+ * <p>Expressions are built step by step; each call answers a new pointer
+ * object that stays valid until {@link #clearKernel()} or {@link #close()}.
+ * N-ary axioms and expressions use an argument list: {@link #initArgList()},
+ * one {@link #addArg} per member, {@link #closeArgList()}, then the call that
+ * uses the list.
+ *
+ * <p>Threads: the native library keeps process-wide state, so every native
+ * call of every Kerrow object runs under the monitor of {@code Kerrow.class}
+ * (the library takes it itself). A thread that builds an argument list on a
+ * reasoner another thread also uses should hold that monitor for the whole
+ * sequence: {@code synchronized (Kerrow.lock()) { ... }}.
+ *
+ * <p>Loading: the library is found by {@code System.loadLibrary("kerrow")}
+ * (so on {@code java.library.path}), or from the file named by the system
+ * property {@code kerrow.library}.
+ */
+public final class Kerrow implements AutoCloseable {
+    /** address of the native kernel; 0 when there is none */
+    private long KernelId;
+
+    static {
+        loadLibrary();
+    }
+
+    private static void loadLibrary() {
+        String path = System.getProperty("kerrow.library");
+        try {
+            if (path != null && !path.isEmpty()) {
+                System.load(new File(path).getAbsolutePath());
+            } else {
+                System.loadLibrary("kerrow");
+            }
+        } catch (UnsatisfiedLinkError e) {
+            String tried = path != null && !path.isEmpty()
+                ? "the file " + new File(path).getAbsolutePath() + " (system property kerrow.library)"
+                : "library 'kerrow' (" + System.mapLibraryName("kerrow") + ") on java.library.path="
+                    + System.getProperty("java.library.path")
+                    + "; set -Djava.library.path=DIR or -Dkerrow.library=/path/to/libkerrow.so";
+            UnsatisfiedLinkError error = new UnsatisfiedLinkError(
+                "Kerrow: cannot load the native library: tried " + tried + ": " + e.getMessage());
+            error.initCause(e);
+            throw error;
+        }
+    }
+
+    /** a reasoner with a new, empty knowledge base */
+    public Kerrow() {
+        initKernel();
+    }
+
+    /** a reasoner object without a kernel (every call then fails) */
+    Kerrow(boolean withKernel) {
+        if (withKernel) {
+            initKernel();
+        }
+    }
+
+    /** the monitor every native call holds while it runs */
+    public static Object lock() {
+        return Kerrow.class;
+    }
+
+    /** true while the object has a kernel */
+    public boolean hasKernel() {
+        synchronized (lock()) {
+            return KernelId != 0;
+        }
+    }
+
+    /** deletes the kernel, if there still is one */
+    @Override
+    public void close() {
+        synchronized (lock()) {
+            if (KernelId != 0) {
+                deleteKernel();
+            }
+        }
+    }
+
+    // ---- life cycle
+
+    public native void initKernel();
+    public native void deleteKernel();
+    public native void clearKernel();
+
+    // ---- entities
+
+    public native ClassPointer getNamedClass(String name);
+    public native IndividualPointer getIndividual(String name);
+    public native ObjectPropertyPointer getObjectProperty(String name);
+    public native DataPropertyPointer getDataProperty(String name);
+
+    public native ClassPointer getThing();
+    public native ClassPointer getNothing();
+    public native DataTypePointer getDataTop();
+
+    // ---- class expressions
+
+    /** the conjunction of the current argument list */
+    public native ClassPointer getConceptAnd();
+    /** the disjunction of the current argument list */
+    public native ClassPointer getConceptOr();
+    /** the enumeration of the individuals of the current argument list */
+    public native ClassPointer getOneOf();
+    public native ClassPointer getConceptNot(ClassPointer c);
+    public native ClassPointer getObjectSome(ObjectPropertyPointer r, ClassPointer c);
+    public native ClassPointer getObjectAll(ObjectPropertyPointer r, ClassPointer c);
+    public native ClassPointer getObjectValue(ObjectPropertyPointer r, IndividualPointer i);
+    public native ClassPointer getObjectAtLeast(int n, ObjectPropertyPointer r, ClassPointer c);
+    public native ClassPointer getObjectAtMost(int n, ObjectPropertyPointer r, ClassPointer c);
+    public native ClassPointer getObjectExact(int n, ObjectPropertyPointer r, ClassPointer c);
+    public native ClassPointer getSelf(ObjectPropertyPointer r);
+    public native ClassPointer getDataSome(DataPropertyPointer a, DataTypePointer d);
+    public native ClassPointer getDataAll(DataPropertyPointer a, DataTypePointer d);
+    public native ClassPointer getDataValue(DataPropertyPointer a, DataValuePointer v);
+    public native ClassPointer getDataAtLeast(int n, DataPropertyPointer a, DataTypePointer d);
+    public native ClassPointer getDataAtMost(int n, DataPropertyPointer a, DataTypePointer d);
+    public native ClassPointer getDataExact(int n, DataPropertyPointer a, DataTypePointer d);
+
+    // ---- property expressions
+
+    public native ObjectPropertyPointer getInverseProperty(ObjectPropertyPointer r);
+    /** the chain of the properties of the current argument list */
+    public native ObjectPropertyPointer getPropertyComposition();
+
+    // ---- data ranges and values
+
+    /** one of the XML Schema / RDF Schema datatype IRIs the reasoner knows */
+    public native DataTypePointer getBuiltInDataType(String iri);
+    public native DataValuePointer getDataValue(String text, DataTypePointer type);
+    public native DataTypeExpressionPointer getDataSubType(String name, DataTypePointer type);
+    public native DataTypeExpressionPointer getRestrictedDataType(DataTypePointer type, DataTypeFacet facet);
+    public native DataTypeFacet getMinInclusiveFacet(DataValuePointer v);
+    public native DataTypeFacet getMaxInclusiveFacet(DataValuePointer v);
+    public native DataTypeFacet getMinExclusiveFacet(DataValuePointer v);
+    public native DataTypeFacet getMaxExclusiveFacet(DataValuePointer v);
+
+    // ---- not supported by this reasoner: each throws KerrowException
+
+    public native DataTypeExpressionPointer getDataEnumeration();
+    public native DataTypeFacet getLength(DataValuePointer v);
+    public native DataTypeFacet getMinLength(DataValuePointer v);
+    public native DataTypeFacet getMaxLength(DataValuePointer v);
+    public native DataTypeFacet getPattern(DataValuePointer v);
+    public native DataTypeFacet getEnumeration(DataValuePointer v);
+    public native DataTypeFacet getTotalDigitsFacet(DataValuePointer v);
+    public native DataTypeFacet getFractionDigitsFacet(DataValuePointer v);
+    public native DataTypeExpressionPointer getNot(DataTypePointer d);
+    public native ClassPointer[][] askObjectPropertDomain(ObjectPropertyPointer r);
+    public native ClassPointer[][] askObjectPropertyRange(ObjectPropertyPointer r);
+    public native ClassPointer[][] askDataPropertyDomain(DataPropertyPointer a);
+    public native DataTypePointer[][] askDataPropertyRange(DataPropertyPointer a);
+    public native boolean isObjectPropertySymmetric(ObjectPropertyPointer r);
+    public native boolean isObjectPropertyAntiSymmetric(ObjectPropertyPointer r);
+    public native boolean isObjectPropertyTransitive(ObjectPropertyPointer r);
+    public native boolean isObjectPropertyReflexive(ObjectPropertyPointer r);
+    public native boolean isObjectPropertyIrreflexive(ObjectPropertyPointer r);
+    public native boolean isSameAs(IndividualPointer i, IndividualPointer j);
+
+    // ---- argument lists
+
+    public native void initArgList();
+    public native void addArg(KerrowPointer x);
+    public native void closeArgList();
+
+    // ---- tells
+
+    public native void tellEquivalentClass();
+    public native void tellDisjointClasses();
+    public native void tellEquivalentObjectProperties();
+    public native void tellDisjointObjectProperties();
+    public native void tellSameIndividuals();
+    public native void tellDifferentIndividuals();
+
+    public native void tellSubClassOf(ClassPointer c, ClassPointer d);
+
+    public native void tellSubObjectProperties(ObjectPropertyPointer r, ObjectPropertyPointer s);
+    public native void tellInverseProperties(ObjectPropertyPointer r, ObjectPropertyPointer s);
+    public native void tellObjectPropertyDomain(ObjectPropertyPointer r, ClassPointer c);
+    public native void tellObjectPropertyRange(ObjectPropertyPointer r, ClassPointer c);
+    public native void tellFunctionalObjectProperty(ObjectPropertyPointer r);
+    public native void tellInverseFunctionalObjectProperty(ObjectPropertyPointer r);
+    public native void tellSymmetricObjectProperty(ObjectPropertyPointer r);
+    public native void tellAntiSymmetricObjectProperty(ObjectPropertyPointer r);
+    public native void tellReflexiveObjectProperty(ObjectPropertyPointer r);
+    public native void tellIrreflexiveObjectProperty(ObjectPropertyPointer r);
+    public native void tellTransitiveObjectProperty(ObjectPropertyPointer r);
+
+    public native void tellDataPropertyDomain(DataPropertyPointer a, ClassPointer c);
+    public native void tellDataPropertyRange(DataPropertyPointer a, DataTypePointer d);
+    public native void tellSubDataProperties(DataPropertyPointer a, DataPropertyPointer b);
+    public native void tellEquivalentDataProperties(DataPropertyPointer a, DataPropertyPointer b);
+    public native void tellDisjointDataProperties(DataPropertyPointer a, DataPropertyPointer b);
+    public native void tellFunctionalDataProperty(DataPropertyPointer a);
+
+    public native void tellIndividualType(IndividualPointer i, ClassPointer c);
+    public native void tellRelatedIndividuals(IndividualPointer i, ObjectPropertyPointer r, IndividualPointer j);
+    public native void tellNotRelatedIndividuals(IndividualPointer i, ObjectPropertyPointer r, IndividualPointer j);
+    public native void tellRelatedIndividualValue(IndividualPointer i, DataPropertyPointer a, DataValuePointer v);
+    public native void tellNotRelatedIndividualValue(IndividualPointer i, DataPropertyPointer a, DataValuePointer v);
+
+    // ---- asks
+
+    public native boolean isKBConsistent();
+    public native void classify();
+    public native void realise();
+
+    public native boolean isClassSatisfiable(ClassPointer c);
+    public native boolean isClassSubsumedBy(ClassPointer c, ClassPointer d);
+    public native boolean isClassEquivalentTo(ClassPointer c, ClassPointer d);
+    public native boolean isClassDisjointWith(ClassPointer c, ClassPointer d);
+    public native boolean isInstanceOf(IndividualPointer i, ClassPointer c);
+    public native boolean isObjectPropertyFunctional(ObjectPropertyPointer r);
+    public native boolean isObjectPropertyInverseFunctional(ObjectPropertyPointer r);
+    public native boolean isDataPropertyFunctional(DataPropertyPointer a);
+
+    /** one group of equivalent classes per vertex below C (direct: nearest only) */
+    public native ClassPointer[][] askSubClasses(ClassPointer c, boolean direct);
+    public native ClassPointer[][] askSuperClasses(ClassPointer c, boolean direct);
+    public native ClassPointer[] askEquivalentClasses(ClassPointer c);
+    public native ClassPointer[][] askIndividualTypes(IndividualPointer i, boolean direct);
+    public native IndividualPointer[] askInstances(ClassPointer c);
+    public native IndividualPointer[] askSameAs(IndividualPointer i);
+    public native ObjectPropertyPointer[][] askSuperObjectProperties(ObjectPropertyPointer r, boolean direct);
+    public native ObjectPropertyPointer[][] askSubObjectProperties(ObjectPropertyPointer r, boolean direct);
+    public native ObjectPropertyPointer[] askEquivalentObjectProperties(ObjectPropertyPointer r);
+    public native DataPropertyPointer[][] askSuperDataProperties(DataPropertyPointer a, boolean direct);
+    public native DataPropertyPointer[][] askSubDataProperties(DataPropertyPointer a, boolean direct);
+    public native DataPropertyPointer[] askEquivalentDataProperties(DataPropertyPointer a);
+
+    // ---- progress
+
+    /** installs MONITOR for the next classifications (replacing the previous one) */
+    public native void setProgressMonitor(ProgressMonitor monitor);
+}

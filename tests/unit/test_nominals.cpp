@@ -1,0 +1,208 @@
+// Individuals as nominal nodes of the tableau: singleton concepts, the Value
+// rule (an edge to the individual's node), merging into an individual's
+// node, inequalities, the cloud's life across backjumps, and what reaches
+// the taxonomy.
+#include "abox_fixture.h"
+
+#include "dlCompletionTree.h"
+#include "dlCompletionTreeArc.h"
+#include "dlTBox.h"
+#include "Reasoner.h"
+
+using namespace abox;
+
+namespace {
+
+struct ConsistencyCase
+{
+	const char* what;
+	const char* kb;
+	bool consistent;
+};
+
+// Each inconsistent case has a consistent twin that drops the one tell that
+// makes the contradiction.
+const ConsistencyCase nominalCases[] = {
+	{ "the edge of a : some R {b} reaches b's node, where b's restriction over R- closes it",
+	  "(defprimrole R)(instance a (some R (one-of b)))(instance b (not (some (inv R) top)))", false },
+	{ "a : some R {b} alone", "(defprimrole R)(instance a (some R (one-of b)))(instance b top)", true },
+
+	{ "two distinct R-successors that are both the individual a",
+	  "(defindividual a)(defprimrole R)(instance x (atleast 2 R (one-of a)))", false },
+	{ "one R-successor that is a", "(defindividual a)(defprimrole R)(instance x (atleast 1 R (one-of a)))", true },
+
+	{ "everything is a, and b differs from a",
+	  "(defindividual a)(implies top (one-of a))(instance b top)(different a b)", false },
+	{ "everything is a", "(defindividual a)(implies top (one-of a))(instance b top)", true },
+
+	{ "c is a and b, a and b differ",
+	  "(defindividual a)(defindividual b)(instance c (and (one-of a) (one-of b)))(different a b)", false },
+	{ "c is a and b", "(defindividual a)(defindividual b)(instance c (and (one-of a) (one-of b)))", true },
+
+	{ "a is not a", "(defindividual a)(instance a (not (one-of a)))", false },
+
+	// three distinct successors of a, each a or b: two must be one individual
+	{ "the domain is {a, b} and a has three distinct successors",
+	  "(defindividual a)(defindividual b)(defprimrole R)(implies top (one-of a b))(instance a (atleast 3 R top))", false },
+	{ "the domain is {a, b} and a has two distinct successors",
+	  "(defindividual a)(defindividual b)(defprimrole R)(implies top (one-of a b))(instance a (atleast 2 R top))", true },
+};
+
+TEST(Nominals, ConsistencyOfKnowledgeBasesWithNominals)
+{
+	for (const ConsistencyCase& c : nominalCases)
+	{
+		auto kernel = load(c.kb);
+		EXPECT_EQ(consistent(*kernel), c.consistent) << c.what;
+	}
+}
+
+TEST(Nominals, OneOfClassHasTheIndividualAsInstance)
+{
+	auto kernel = load("(defindividual a)(defindividual b)(defprimconcept P)(equal_c C (one-of a))(instance b P)");
+	EXPECT_EQ(instancesOf(*kernel, "C"), (Names{ "a" }));
+	const Names types = typesOf(*kernel, "a");
+	EXPECT_TRUE(types.count("C")) << "the class equivalent to a";
+	EXPECT_FALSE(types.count("P"));
+	EXPECT_FALSE(typesOf(*kernel, "b").count("C"));
+	EXPECT_EQ(sameAs(*kernel, "a"), (Names{ "a" }));
+	EXPECT_TRUE(subsumed(*kernel, "C", "C"));
+	EXPECT_FALSE(subsumed(*kernel, "C", "P"));
+}
+
+struct SameAsCase
+{
+	const char* what;
+	const char* kb;
+	const char* individual;
+	Names same;
+};
+
+const SameAsCase sameAsCases[] = {
+	{ "a functional role with two fillers", "(functional R)(related a R b)(related a R c)", "b", { "b", "c" } },
+	{ "the source of the functional role stays alone", "(functional R)(related a R b)(related a R c)", "a", { "a" } },
+	{ "without the functionality nothing is merged", "(defprimrole R)(related a R b)(related a R c)", "b", { "b" } },
+	{ "an inverse functional role with two sources",
+	  "(defprimrole R)(functional (inv R))(related a R c)(related b R c)", "a", { "a", "b" } },
+	{ "a is told to be the individual b", "(defindividual b)(instance a (one-of b))(defindividual c)", "b", { "a", "b" } },
+	{ "same individuals", "(defindividual c)(same a b)", "a", { "a", "b" } },
+	{ "a domain of one individual", "(defindividual a)(implies top (one-of a))(instance b top)", "b", { "a", "b" } },
+};
+
+TEST(Nominals, EntailedEqualityReachesTheTaxonomy)
+{
+	for (const SameAsCase& c : sameAsCases)
+	{
+		auto kernel = load(c.kb);
+		EXPECT_EQ(sameAs(*kernel, c.individual), c.same) << c.what;
+	}
+}
+
+struct SubsumptionCase
+{
+	const char* sub;
+	const char* sup;
+	bool holds;
+};
+
+TEST(Nominals, SubsumptionWithNominals)
+{
+	auto kernel = load(
+		"(defindividual a)(defindividual b)(defprimconcept P)(defprimconcept Q)(defprimrole R)"
+		"(instance a P)(instance b P)(instance b Q)"
+		"(equal_c AB (one-of a b))(equal_c B1 (one-of b))"
+		"(equal_c RA (some R (one-of a)))(equal_c RP (some R P))(equal_c RQ (some R Q))");
+	const SubsumptionCase cases[] = {
+		{ "AB", "P", true },	// both members are P
+		{ "AB", "Q", false },	// a is not known to be Q
+		{ "B1", "Q", true },
+		{ "B1", "AB", true },
+		{ "AB", "B1", false },
+		{ "RA", "RP", true },	// an R-edge to a is an R-edge to a P
+		{ "RA", "RQ", false },
+		{ "RP", "RA", false },
+	};
+	for (const SubsumptionCase& c : cases)
+		EXPECT_EQ(subsumed(*kernel, c.sub, c.sup), c.holds) << c.sub << " [= " << c.sup;
+}
+
+// The first disjunct of Q puts {a} into a node holding X, which a refuses:
+// the cloud built for it rests on that branch and is forgotten with it, and
+// the second disjunct builds it again for {b}.
+TEST(Nominals, BackjumpBelowTheCloudForgetsIt)
+{
+	const std::string tbox = "(defindividual a)(defindividual b)(defprimconcept X)(defprimconcept Y)"
+							 "(instance a (not X))"
+							 "(defconcept Q (or (and X (one-of a)) (and Y (one-of b))))"
+							 "(defconcept Q2 (or (and Y (one-of b)) (and X (one-of a))))"
+							 "(equal_c OnlyA (one-of a))(equal_c OnlyB (one-of b))";
+	struct
+	{
+		const char* extra;
+		bool satisfiable;
+	} cases[] = {
+		{ "", true },
+		{ "(instance b (not Y))", false },
+	};
+	for (const auto& c : cases)
+	{
+		auto kernel = load(tbox + c.extra);
+		for (const char* q : { "Q", "Q2" })
+		{
+			bool result = !c.satisfiable;
+			TreePtr query = cname(*kernel, q);
+			ASSERT_FALSE(kernel->isSatisfiable(query.get(), result));
+			EXPECT_EQ(result, c.satisfiable) << q << " with " << c.extra;
+		}
+		if (c.satisfiable)
+		{
+			EXPECT_TRUE(subsumed(*kernel, "Q", "Y")) << "only the disjunct with b is possible";
+			EXPECT_FALSE(subsumed(*kernel, "Q", "X"));
+			EXPECT_TRUE(subsumed(*kernel, "Q", "OnlyB"));
+			EXPECT_FALSE(subsumed(*kernel, "Q", "OnlyA"));
+			EXPECT_EQ(instancesOf(*kernel, "Q"), Names{}) << "b is not known to be Y";
+		}
+	}
+}
+
+unsigned arcsBetween(const DlCompletionTree* from, const DlCompletionTree* to)
+{
+	unsigned n = 0;
+	for (const DlCompletionTreeArc* arc : from->getParents())
+		n += arc->getArcEnd() == to;
+	for (const DlCompletionTreeArc* arc : from->getChildren())
+		n += arc->getArcEnd() == to;
+	return n;
+}
+
+// The TBox keeps every assertion twice (with its inverse); the cloud sets up
+// each once, and the consistency check leaves a cache for every individual.
+TEST(Nominals, ConsistencyCheckBuildsTheCloud)
+{
+	auto kernel = load("(defprimrole R)(related a R b)(instance c top)");
+	ASSERT_TRUE(consistent(*kernel));
+	TBox& tbox = *kernel->getTBox();
+	TIndividual* a = tbox.getIndividuals().get("a");
+	TIndividual* b = tbox.getIndividuals().get("b");
+	TIndividual* c = tbox.getIndividuals().get("c");
+	ASSERT_NE(tbox.getNomReasoner(), nullptr);
+	for (TIndividual* ind : { a, b, c })
+	{
+		ASSERT_NE(ind->node, nullptr) << ind->getName();
+		EXPECT_EQ(ind->node->getNominalLevel(), 0u) << ind->getName();
+		EXPECT_NE(tbox.getDag().getCache(ind->nameIndex), nullptr) << ind->getName();
+		EXPECT_TRUE(ind->isSatisfiable()) << ind->getName();
+	}
+	EXPECT_EQ(arcsBetween(a->node, b->node), 1u);
+	EXPECT_EQ(arcsBetween(b->node, a->node), 1u);
+	EXPECT_EQ(arcsBetween(a->node, c->node), 0u);
+}
+
+TEST(Nominals, KnowledgeBaseWithoutIndividualsHasNoNominalTester)
+{
+	auto kernel = load("(defprimconcept A)(implies A (some R A))");
+	ASSERT_TRUE(consistent(*kernel));
+	EXPECT_EQ(kernel->getTBox()->getNomReasoner(), nullptr);
+}
+
+} // namespace
