@@ -33,7 +33,7 @@ def run_driver(kerrow, kb_path, timeout=120, tuning=None, query=None):
             f.write(f"TBox = {os.path.abspath(kb_path)}\n")
             for k, v in (query or {}).items():
                 f.write(f"{k} = {v}\n")
-        proc = subprocess.run([kerrow, conf], cwd=work, capture_output=True,
+        proc = subprocess.run([os.path.abspath(kerrow), conf], cwd=work, capture_output=True,
                               text=True, errors="replace", timeout=timeout)
         tax_path = os.path.join(work, "Taxonomy.log")
         taxonomy = None
@@ -47,7 +47,10 @@ def parse_taxonomy(text):
     """Vertices of a printed taxonomy, TOP first and BOTTOM last:
     a list of (members, parents) with members[0] the sample."""
     vertices = []
-    for line in text.splitlines():
+    lines = text.splitlines()
+    # the vertices follow the line that shows their format
+    starts = [i for i, l in enumerate(lines) if l.startswith('"entry" {')]
+    for line in lines[starts[0] + 1 if starts else 0:]:
         line = line.strip()
         if not (line.startswith('"') or line.startswith('("')):
             continue

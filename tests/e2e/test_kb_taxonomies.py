@@ -1,5 +1,5 @@
-"""Classifies every knowledge base tests/kb/NAME.lisp that has a hand-worked
-NAME.taxonomy beside it (corpus normal form: SUB/EQUIV/UNSAT lines) and
+"""Classifies every knowledge base NAME.lisp of tests/kb and examples that has
+a hand-worked NAME.taxonomy beside it (corpus normal form: SUB/EQUIV/UNSAT lines) and
 compares; each is run with the tableau options on and off."""
 import os
 import sys
@@ -14,16 +14,17 @@ OPTION_SETS = [
 
 def main():
     args = parse_args()
-    kb_dir = os.path.join(args.source, "tests", "kb")
-    cases = sorted(f[:-9] for f in os.listdir(kb_dir) if f.endswith(".taxonomy"))
+    cases = []
+    for folder in (os.path.join(args.source, "tests", "kb"), os.path.join(args.source, "examples")):
+        cases += [(f[:-9], folder) for f in sorted(os.listdir(folder)) if f.endswith(".taxonomy")]
     if args.only:
-        cases = [c for c in cases if c in args.only]
+        cases = [c for c in cases if c[0] in args.only]
     failures = 0
-    for case in cases:
-        want = read_lines(os.path.join(kb_dir, case + ".taxonomy"))
+    for case, folder in cases:
+        want = read_lines(os.path.join(folder, case + ".taxonomy"))
         for tuning in OPTION_SETS:
             label = f"{case} {tuning or 'defaults'}"
-            proc, tax = run_driver(args.kerrow, os.path.join(kb_dir, case + ".lisp"), tuning=tuning)
+            proc, tax = run_driver(args.kerrow, os.path.join(folder, case + ".lisp"), tuning=tuning)
             if proc.returncode != 0 or tax is None:
                 failures += 1
                 print(f"FAIL {label}: driver exit {proc.returncode}: {proc.stderr.strip()[-300:]}")

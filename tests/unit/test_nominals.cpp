@@ -24,16 +24,16 @@ struct ConsistencyCase
 // makes the contradiction.
 const ConsistencyCase nominalCases[] = {
 	{ "the edge of a : some R {b} reaches b's node, where b's restriction over R- closes it",
-	  "(defprimrole R)(instance a (some R (one-of b)))(instance b (not (some (inv R) top)))", false },
-	{ "a : some R {b} alone", "(defprimrole R)(instance a (some R (one-of b)))(instance b top)", true },
+	  "(defprimrole R)(instance a (some R (one-of b)))(instance b (not (some (inv R) *TOP*)))", false },
+	{ "a : some R {b} alone", "(defprimrole R)(instance a (some R (one-of b)))(instance b *TOP*)", true },
 
 	{ "two distinct R-successors that are both the individual a",
 	  "(defindividual a)(defprimrole R)(instance x (atleast 2 R (one-of a)))", false },
 	{ "one R-successor that is a", "(defindividual a)(defprimrole R)(instance x (atleast 1 R (one-of a)))", true },
 
 	{ "everything is a, and b differs from a",
-	  "(defindividual a)(implies top (one-of a))(instance b top)(different a b)", false },
-	{ "everything is a", "(defindividual a)(implies top (one-of a))(instance b top)", true },
+	  "(defindividual a)(implies *TOP* (one-of a))(instance b *TOP*)(different a b)", false },
+	{ "everything is a", "(defindividual a)(implies *TOP* (one-of a))(instance b *TOP*)", true },
 
 	{ "c is a and b, a and b differ",
 	  "(defindividual a)(defindividual b)(instance c (and (one-of a) (one-of b)))(different a b)", false },
@@ -43,9 +43,9 @@ const ConsistencyCase nominalCases[] = {
 
 	// three distinct successors of a, each a or b: two must be one individual
 	{ "the domain is {a, b} and a has three distinct successors",
-	  "(defindividual a)(defindividual b)(defprimrole R)(implies top (one-of a b))(instance a (atleast 3 R top))", false },
+	  "(defindividual a)(defindividual b)(defprimrole R)(implies *TOP* (one-of a b))(instance a (atleast 3 R *TOP*))", false },
 	{ "the domain is {a, b} and a has two distinct successors",
-	  "(defindividual a)(defindividual b)(defprimrole R)(implies top (one-of a b))(instance a (atleast 2 R top))", true },
+	  "(defindividual a)(defindividual b)(defprimrole R)(implies *TOP* (one-of a b))(instance a (atleast 2 R *TOP*))", true },
 };
 
 TEST(Nominals, ConsistencyOfKnowledgeBasesWithNominals)
@@ -86,7 +86,7 @@ const SameAsCase sameAsCases[] = {
 	  "(defprimrole R)(functional (inv R))(related a R c)(related b R c)", "a", { "a", "b" } },
 	{ "a is told to be the individual b", "(defindividual b)(instance a (one-of b))(defindividual c)", "b", { "a", "b" } },
 	{ "same individuals", "(defindividual c)(same a b)", "a", { "a", "b" } },
-	{ "a domain of one individual", "(defindividual a)(implies top (one-of a))(instance b top)", "b", { "a", "b" } },
+	{ "a domain of one individual", "(defindividual a)(implies *TOP* (one-of a))(instance b *TOP*)", "b", { "a", "b" } },
 };
 
 TEST(Nominals, EntailedEqualityReachesTheTaxonomy)
@@ -179,7 +179,7 @@ unsigned arcsBetween(const DlCompletionTree* from, const DlCompletionTree* to)
 // each once, and the consistency check leaves a cache for every individual.
 TEST(Nominals, ConsistencyCheckBuildsTheCloud)
 {
-	auto kernel = load("(defprimrole R)(related a R b)(instance c top)");
+	auto kernel = load("(defprimrole R)(related a R b)(instance c *TOP*)");
 	ASSERT_TRUE(consistent(*kernel));
 	TBox& tbox = *kernel->getTBox();
 	TIndividual* a = tbox.getIndividuals().get("a");

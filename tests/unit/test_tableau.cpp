@@ -368,6 +368,16 @@ TEST(Tableau, RoleProperties)
 			"(defprimrole R)(defprimrole S)(defprimrole F)(implies_r R F)(implies_r S F)(functional F)"
 			"(disjoint_r R S)(defconcept Q (and (some R *TOP*) (some S *TOP*)))",
 			"Q", false},
+		// three F-neighbours, at most two: every pair fails, on the disjoint
+		// roles of the moved edge or on the inequality of the S-successors
+		{"merging neighbours over disjoint roles",
+			"(defprimrole R)(defprimrole S)(defprimrole F)(implies_r R F)(implies_r S F)(disjoint_r R S)"
+			"(defconcept Q (and (some R *TOP*) (at-least 2 S *TOP*) (at-most 2 F *TOP*)))",
+			"Q", false},
+		{"neighbours over disjoint roles with room for all",
+			"(defprimrole R)(defprimrole S)(defprimrole F)(implies_r R F)(implies_r S F)(disjoint_r R S)"
+			"(defconcept Q (and (some R *TOP*) (at-least 2 S *TOP*) (at-most 3 F *TOP*)))",
+			"Q", true},
 		{"disjoint roles on different neighbours",
 			"(defprimrole R)(defprimrole S)(disjoint_r R S)(defconcept Q (and (some R *TOP*) (some S *TOP*)))",
 			"Q", true},
@@ -472,6 +482,29 @@ TEST(Tableau, StatisticsOfOneTest)
 	const std::string text = total.str();
 	EXPECT_NE(text.find("\nThe maximal graph size is 1 nodes"), std::string::npos) << text;
 	EXPECT_EQ(text.find("OR   operations"), std::string::npos) << text;
+}
+
+// More branching levels than the dependency sets have variables at the
+// start: the variable range grows before a level is used.
+TEST(Tableau, DeepBranching)
+{
+	const int n = 130;
+	std::ostringstream kb, body;
+	for (int i = 1; i <= n; ++i)
+	{
+		kb << "(defprimconcept X" << i << ")(defprimconcept Y" << i << ")";
+		body << " (or X" << i << " Y" << i << ")";
+	}
+	// whichever disjuncts come first, the last choice may clash with the first
+	kb << "(implies X" << n << " (not X1))(implies Y" << n << " (not Y1))";
+	kb << "(defconcept Q (and" << body.str() << "))";
+	kb << "(defconcept P (and Q X" << n << " Y" << n << "))";
+	for (const TesterFlags& f : {allFlags[0], allFlags[7]})
+	{
+		auto kernel = makeKernel(kb.str(), f);
+		EXPECT_TRUE(isSatisfiable(*kernel, "Q")) << describe(f);
+		EXPECT_FALSE(isSatisfiable(*kernel, "P")) << describe(f);
+	}
 }
 
 // Two open disjunctions and a clash that rests on neither: with

@@ -72,14 +72,15 @@ final class Support {
         }
     }
 
-    /** "A B | C" → {{A,B},{C}} */
+    /** "A B | C | ()" → {{A,B},{C},{}} */
     static Set<Set<String>> groupsOf(String spec) {
         Set<Set<String>> out = new HashSet<>();
         if (spec.isBlank()) {
             return out;
         }
         for (String group : spec.split("\\|")) {
-            out.add(new TreeSet<>(Arrays.asList(group.trim().split("\\s+"))));
+            String g = group.trim();
+            out.add(g.equals("()") ? new TreeSet<>() : new TreeSet<>(Arrays.asList(g.split("\\s+"))));
         }
         return out;
     }

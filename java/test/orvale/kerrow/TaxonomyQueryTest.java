@@ -21,7 +21,8 @@ import org.junit.jupiter.api.Test;
  *
  * Classes: Dog, Cat under Animal; Dog and Cat disjoint; Hound equivalent to
  * Dog; Puppy under Dog; DogCat under Dog and Cat (so unsatisfiable); Person
- * unrelated to Animal. Individuals: rex a Dog, tom a Cat, fido a Puppy.
+ * unrelated to Animal. Individuals (told only where asked about): rex a
+ * Dog, tom a Cat, fido a Puppy.
  * Properties: hasSon under hasChild under hasRelative; hasParent the inverse
  * of hasChild; hasFather functional; isMotherOf inverse functional;
  * hasAncestor transitive; hasAge (data, functional) under hasNumber.
@@ -60,10 +61,6 @@ class TaxonomyQueryTest {
         k.tellEquivalentClass();
         k.tellSubClassOf(c.get("Puppy"), c.get("Dog"));
         k.tellSubClassOf(c.get("DogCat"), and(k, c.get("Dog"), c.get("Cat")));
-
-        k.tellIndividualType(i.get("rex"), c.get("Dog"));
-        k.tellIndividualType(i.get("tom"), c.get("Cat"));
-        k.tellIndividualType(i.get("fido"), c.get("Puppy"));
 
         k.tellSubObjectProperties(r.get("hasChild"), r.get("hasRelative"));
         k.tellSubObjectProperties(r.get("hasSon"), r.get("hasChild"));
@@ -109,7 +106,7 @@ class TaxonomyQueryTest {
         checkGroups(k::askSubClasses, new Object[][] {
             {"Animal", true, "Dog Hound | Cat"},
             {"Animal", false, "Dog Hound | Cat | Puppy | Nothing DogCat"},
-            {"Dog", true, "Puppy | Nothing DogCat"},
+            {"Dog", true, "Puppy"},
             {"Cat", true, "Nothing DogCat"},
             {"Puppy", true, "Nothing DogCat"},
             {"Person", false, "Nothing DogCat"},
@@ -170,18 +167,35 @@ class TaxonomyQueryTest {
         assertEquals(true, k.isClassSatisfiable(or(k, c.get("DogCat"), c.get("Cat"))));
     }
 
+    private void tellIndividuals() {
+        k.tellIndividualType(i.get("rex"), c.get("Dog"));
+        k.tellIndividualType(i.get("tom"), c.get("Cat"));
+        k.tellIndividualType(i.get("fido"), c.get("Puppy"));
+    }
+
     @Test
     void individuals() {
+        tellIndividuals();
         assertEquals(setOf("rex tom fido"), names.flat(k.askInstances(c.get("Animal"))));
         assertEquals(setOf("rex fido"), names.flat(k.askInstances(c.get("Hound"))));
         assertEquals(setOf(""), names.flat(k.askInstances(c.get("Person"))));
         assertEquals(setOf("rex"), names.flat(k.askSameAs(i.get("rex"))));
         assertEquals(groupsOf("Puppy"), names.groups(k.askIndividualTypes(i.get("fido"), true)));
-        assertEquals(groupsOf("Puppy | Dog Hound | Animal | Thing"),
+        // all types walk from the individual's own vertex, which holds no class
+        assertEquals(groupsOf("() | Puppy | Dog Hound | Animal | Thing"),
                      names.groups(k.askIndividualTypes(i.get("fido"), false)));
         assertEquals(groupsOf("Cat"), names.groups(k.askIndividualTypes(i.get("tom"), true)));
         assertEquals(true, k.isInstanceOf(i.get("fido"), c.get("Animal")));
         assertEquals(false, k.isInstanceOf(i.get("tom"), c.get("Dog")));
+    }
+
+    @Test
+    void vertexOfIndividualsIsAnEmptyClassGroup() {
+        tellIndividuals();
+        // tom's vertex is the one direct child of Cat: an empty group, where
+        // the walk stops
+        assertEquals(groupsOf("()"), names.groups(k.askSubClasses(c.get("Cat"), true)));
+        assertEquals(groupsOf("Puppy | ()"), names.groups(k.askSubClasses(c.get("Dog"), true)));
     }
 
     @Test

@@ -1,0 +1,99 @@
+package orvale.kerrow;
+
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+import static orvale.kerrow.Support.assertRaises;
+
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+
+/** Datatypes, data values and facets through the bridge. */
+class DataRangeTest {
+    private static final String XSD = "http://www.w3.org/2001/XMLSchema#";
+    private Kerrow k;
+
+    @BeforeEach
+    void open() {
+        k = new Kerrow();
+    }
+
+    @AfterEach
+    void close() {
+        k.close();
+    }
+
+    @Test
+    void builtInDatatypes() {
+        DataTypePointer literal = k.getBuiltInDataType("http://www.w3.org/2000/01/rdf-schema#Literal");
+        assertEquals(1, literal.getId(), "every literal: the top data range");
+        for (String iri : new String[] {"string", "integer", "int", "nonNegativeInteger", "float", "double"}) {
+            DataTypePointer t = k.getBuiltInDataType(XSD + iri);
+            assertEquals(0, t.getId(), iri);
+            assertNotEquals(0, t.node, iri);
+        }
+        for (String bad : new String[] {XSD + "string ", XSD + "String", "string", XSD + "date", ""}) {
+            assertRaises(KerrowException.class, "Unsupported datatype in getBuiltInDataType",
+                         () -> k.getBuiltInDataType(bad));
+        }
+    }
+
+    @Test
+    void dataValuesAreUnnamed() {
+        DataTypePointer integer = k.getBuiltInDataType(XSD + "integer");
+        DataValuePointer v1 = k.getDataValue("5", integer);
+        DataValuePointer v2 = k.getDataValue("5", integer);
+        assertEquals(0, v1.getId());
+        assertEquals(0, v2.getId());
+        assertNotEquals(v1.node, v2.node);
+        DataTypeFacet f = k.getMinInclusiveFacet(v1);
+        assertNotEquals(0, f.node);
+        DataTypeExpressionPointer restricted = k.getRestrictedDataType(integer, f);
+        assertEquals(0, restricted.getId());
+        DataTypeExpressionPointer sub = k.getDataSubType("myInteger", integer);
+        assertEquals(0, sub.getId());
+        // a facet of another datatype cannot restrict this one
+        DataTypeFacet stringFacet = k.getMaxExclusiveFacet(k.getDataValue("m", k.getBuiltInDataType(XSD + "string")));
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing",
+                     () -> k.getRestrictedDataType(integer, stringFacet));
+    }
+
+    /** the answer of SATISFIABLE, or "error" when the reasoner refused it cleanly */
+    private String satisfiability(ClassPointer c) {
+        try {
+            return Boolean.toString(k.isClassSatisfiable(c));
+        } catch (KerrowException e) {
+            assertTrue(e.getMessage().startsWith("Kerrow Kernel: error during"), e.getMessage());
+            return "error";
+        }
+    }
+
+    @Test
+    void twoRangesOfOneDataPropertyNeverEndTheProcess() {
+        DataPropertyPointer a = k.getDataProperty("a");
+        k.tellDataPropertyRange(a, k.getBuiltInDataType(XSD + "string"));
+        k.tellDataPropertyRange(a, k.getBuiltInDataType(XSD + "integer"));
+        ClassPointer hasA = k.getDataSome(a, k.getDataTop());
+        // no value is both a string and an integer: unsatisfiable, or refused
+        String answer = satisfiability(hasA);
+        assertTrue(answer.equals("false") || answer.equals("error"), answer);
+    }
+
+    @Test
+    void nonNegativeIntegersExcludeNegativeValues() {
+        DataPropertyPointer age = k.getDataProperty("age");
+        DataTypePointer nonNeg = k.getBuiltInDataType(XSD + "nonNegativeInteger");
+        DataTypePointer integer = k.getBuiltInDataType(XSD + "integer");
+        ClassPointer minusOne = k.getDataValue(age, k.getDataValue("-1", integer));
+        ClassPointer three = k.getDataValue(age, k.getDataValue("3", integer));
+        ClassPointer onlyNonNeg = k.getDataAll(age, nonNeg);
+        ClassPointer negativeAge = Support.and(k, onlyNonNeg, minusOne);
+        ClassPointer positiveAge = Support.and(k, onlyNonNeg, three);
+        // until the datatype reasoner is in place the reasoner refuses cleanly
+        String negative = satisfiability(negativeAge);
+        assertTrue(negative.equals("false") || negative.equals("error"), negative);
+        String positive = satisfiability(positiveAge);
+        assertTrue(positive.equals("true") || positive.equals("error"), positive);
+    }
+}
