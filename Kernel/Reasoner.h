@@ -17,8 +17,8 @@
 //   Kernel/EdgeSetup.cpp       setupEdge (domains, ranges, functional and
 //                              number restrictions at both ends), reflexive
 //                              roles, ∃R.Self, irreflexive and disjoint roles
-//   Kernel/ReasonerCache.cpp   model caches for the TBox: state only, merges
-//                              that need a model are left undecided
+//   Kernel/ReasonerCache.cpp   model caches: building the cache of a concept,
+//                              closing fresh nodes whose concepts' caches merge
 //   Kernel/NominalReasoner.cpp nominal clouds: nodes of individuals, role
 //                              assertions, inequalities; Singleton and Value
 //                              rules
@@ -48,6 +48,7 @@
 #include "dlCompletionTreeArc.h"
 #include "dlDag.h"
 #include "dlVertex.h"
+#include "modelCacheVask.h"
 #include "procTimer.h"
 #include "RoleAutomaton.h"
 #include "tKBFlags.h"
@@ -332,6 +333,26 @@ protected:
 
 	// --- model caches (Kernel/ReasonerCache.cpp) ---
 	tacticUsage tryCacheNode(DlCompletionTree* node);
+	tacticUsage processCacheResult(modelCacheState state);
+	tacticUsage processCacheResultCompletely(modelCacheState state, DlCompletionTree* node);
+	/// the clash reason of a node closed by its caches: its whole label
+	void generateCacheClashLevel(DlCompletionTree* node);
+	/// builds ahead the caches the test of P is likely to need
+	void prepareCascadedCache(DagIndex p);
+	void cascadeFill(DagIndex x);
+	bool isCascadeInProcess(DagIndex p) const;
+	/// every concept of LABEL has a cache free of nominals; clears
+	/// ALLSHALLOW when one of them summarises edges
+	bool labelCachesUsable(const CWDArray& label, bool& allShallow) const;
+	modelCacheState mergeLabelCaches(const CWDArray& label);
+
+	/// scratch summaries of tryCacheNode, reused so that caching a node
+	/// allocates nothing in steady state
+	modelCacheVask nodeCache{false};
+	modelCacheVask arcCache{false};
+	/// concepts whose caches are being prepared, innermost last
+	std::vector<DagIndex> cascadeInProcess;
+	unsigned cascadeDepth = 0;
 
 public:
 	DlSatTester(TBox& tbox, const ifOptionSet* options);

@@ -1,12 +1,21 @@
-// The model caches the tester builds for the TBox. A satisfiable concept gets
-// a cache that knows its state but not its model, so every merge that would
-// need the model answers "cannot decide" and the caller falls back to a
-// tableau test; nodes of a running test are never closed by a cache.
+// Model caches: building the cache of a concept from a tableau test, and
+// closing a fresh node without expanding it when the caches of its concepts
+// merge into a model.
 #include "Reasoner.h"
 
 #include "modelCacheConst.h"
-#include "modelCacheOpaque.h"
 #include "modelCacheSingleton.h"
+#include "modelCacheVask.h"
+#include "tRole.h"
+
+namespace
+{
+/// how deep the caches a test is likely to need are built ahead of it;
+/// beyond this the remaining caches are built when they are first asked for
+constexpr unsigned maxCascadeDepth = 64;
+}
+
+// ---- caches of concepts ----
 
 modelCacheInterface* DlSatTester::createModelCache(DagIndex p)
 {
@@ -15,9 +24,9 @@ modelCacheInterface* DlSatTester::createModelCache(DagIndex p)
 	return new modelCacheSingleton(p);
 }
 
-modelCacheInterface* DlSatTester::createModelCache(const DlCompletionTree* /*node*/)
+modelCacheInterface* DlSatTester::createModelCache(const DlCompletionTree* node)
 {
-	return new modelCacheOpaque(encounterSingleton);
+	return new modelCacheVask(dlHeap, node, encounterSingleton);
 }
 
 modelCacheInterface* DlSatTester::createCache(DagIndex p)
@@ -33,14 +42,179 @@ modelCacheInterface* DlSatTester::fillsCache(DagIndex p)
 	modelCacheInterface* cache = dlHeap.getCache(p);
 	if (cache != nullptr)
 		return cache;
+	prepareCascadedCache(p);
+	// on a cycle the cascade may have built this very cache; replacing it
+	// would free a cache a caller may hold
+	cache = dlHeap.getCache(p);
+	if (cache != nullptr)
+		return cache;
 	cache = createCache(p);
 	dlHeap.setCache(p, cache);
 	return cache;
 }
 
-// Closing a node from caches needs caches that summarise models; without
-// them the node is expanded like any other, which is always sound.
-tacticUsage DlSatTester::tryCacheNode(DlCompletionTree* /*node*/)
+bool DlSatTester::isCascadeInProcess(DagIndex p) const
 {
-	return utUnusable;
+	return std::find(cascadeInProcess.begin(), cascadeInProcess.end(), p) != cascadeInProcess.end();
+}
+
+void DlSatTester::cascadeFill(DagIndex x)
+{
+	if (x == dagTop || !isValid(x) || isCascadeInProcess(x))
+		return;
+	cascadeInProcess.push_back(x);
+	fillsCache(x);
+	cascadeInProcess.pop_back();
+}
+
+void DlSatTester::prepareCascadedCache(DagIndex p)
+{
+	if (isCascadeInProcess(p) || dlHeap.getCache(p) != nullptr)
+		return;
+	// only an optimisation: stopping early is always sound
+	if (cascadeDepth >= maxCascadeDepth)
+		return;
+	struct DepthGuard
+	{
+		unsigned& depth;
+		explicit DepthGuard(unsigned& d) : depth(d) { ++depth; }
+		~DepthGuard() { --depth; }
+	} guard(cascadeDepth);
+
+	const DLVertex& v = dlHeap[p];
+	const DagTag tag = v.getTag();
+	switch (tag)
+	{
+	case dtAnd:
+		for (DagIndex q : v)
+			prepareCascadedCache(p > 0 ? q : -q);
+		break;
+	case dtPrimConcept:
+	case dtConcept:
+	case dtPrimSingleton:
+	case dtSingleton:
+		if (p < 0 && (tag == dtPrimConcept || tag == dtPrimSingleton))
+			break;
+		if (!isValid(v.getC()))
+			break;
+		cascadeInProcess.push_back(p);
+		prepareCascadedCache(p > 0 ? v.getC() : -v.getC());
+		cascadeInProcess.pop_back();
+		break;
+	case dtAll:
+	case dtAtMost:
+	{
+		const TRole* R = v.getRole();
+		if (R->isDataRole())
+			break;
+		cascadeFill(p > 0 ? v.getC() : -v.getC());
+		cascadeFill(R->getBPRange());
+		break;
+	}
+	case dtTop:
+	case dtIrreflexive:
+	case dtDataType:
+	case dtDataValue:
+	case dtDataExpr:
+		break;
+	default:
+		kr_unreachable("0");
+	}
+}
+
+// ---- closing a node by its caches ----
+
+tacticUsage DlSatTester::processCacheResult(modelCacheState state)
+{
+	switch (state)
+	{
+	case mcsUnsat:
+		cachedUnsat.inc();
+		return utClash;
+	case mcsSat:
+		cachedSat.inc();
+		return utDone;
+	case mcsFailed:
+		cachedFailures.inc();
+		return utUnusable;
+	case mcsUnknown:
+		return utUnusable;
+	default:
+		kr_unreachable("0");
+	}
+}
+
+tacticUsage DlSatTester::processCacheResultCompletely(modelCacheState state, DlCompletionTree* node)
+{
+	const tacticUsage r = processCacheResult(state);
+	if (r == utClash)
+		generateCacheClashLevel(node);
+	return r;
+}
+
+void DlSatTester::generateCacheClashLevel(DlCompletionTree* node)
+{
+	depSet_bdd dep;
+	for (const ConceptWDep& c : node->getLabel().getSimpleLabel())
+		dep.add(c.getDep());
+	for (const ConceptWDep& c : node->getLabel().getComplexLabel())
+		dep.add(c.getDep());
+	CWDArray::clashSet = dep;
+}
+
+bool DlSatTester::labelCachesUsable(const CWDArray& label, bool& allShallow) const
+{
+	for (const ConceptWDep& c : label)
+	{
+		const modelCacheInterface* cache = dlHeap.getCache(c.bp());
+		// a model that reaches a nominal cannot be put next to this graph's
+		// own nominal nodes
+		if (cache == nullptr || cache->getHasNominalNode())
+			return false;
+		if (!cache->shallowCache())
+			allShallow = false;
+	}
+	return true;
+}
+
+modelCacheState DlSatTester::mergeLabelCaches(const CWDArray& label)
+{
+	for (const ConceptWDep& c : label)
+	{
+		const modelCacheState state = nodeCache.merge(dlHeap.getCache(c.bp()));
+		if (state != mcsSat)
+			return state;
+	}
+	return mcsSat;
+}
+
+tacticUsage DlSatTester::tryCacheNode(DlCompletionTree* node)
+{
+	node->setCached(false);
+	if (node->isNominalNode())
+		return utUnusable;
+
+	const CGLabel& label = node->getLabel();
+	bool allShallow = true;
+	if (!labelCachesUsable(label.getSimpleLabel(), allShallow)
+		|| !labelCachesUsable(label.getComplexLabel(), allShallow))
+		return utUnusable;
+	if (allShallow)	// nothing to gain over expanding the node
+		return utUnusable;
+
+	nodeCache.clear(false);
+	modelCacheState state = mergeLabelCaches(label.getSimpleLabel());
+	if (state == mcsSat)
+		state = mergeLabelCaches(label.getComplexLabel());
+	if (state == mcsSat && node->hasParent())
+	{
+		arcCache.clear(false);
+		arcCache.initRolesFromArcs(node);
+		state = nodeCache.merge(&arcCache);
+	}
+
+	const tacticUsage r = processCacheResultCompletely(state, node);
+	if (r == utDone)
+		node->setCached(true);
+	return r;
 }

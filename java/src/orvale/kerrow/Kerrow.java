@@ -16,7 +16,8 @@ import java.io.File;
  * call of every Kerrow object runs under the monitor of {@code Kerrow.class}
  * (the library takes it itself). A thread that builds an argument list on a
  * reasoner another thread also uses should hold that monitor for the whole
- * sequence: {@code synchronized (Kerrow.lock()) { ... }}.
+ * sequence: {@code synchronized (Kerrow.lock()) { ... }}, or use the one-step
+ * forms such as {@link #getConceptAnd(ClassPointer...)}, which do that.
  *
  * <p>Loading: the library is found by {@code System.loadLibrary("kerrow")}
  * (so on {@code java.library.path}), or from the file named by the system
@@ -82,6 +83,90 @@ public final class Kerrow implements AutoCloseable {
             if (KernelId != 0) {
                 deleteKernel();
             }
+        }
+    }
+
+    // ---- argument lists in one step, safe when threads share this reasoner
+
+    private void fillArgList(KerrowPointer[] members) {
+        initArgList();
+        for (KerrowPointer m : members) {
+            addArg(m);
+        }
+        closeArgList();
+    }
+
+    /** the conjunction of MEMBERS */
+    public ClassPointer getConceptAnd(ClassPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            return getConceptAnd();
+        }
+    }
+
+    /** the disjunction of MEMBERS */
+    public ClassPointer getConceptOr(ClassPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            return getConceptOr();
+        }
+    }
+
+    /** the class of exactly MEMBERS */
+    public ClassPointer getOneOf(IndividualPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            return getOneOf();
+        }
+    }
+
+    /** the chain of MEMBERS, first to last */
+    public ObjectPropertyPointer getPropertyComposition(ObjectPropertyPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            return getPropertyComposition();
+        }
+    }
+
+    public void tellEquivalentClass(ClassPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            tellEquivalentClass();
+        }
+    }
+
+    public void tellDisjointClasses(ClassPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            tellDisjointClasses();
+        }
+    }
+
+    public void tellEquivalentObjectProperties(ObjectPropertyPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            tellEquivalentObjectProperties();
+        }
+    }
+
+    public void tellDisjointObjectProperties(ObjectPropertyPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            tellDisjointObjectProperties();
+        }
+    }
+
+    public void tellSameIndividuals(IndividualPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            tellSameIndividuals();
+        }
+    }
+
+    public void tellDifferentIndividuals(IndividualPointer... members) {
+        synchronized (lock()) {
+            fillArgList(members);
+            tellDifferentIndividuals();
         }
     }
 

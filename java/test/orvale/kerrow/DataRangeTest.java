@@ -57,6 +57,14 @@ class DataRangeTest {
         DataTypeFacet stringFacet = k.getMaxExclusiveFacet(k.getDataValue("m", k.getBuiltInDataType(XSD + "string")));
         assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing",
                      () -> k.getRestrictedDataType(integer, stringFacet));
+        // internal checks reached from a native become exceptions, not an abort
+        ClassPointer notAValue = k.getNamedClass("A");
+        DataValuePointer fake = new DataValuePointer();
+        fake.node = notAValue.node;
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during getMinInclusiveFacet processing",
+                     () -> k.getMinInclusiveFacet(fake));
+        assertRaises(KerrowException.class, "Incorrect operand by Kerrow Kernel",
+                     () -> k.getRestrictedDataType(integer, new DataTypeFacet()));
     }
 
     /** the answer of SATISFIABLE, or "error" when the reasoner refused it cleanly */

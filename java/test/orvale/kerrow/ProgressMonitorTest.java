@@ -48,8 +48,9 @@ class ProgressMonitorTest {
         assertEquals(List.of(3), m.started, "three told classes to classify");
         assertEquals(1, m.finished);
         assertTrue(m.polls >= 1, "cancellation is asked");
-        Set<String> reported = new TreeSet<>(m.classes);
-        assertTrue(Set.of("A", "B", "C").containsAll(reported) && !reported.isEmpty(), "reported " + m.classes);
+        assertEquals(Set.of("A", "B", "C"), new TreeSet<>(m.classes));
+        assertEquals(3, m.classes.size(), "each class once: " + m.classes);
+        assertTrue(m.polls <= 3, "asked at most once per entry: " + m.polls);
         assertEquals(groupsOf("B"), names.groups(k.askSuperClasses(a, true)));
         // nothing more is reported once classified, nor during realisation
         int before = m.calls();
@@ -114,21 +115,62 @@ class ProgressMonitorTest {
     }
 
     @Test
-    void namesThatAreNoUtf8ReachJavaAsLatin1() {
+    void monitorInstalledOnOneThreadServesAnother() throws Exception {
+        RecordingMonitor m = new RecordingMonitor(false);
+        k.setProgressMonitor(m);
+        Thread worker = new Thread(k::classify);
+        worker.start();
+        worker.join(60_000);
+        assertEquals(List.of(3), m.started);
+        assertEquals(Set.of("A", "B", "C"), new TreeSet<>(m.classes));
+        assertEquals(1, m.finished);
+    }
+
+    @Test
+    void manyClassesInOneCall() {
         Kerrow x = new Kerrow();
         try {
-            // "caf\u00e9" as one UTF-8 name, and a name whose bytes are not UTF-8
-            // cannot come from Java strings; the first must arrive intact
-            ClassPointer cafe = x.getNamedClass("caf\u00e9");
-            x.tellSubClassOf(cafe, x.getNamedClass("Z"));
+            int n = 600;
+            ClassPointer[] c = new ClassPointer[n];
+            for (int i = 0; i < n; i++) {
+                c[i] = x.getNamedClass("N" + i);
+            }
+            // a binary tree: N(i) under N((i-1)/2)
+            for (int i = 1; i < n; i++) {
+                x.tellSubClassOf(c[i], c[(i - 1) / 2]);
+            }
             RecordingMonitor m = new RecordingMonitor(false);
             x.setProgressMonitor(m);
             x.classify();
-            assertTrue(m.classes.isEmpty() || m.classes.contains("caf\u00e9") || m.classes.contains("Z"),
-                       "reported " + m.classes);
-            for (String name : m.classes) {
-                assertTrue(name.equals("caf\u00e9") || name.equals("Z"), name);
+            assertEquals(n, new TreeSet<>(m.classes).size());
+            // every descendant in its own group, and the group of Nothing
+            assertEquals(n, x.askSubClasses(c[0], false).length);
+            assertEquals(n + 1, x.askSubClasses(x.getThing(), false).length);
+            assertEquals(2, x.askSubClasses(c[0], true).length);
+            // the deepest class has all of its path to the root above it
+            int depth = 0;
+            for (int i = n - 1; i > 0; i = (i - 1) / 2) {
+                depth++;
             }
+            assertEquals(depth + 1, x.askSuperClasses(c[n - 1], false).length);
+        } finally {
+            x.close();
+        }
+    }
+
+    @Test
+    void nonAsciiNamesReachTheMonitorIntact() {
+        Kerrow x = new Kerrow();
+        try {
+            ClassPointer cafe = x.getNamedClass("caf\u00e9");
+            ClassPointer tree = x.getNamedClass("\u6728");
+            x.tellSubClassOf(cafe, x.getNamedClass("Z"));
+            x.tellSubClassOf(tree, x.getNamedClass("Z"));
+            RecordingMonitor m = new RecordingMonitor(false);
+            x.setProgressMonitor(m);
+            x.classify();
+            assertEquals(Set.of("caf\u00e9", "\u6728", "Z"), new TreeSet<>(m.classes));
+            assertEquals(3, m.classes.size(), "each class once: " + m.classes);
         } finally {
             x.close();
         }

@@ -73,20 +73,20 @@ final class Support {
     }
 
     /** "A B | C | ()" → {{A,B},{C},{}} */
-    static Set<Set<String>> groupsOf(String spec) {
+    static Set<Set<String>> groupsOf(String text) {
         Set<Set<String>> out = new HashSet<>();
-        if (spec.isBlank()) {
+        if (text.isBlank()) {
             return out;
         }
-        for (String group : spec.split("\\|")) {
+        for (String group : text.split("\\|")) {
             String g = group.trim();
             out.add(g.equals("()") ? new TreeSet<>() : new TreeSet<>(Arrays.asList(g.split("\\s+"))));
         }
         return out;
     }
 
-    static Set<String> setOf(String spec) {
-        return spec.isBlank() ? new TreeSet<>() : new TreeSet<>(Arrays.asList(spec.trim().split("\\s+")));
+    static Set<String> setOf(String text) {
+        return text.isBlank() ? new TreeSet<>() : new TreeSet<>(Arrays.asList(text.trim().split("\\s+")));
     }
 
     /** asserts that RUN throws exactly TYPE with exactly MESSAGE */

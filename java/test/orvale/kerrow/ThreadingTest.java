@@ -31,10 +31,7 @@ class ThreadingTest {
             k.tellSubClassOf(c[i + 1], c[i]);
         }
         ClassPointer some = k.getNamedClass(prefix + "Some");
-        synchronized (Kerrow.lock()) {
-            Support.list(k, some, k.getObjectSome(r, c[n - 1]));
-            k.tellEquivalentClass();
-        }
+        k.tellEquivalentClass(some, k.getObjectSome(r, c[n - 1]));
         k.classify();
         Support.Names names = new Support.Names(k);
         for (int i = 0; i < n; i++) {
@@ -117,8 +114,18 @@ class ThreadingTest {
                         assertEquals(i + 1, k.askSuperClasses(c[i], false).length);
                         assertEquals(true, k.isClassSubsumedBy(k.getNamedClass("C" + i), c[0]));
                         // complex queries replace the kernel's one cached query
-                        ClassPointer q = Support.and(k, c[i], k.getObjectSome(r, c[0]));
+                        ClassPointer q = k.getConceptAnd(c[i], k.getObjectSome(r, c[0]));
                         assertEquals(c[i], k.askSuperClasses(q, true)[0][0]);
+                        // an argument list built by hand is guarded by the same lock
+                        ClassPointer u;
+                        synchronized (Kerrow.lock()) {
+                            k.initArgList();
+                            k.addArg(c[i]);
+                            k.addArg(c[i - 1]);
+                            k.closeArgList();
+                            u = k.getConceptOr();
+                        }
+                        assertEquals(c[i - 1], k.askEquivalentClasses(u)[0]);
                     }
                     return null;
                 });
