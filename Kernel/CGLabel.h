@@ -9,6 +9,7 @@
 #define KERROW_CGLABEL_H
 
 #include <ostream>
+#include <vector>
 
 #include "ConceptWDep.h"
 #include "dlVertex.h"
@@ -39,6 +40,29 @@ public:
 protected:
 	growingArray<ConceptWDep> Base;
 
+	/// a long array answers lookups through a hash index: slot -> position + 1
+	/// of the first entry with that concept (0: free), linear probing. Entries
+	/// leave in the reverse order of arrival, so freeing a slot undoes its
+	/// insertion exactly and a restore costs O(entries removed).
+	std::vector<unsigned> index;
+	unsigned indexMask = 0;
+	bool indexed = false;
+	/// below this many entries a scan is cheaper than hashing
+	static constexpr unsigned indexThreshold = 16;
+
+	unsigned firstSlot(DagIndex p) const
+	{
+		unsigned h = static_cast<unsigned>(p) * 2654435769u;
+		return (h ^ (h >> 15)) & indexMask;
+	}
+	/// position of the first entry with concept p, or -1
+	int indexFind(DagIndex p) const;
+	void indexInsert(unsigned pos);
+	void indexErase(unsigned pos);
+	void buildIndex();
+	/// the first position holding p, or -1
+	int position(DagIndex p) const;
+
 	/// records the clash between dep and the entry i
 	addConceptResult clash(unsigned i, const depSet_bdd& dep) const
 	{
@@ -54,8 +78,21 @@ public:
 	{
 		Base.clear();
 		Base.grow(n);
+		indexed = false;
 	}
-	void add(const ConceptWDep& p) { Base.add(p); }
+	void add(const ConceptWDep& p)
+	{
+		Base.add(p);
+		if (indexed)
+		{
+			if (2 * Base.size() > indexMask)
+				buildIndex();
+			else
+				indexInsert(Base.size() - 1);
+		}
+		else if (Base.size() > indexThreshold)
+			buildIndex();
+	}
 
 	unsigned size() const { return Base.size(); }
 	bool empty() const { return Base.empty(); }
@@ -79,7 +116,13 @@ public:
 
 	void save(SaveState& ss) const { ss = size(); }
 	/// back to a recorded count; later entries are forgotten
-	void restore(const SaveState& ss, unsigned /*level*/) { Base.resize(ss); }
+	void restore(const SaveState& ss, unsigned /*level*/)
+	{
+		if (indexed)
+			for (unsigned i = Base.size(); i > ss; --i)
+				indexErase(i - 1);
+		Base.resize(ss);
+	}
 
 	/// " [e1, e2]"; " []" when empty
 	void print(std::ostream& o) const;

@@ -541,13 +541,14 @@ bool DlSatTester::recheckNodeDBlocked(const depSet_bdd& dep)
 
 bool DlSatTester::requeueUnblockedEntries()
 {
+	// no rule was used up: every node is expanded, blocked or not
+	if (skippedEntries.empty())
+		return false;
 	// the graph's own list of unblocked nodes is not needed: the skips say
 	// exactly which entries were used up
 	graph.recheckBlockedNodes();
 	unblockedScratch.clear();
 	graph.takeUnblockedNodes(unblockedScratch);
-	if (skippedEntries.empty())
-		return false;
 
 	bool queued = false;
 	pendingSkips.clear();

@@ -196,7 +196,6 @@ protected:
 	bool tunedRestore();
 	bool backJumpedRestore();
 	bool straightforwardRestore();
-	void ensureBddVars();
 
 	// blocking short-cuts and re-validation of skipped entries
 	bool isPIBlocked();

@@ -170,7 +170,8 @@ int run(int argc, char** argv)
 	wTimer.start();
 	parser.Parse();
 	wTimer.stop();
-	std::cerr << " done\n";
+	// no line end: preparing the knowledge base starts its report on a new line
+	std::cerr << " done";
 	results << "loading time " << static_cast<float>(wTimer) << " seconds\n";
 
 	TsProcTimer reasoningTimer;

@@ -176,6 +176,20 @@ def test_classification_without_target():
     check(b'"DogCat"' in [l for l in tax.split(b"\n") if l.strip()][-1], "DogCat is with BOTTOM")
 
 
+def test_progress_report_on_stderr():
+    # the whole report after the banner, in order: loading, preparation, classification
+    proc, _ = run_kb(kb("driver_pets.lisp"))
+    expect_exit(proc, 0)
+    seconds = rb"[0-9.e+-]+ seconds"
+    report = re.compile(
+        rb"\nLoading KB\.\.\. done\nConstructing DAG\.\.\.\nRelevance information collected in " + seconds +
+        rb"\nDAG constructed in " + seconds + rb"\nProcessing query\.\.\.   0%(\x08{5}[ 0-9]{3}[0-9]%)*"
+        rb" done in " + seconds + rb"\n$")
+    check(report.search(proc.stderr) is not None, f"progress report: {proc.stderr!r}")
+    check(proc.stderr.endswith(b"\x08\x08\x08\x08\x08 100% done in " + proc.stderr.rsplit(b" done in ", 1)[1]),
+          "the indicator reaches 100%")
+
+
 def test_results_file_argument():
     with tempfile.TemporaryDirectory() as work:
         conf = write_conf(work, kb("driver_pets.lisp"), {"Target": "Dog"})

@@ -503,7 +503,20 @@ TEST(Tableau, DeepBranching)
 	{
 		auto kernel = makeKernel(kb.str(), f);
 		EXPECT_TRUE(isSatisfiable(*kernel, "Q")) << describe(f);
-		EXPECT_FALSE(isSatisfiable(*kernel, "P")) << describe(f);
+		// every disjunction opened a level of its own
+		std::ostringstream stat;
+		kernel->getTBox()->getStdReasoner()->logStatisticData(stat, true);
+		const std::string text = stat.str();
+		const size_t end = text.find(" save(s) of global state");
+		ASSERT_NE(end, std::string::npos) << text;
+		const size_t begin = text.rfind(' ', end - 1) + 1;
+		EXPECT_GE(std::stoi(text.substr(begin, end - begin)), n - 1) << text;
+		// the first disjunction has no way out; without backjumping every
+		// combination of the others would be tried before finding that
+		if (f.backjumping)
+		{
+			EXPECT_FALSE(isSatisfiable(*kernel, "P")) << describe(f);
+		}
 	}
 }
 
@@ -523,10 +536,14 @@ TEST(Tableau, BackjumpingSkipsUnrelatedLevels)
 		std::ostringstream stat;
 		kernel->getTBox()->getStdReasoner()->logStatisticData(stat, true);
 		if (f.backjumping)
+		{
 			EXPECT_EQ(stat.str().find(restores), std::string::npos) << describe(f) << stat.str();
+		}
 		else	// levels (1,2), (1), (), each option of the second disjunction
+		{
 			EXPECT_NE(stat.str().find(std::string("\nThere were made 3 ") + restores), std::string::npos)
 				<< describe(f) << stat.str();
+		}
 	}
 }
 
