@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 #include "DLConceptTaxonomy.h"
 
 #include <cstddef>
@@ -116,7 +114,6 @@ bool DLConceptTaxonomy::testSub(const TConcept* p, const TConcept* q)
 	}
 	++nTries;
 	bool result = tBox.isSubHolds(p, q);
-	if (getenv("KTRACE")) fprintf(stderr, "SUB %s %s %d\n", p->getName(), q->getName(), result);
 	if (result)
 		++nPositives;
 	else

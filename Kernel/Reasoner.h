@@ -344,11 +344,17 @@ protected:
 	/// ALLSHALLOW when one of them summarises edges
 	bool labelCachesUsable(const CWDArray& label, bool& allShallow) const;
 	modelCacheState mergeLabelCaches(const CWDArray& label);
+	modelCacheState mergeSimpleLabelCaches(const CWDArray& label);
+	/// the name at position I of LABEL holds in the model of another
+	/// concept's cache that is not left out
+	bool coveredByOtherCache(const CWDArray& label, unsigned i) const;
 
 	/// scratch summaries of tryCacheNode, reused so that caching a node
 	/// allocates nothing in steady state
 	modelCacheVask nodeCache{false};
 	modelCacheVask arcCache{false};
+	/// per position of a simple label: its cache is left out of the merge
+	std::vector<char> cacheSkipped;
 	/// concepts whose caches are being prepared, innermost last
 	std::vector<DagIndex> cascadeInProcess;
 	unsigned cascadeDepth = 0;

@@ -188,6 +188,52 @@ modelCacheState DlSatTester::mergeLabelCaches(const CWDArray& label)
 	return mcsSat;
 }
 
+bool DlSatTester::coveredByOtherCache(const CWDArray& label, unsigned i) const
+{
+	const DagIndex c = label[i].bp();
+	for (unsigned j = 0; j < label.size(); ++j)
+	{
+		if (j == i || cacheSkipped[j])
+			continue;
+		const modelCacheInterface* cache = dlHeap.getCache(label[j].bp());
+		if (cache->getCacheType() == modelCacheVask::cacheType
+			&& static_cast<const modelCacheVask*>(cache)->covers(c))
+			return true;
+	}
+	return false;
+}
+
+// A name (or its negation) in the root of a summarised model holds in every
+// model merged from it, so its own cache adds nothing once that model is
+// merged; leaving it out spares the role conflicts its cache would bring.
+modelCacheState DlSatTester::mergeSimpleLabelCaches(const CWDArray& label)
+{
+	const unsigned n = label.size();
+	cacheSkipped.assign(n, 0);
+	for (unsigned i = 0; i < n; ++i)
+	{
+		const DagTag tag = tagOf(label[i].bp());
+		if (tag >= dtPrimConcept && tag <= dtSingleton && coveredByOtherCache(label, i))
+			cacheSkipped[i] = 1;
+	}
+	for (unsigned i = 0; i < n; ++i)
+		if (!cacheSkipped[i])
+		{
+			const modelCacheState state = nodeCache.merge(dlHeap.getCache(label[i].bp()));
+			if (state != mcsSat)
+				return state;
+		}
+	// a concept covered only by a cache that was itself left out
+	for (unsigned i = 0; i < n; ++i)
+		if (cacheSkipped[i] && !nodeCache.covers(label[i].bp()))
+		{
+			const modelCacheState state = nodeCache.merge(dlHeap.getCache(label[i].bp()));
+			if (state != mcsSat)
+				return state;
+		}
+	return mcsSat;
+}
+
 tacticUsage DlSatTester::tryCacheNode(DlCompletionTree* node)
 {
 	node->setCached(false);
@@ -203,7 +249,7 @@ tacticUsage DlSatTester::tryCacheNode(DlCompletionTree* node)
 		return utUnusable;
 
 	nodeCache.clear(false);
-	modelCacheState state = mergeLabelCaches(label.getSimpleLabel());
+	modelCacheState state = mergeSimpleLabelCaches(label.getSimpleLabel());
 	if (state == mcsSat)
 		state = mergeLabelCaches(label.getComplexLabel());
 	if (state == mcsSat && node->hasParent())

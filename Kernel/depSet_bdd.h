@@ -34,8 +34,8 @@ public:
 	class BddManager
 	{
 	public:
-		static const int iNodes = 100000;
-		static const int iCacheSize = 100000;
+		static const int iNodes = 10000;
+		static const int iCacheSize = 10000;
 		static const int iVars = 100;
 
 		/// number of BDD variables currently declared

@@ -106,6 +106,11 @@ public:
 	void addForallRole(const TRole* R);
 	/// concept C (a name or singleton index, either sign) is in the root
 	void addConcept(DagIndex c);
+	/// C (a name or singleton index, either sign) is in the summarised root
+	bool covers(DagIndex c) const
+	{
+		return c > 0 ? set_contains(posConcepts, c) : set_contains(negConcepts, -c);
+	}
 	void setDeterministic(bool value) { isDeterministic = value; }
 	bool getDeterministic() const { return isDeterministic; }
 
