@@ -80,9 +80,15 @@ public:
 		Base.grow(n);
 		indexed = false;
 	}
-	void add(const ConceptWDep& p)
+	void add(const ConceptWDep& p) { add(p.conceptIndex, p.depSet); }
+	/// appends (c, dep) in place: no temporary set to count references of
+	void add(DagIndex c, const depSet_bdd& dep)
 	{
-		Base.add(p);
+		const unsigned n = Base.size();
+		Base.resize(n + 1);
+		ConceptWDep& slot = Base[n];
+		slot.conceptIndex = c;
+		slot.depSet = dep;
 		if (indexed)
 		{
 			if (2 * Base.size() > indexMask)
@@ -168,6 +174,7 @@ public:
 	const CWDArray& getComplexLabel() const { return ccLabel; }
 
 	void add(const ConceptWDep& p, DagTag tag) { getLabel(tag).add(p); }
+	void add(DagIndex c, const depSet_bdd& dep, DagTag tag) { getLabel(tag).add(c, dep); }
 
 	addConceptResult checkAddedConcept(DagTag tag, DagIndex p, const depSet_bdd& dep) const
 		{ return getLabel(tag).checkAddedConcept(p, dep); }

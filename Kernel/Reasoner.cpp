@@ -304,7 +304,7 @@ tacticUsage DlSatTester::insertToDoEntry(DlCompletionTree* node, DagIndex c, con
 	DagTag tag, const char* /*reason*/)
 {
 	updateLevel(node, dep);
-	node->addConcept(ConceptWDep(c, dep), tag);
+	node->addConcept(c, dep, tag);
 	setUsed(c);
 
 	if (node->isDataNode())

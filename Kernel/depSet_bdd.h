@@ -16,6 +16,7 @@
 #include <bdd.h>
 
 #include <string>
+#include <new>
 #include <vector>
 
 #include "globaldef.h"
@@ -76,7 +77,19 @@ public:
 	/// the set {level}; level 0 (before any choice) gives the empty set
 	explicit depSet_bdd(unsigned level);
 	depSet_bdd(const depSet_bdd&) = default;
-	depSet_bdd& operator=(const depSet_bdd&) = default;
+	depSet_bdd& operator=(const depSet_bdd& other)
+	{
+		// labels copy sets on every insertion: the same node needs no
+		// reference counting, and the library's own assignment returns a
+		// copy, which costs two more reference updates
+		if (levelsBdd.id() != other.levelsBdd.id())
+		{
+			levelsBdd.~bdd();
+			::new (&levelsBdd) bdd(other.levelsBdd);
+		}
+		maxLevel = other.maxLevel;
+		return *this;
+	}
 
 	/// the deepest level; 0 means the set is empty
 	unsigned level() const { return maxLevel; }

@@ -64,9 +64,9 @@ void DlCompletionTree::restore(unsigned level)
 	affected = true;
 }
 
-void DlCompletionTree::addConcept(const ConceptWDep& p, DagTag tag)
+void DlCompletionTree::addConcept(DagIndex c, const depSet_bdd& dep, DagTag tag)
 {
-	label.add(p, tag);
+	label.add(c, dep, tag);
 	setAffected();
 	// a blocked node whose label grows may stop being blocked; its skipped
 	// generating rules are lost unless that is noticed now

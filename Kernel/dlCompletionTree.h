@@ -225,7 +225,8 @@ public:
 	void restore(unsigned level);
 
 	/// appends the concept; then keeps the blocking status up to date
-	void addConcept(const ConceptWDep& p, DagTag tag);
+	void addConcept(const ConceptWDep& p, DagTag tag) { addConcept(p.conceptIndex, p.depSet, tag); }
+	void addConcept(DagIndex c, const depSet_bdd& dep, DagTag tag);
 
 	// ---- inequality relation; true means a clash (reason in CWDArray::clashSet) ----
 	bool initIR(unsigned n, const depSet_bdd& dep);

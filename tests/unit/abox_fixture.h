@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Kernel.h"
 #include "configure.h"
@@ -49,18 +51,36 @@ struct EntryCollector
 using IndividualNames = EntryCollector<true>;
 using ClassNames = EntryCollector<false>;
 
-inline std::unique_ptr<ReasoningKernel> load(const std::string& text,
-	const char* option = nullptr, const char* value = nullptr)
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+/// the tableau options on (the defaults) and all off
+inline const Settings tableauSettings[] = {
+	{},
+	{ { "useBackjumping", "false" }, { "useSemanticBranching", "false" }, { "useLazyBlocking", "false" } },
+};
+
+inline std::string describe(const Settings& settings)
+{
+	std::string text;
+	for (const auto& [name, value] : settings)
+		text += " " + name + "=" + value;
+	return text.empty() ? " (defaults)" : text;
+}
+
+inline std::unique_ptr<ReasoningKernel> load(const std::string& text, const Settings& settings = {})
 {
 	auto kernel = std::make_unique<ReasoningKernel>();
-	if (option != nullptr)
+	if (!settings.empty())
 	{
 		// the way the driver sets options: a "Tuning" section, read before
 		// the knowledge base is made
-		std::istringstream conf(std::string("[Tuning]\n") + option + " = " + value + "\n");
+		std::string conf = "[Tuning]\n";
+		for (const auto& [name, value] : settings)
+			conf += name + " = " + value + "\n";
+		std::istringstream in(conf);
 		Configuration c;
-		c.Load(conf);
-		EXPECT_FALSE(kernel->getOptions()->initByConfigure(c, "Tuning")) << option;
+		c.Load(in);
+		EXPECT_FALSE(kernel->getOptions()->initByConfigure(c, "Tuning")) << conf;
 	}
 	EXPECT_FALSE(kernel->newKB());
 	std::istringstream in(text);

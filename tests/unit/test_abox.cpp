@@ -25,6 +25,10 @@ const ConsistencyCase aboxCases[] = {
 	  "(defprimrole R)(defprimrole S)(implies_r R1 R)(implies_r S1 S)(related a R1 b)(related a S1 b)", true },
 	{ "disjoint roles to different individuals",
 	  "(defprimrole R)(defprimrole S)(disjoint_r R S)(related a R b)(related a S c)", true },
+	{ "disjoint roles, one asserted through its inverse",
+	  "(defprimrole R)(defprimrole S)(disjoint_r R S)(related a R b)(related b (inv S) a)", false },
+	{ "disjoint roles, one an edge of the Value rule",
+	  "(defprimrole R)(defprimrole S)(disjoint_r R S)(related a R b)(instance a (some S (one-of b)))", false },
 
 	{ "an ABox contradicting the TBox", "(implies A (not B))(instance a A)(instance a B)", false },
 	{ "the same ABox without the contradicting assertion", "(implies A (not B))(instance a A)(instance b B)", true },
@@ -56,11 +60,12 @@ const ConsistencyCase aboxCases[] = {
 
 TEST(ABox, Consistency)
 {
-	for (const ConsistencyCase& c : aboxCases)
-	{
-		auto kernel = load(c.kb);
-		EXPECT_EQ(consistent(*kernel), c.consistent) << c.what;
-	}
+	for (const Settings& settings : tableauSettings)
+		for (const ConsistencyCase& c : aboxCases)
+		{
+			auto kernel = load(c.kb, settings);
+			EXPECT_EQ(consistent(*kernel), c.consistent) << c.what << describe(settings);
+		}
 }
 
 // everything the family fixture says, worked out by hand there
@@ -131,7 +136,7 @@ TEST(ABox, FamilyRealisationWithPrecompletion)
 	};
 	for (const auto& c : cases)
 	{
-		auto kernel = load(c.kb, "usePrecompletion", "true");
+		auto kernel = load(c.kb, { { "usePrecompletion", "true" } });
 		testing::internal::CaptureStderr();
 		const bool isConsistent = consistent(*kernel);
 		const std::string err = testing::internal::GetCapturedStderr();
@@ -222,12 +227,12 @@ TEST(ABox, PrecompletedABoxKeepsWhatTheAssertionsCarry)
 	};
 	for (const ConsistencyCase& c : cases)
 	{
-		auto kernel = load(c.kb, "usePrecompletion", "true");
+		auto kernel = load(c.kb, { { "usePrecompletion", "true" } });
 		testing::internal::CaptureStderr();
 		EXPECT_EQ(consistent(*kernel), c.consistent) << c.what;
 		testing::internal::GetCapturedStderr();
 	}
-	auto kernel = load("(functional R)(related a R b)(related a R c)", "usePrecompletion", "true");
+	auto kernel = load("(functional R)(related a R b)(related a R c)", { { "usePrecompletion", "true" } });
 	testing::internal::CaptureStderr();
 	EXPECT_EQ(sameAs(*kernel, "b"), (Names{ "b", "c" }));
 	testing::internal::GetCapturedStderr();

@@ -46,15 +46,36 @@ const ConsistencyCase nominalCases[] = {
 	  "(defindividual a)(defindividual b)(defprimrole R)(implies *TOP* (one-of a b))(instance a (atleast 3 R *TOP*))", false },
 	{ "the domain is {a, b} and a has two distinct successors",
 	  "(defindividual a)(defindividual b)(defprimrole R)(implies *TOP* (one-of a b))(instance a (atleast 2 R *TOP*))", true },
+
+	// every element points to a by R and has S-successors other than a: one
+	// (first pair) or one in B and one not in B (second pair); a bounds its
+	// R-predecessors, a itself among them
+	{ "a and one more element, but a has at most one R-predecessor",
+	  "(defindividual a)(implies *TOP* (some R (one-of a)))(implies *TOP* (some S (not (one-of a))))"
+	  "(instance a (atmost 1 (inv R) *TOP*))", false },
+	{ "a and one more element, a has at most two R-predecessors",
+	  "(defindividual a)(implies *TOP* (some R (one-of a)))(implies *TOP* (some S (not (one-of a))))"
+	  "(instance a (atmost 2 (inv R) *TOP*))", true },
+	{ "a and two more elements, but a has at most two R-predecessors",
+	  "(defindividual a)(implies *TOP* (some R (one-of a)))(implies *TOP* (some S (and B (not (one-of a)))))"
+	  "(implies *TOP* (some S (and (not B) (not (one-of a)))))(instance a (atmost 2 (inv R) *TOP*))", false },
+	{ "a and two more elements, a has at most three R-predecessors",
+	  "(defindividual a)(implies *TOP* (some R (one-of a)))(implies *TOP* (some S (and B (not (one-of a)))))"
+	  "(implies *TOP* (some S (and (not B) (not (one-of a)))))(instance a (atmost 3 (inv R) *TOP*))", true },
+
+	{ "a loop asserted at a", "(related a R a)(instance a (all R B))(instance a (not B))", false },
+	{ "an irreflexive role asserted as a loop", "(irreflexive R)(related a R a)", false },
+	{ "an irreflexive role between two individuals", "(irreflexive R)(related a R b)", true },
 };
 
 TEST(Nominals, ConsistencyOfKnowledgeBasesWithNominals)
 {
-	for (const ConsistencyCase& c : nominalCases)
-	{
-		auto kernel = load(c.kb);
-		EXPECT_EQ(consistent(*kernel), c.consistent) << c.what;
-	}
+	for (const Settings& settings : tableauSettings)
+		for (const ConsistencyCase& c : nominalCases)
+		{
+			auto kernel = load(c.kb, settings);
+			EXPECT_EQ(consistent(*kernel), c.consistent) << c.what << describe(settings);
+		}
 }
 
 TEST(Nominals, OneOfClassHasTheIndividualAsInstance)
