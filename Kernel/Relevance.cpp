@@ -37,10 +37,56 @@ struct RelevanceTarget
 
 using TargetVector = std::vector<RelevanceTarget>;
 
+/// one step of a relevance walk: a DAG expression, a named concept or a role
+struct WalkItem
+{
+	DagIndex p = dagNoVertex;
+	TConcept* entry = nullptr;
+	TRole* role = nullptr;
+};
+
 [[noreturn]] void badRelevantVertex(const DLVertex& v)
 {
 	std::cerr << "Error setting relevant vertex of type " << v.getTagName() << "(" << v.getTag() << ")";
 	kr_unreachable("relevance of a vertex of unknown kind");
+}
+
+/// What the vertex V at P leads a relevance walk on to: its sub-expressions,
+/// the roles it restricts and the named concept it stands for. They are
+/// pushed so that popping them handles them in the order a recursive walk
+/// would.
+void pushOperands(const TBox& tbox, DagIndex p, const DLVertex& v, std::vector<WalkItem>& stack)
+{
+	switch (v.getTag())
+	{
+	case dtAnd:
+	{
+		const std::vector<DagIndex>& children = v.getChildren();
+		for (auto q = children.rbegin(); q != children.rend(); ++q)
+			stack.push_back({ *q, nullptr, nullptr });
+		break;
+	}
+	case dtAll:
+	case dtAtMost:
+		stack.push_back({ v.getC(), nullptr, nullptr });
+		stack.push_back({ dagNoVertex, nullptr, v.getRole() });
+		break;
+	case dtIrreflexive:
+		stack.push_back({ dagNoVertex, nullptr, v.getRole() });
+		break;
+	case dtPrimConcept:
+	case dtConcept:
+	case dtPrimSingleton:
+	case dtSingleton:
+		stack.push_back({ dagNoVertex, tbox.getConceptByBP(p), nullptr });
+		break;
+	case dtDataType:
+	case dtDataValue:
+	case dtDataExpr:
+		break;
+	default:
+		badRelevantVertex(v);
+	}
 }
 
 } // namespace
@@ -51,45 +97,24 @@ using TargetVector = std::vector<RelevanceTarget>;
 static void walkExpression(const TBox& tbox, const DLDag& dag, DagIndex start, LogicFeatures& features,
 						   TargetVector& targets)
 {
-	std::vector<DagIndex> stack;
+	std::vector<WalkItem> stack;
 	if (isValid(start))
-		stack.push_back(start);
+		stack.push_back({ start, nullptr, nullptr });
 	while (!stack.empty())
 	{
-		const DagIndex p = stack.back();
+		const WalkItem item = stack.back();
 		stack.pop_back();
-		if (isConstIndex(p))
+		if (!isValid(item.p))
+		{
+			targets.push_back({ item.entry, item.role });
+			continue;
+		}
+		if (isConstIndex(item.p))
 			continue;
 		++TBox::nRelevantBCalls;
-		const DLVertex& v = dag[p];
+		const DLVertex& v = dag[item.p];
 		features.fillDAGData(v);
-		switch (v.getTag())
-		{
-		case dtAnd:
-			for (auto q = v.begin(); q != v.end(); ++q)
-				stack.push_back(*q);
-			break;
-		case dtAll:
-		case dtAtMost:
-			targets.push_back({ nullptr, v.getRole() });
-			stack.push_back(v.getC());
-			break;
-		case dtIrreflexive:
-			targets.push_back({ nullptr, v.getRole() });
-			break;
-		case dtPrimConcept:
-		case dtConcept:
-		case dtPrimSingleton:
-		case dtSingleton:
-			targets.push_back({ tbox.getConceptByBP(p), nullptr });
-			break;
-		case dtDataType:
-		case dtDataValue:
-		case dtDataExpr:
-			break;
-		default:
-			badRelevantVertex(v);
-		}
+		pushOperands(tbox, item.p, v, stack);
 	}
 }
 
@@ -372,26 +397,15 @@ void TBox::setConceptRelevant(TConcept* p)
 // ---------------------------------------------------------------------------
 // relevance marks (for dumping the relevant part of the TBox)
 
-namespace {
-
-struct MarkItem
-{
-	DagIndex p = dagNoVertex;
-	TConcept* entry = nullptr;
-	TRole* role = nullptr;
-};
-
-} // namespace
-
 // One depth-first walk behind the three setRelevant forms; items are handled
 // in the order a recursive walk would handle them.
 static void markRelevant(TBox& tbox, const DLDag& dag, unsigned label, LogicFeatures* features,
-						 MarkItem start)
+						 WalkItem start)
 {
-	std::vector<MarkItem> stack{ start };
+	std::vector<WalkItem> stack{ start };
 	while (!stack.empty())
 	{
-		const MarkItem item = stack.back();
+		const WalkItem item = stack.back();
 		stack.pop_back();
 		if (item.entry != nullptr)
 		{
@@ -431,36 +445,7 @@ static void markRelevant(TBox& tbox, const DLDag& dag, unsigned label, LogicFeat
 		const DLVertex& v = dag[p];
 		if (features != nullptr)
 			features->fillDAGData(v);
-		switch (v.getTag())
-		{
-		case dtAnd:
-		{
-			const std::vector<DagIndex>& children = v.getChildren();
-			for (auto q = children.rbegin(); q != children.rend(); ++q)
-				stack.push_back({ *q, nullptr, nullptr });
-			break;
-		}
-		case dtAll:
-		case dtAtMost:
-			stack.push_back({ v.getC(), nullptr, nullptr });
-			stack.push_back({ dagNoVertex, nullptr, v.getRole() });
-			break;
-		case dtIrreflexive:
-			stack.push_back({ dagNoVertex, nullptr, v.getRole() });
-			break;
-		case dtPrimConcept:
-		case dtConcept:
-		case dtPrimSingleton:
-		case dtSingleton:
-			stack.push_back({ dagNoVertex, tbox.getConceptByBP(p), nullptr });
-			break;
-		case dtDataType:
-		case dtDataValue:
-		case dtDataExpr:
-			break;
-		default:
-			badRelevantVertex(v);
-		}
+		pushOperands(tbox, p, v, stack);
 	}
 }
 

@@ -16,18 +16,24 @@ namespace
 	jlong toJava(const void* p) { return static_cast<jlong>(reinterpret_cast<intptr_t>(p)); }
 	void* fromJava(jlong v) { return reinterpret_cast<void*>(static_cast<intptr_t>(v)); }
 
-	jfieldID kernelIdField(JNIEnv* env, jobject self)
+	/// the long field NAME of OBJ's class; null after raising
+	jfieldID longField(JNIEnv* env, jobject obj, const char* name, const char* missingMessage)
 	{
-		LocalRef cls(env, env->GetObjectClass(self));
+		LocalRef cls(env, env->GetObjectClass(obj));
 		if (cls.get() == nullptr)
 		{
 			ThrowExc(env, "Can't get class of 'this'");
 			return nullptr;
 		}
-		jfieldID field = env->GetFieldID(static_cast<jclass>(cls.get()), "KernelId", "J");
+		jfieldID field = env->GetFieldID(static_cast<jclass>(cls.get()), name, "J");
 		if (field == nullptr)
-			ThrowExc(env, "Can't get 'KernelId' field");
+			ThrowExc(env, missingMessage);
 		return field;
+	}
+
+	jfieldID kernelIdField(JNIEnv* env, jobject self)
+	{
+		return longField(env, self, "KernelId", "Can't get 'KernelId' field");
 	}
 
 	/// the class, constructor and node field of a new pointer object
@@ -203,18 +209,9 @@ void* getNodeAddress(JNIEnv* env, jobject obj)
 		ThrowExc(env, "Null pointer object given to Kerrow Kernel");
 		return nullptr;
 	}
-	LocalRef cls(env, env->GetObjectClass(obj));
-	if (cls.get() == nullptr)
-	{
-		ThrowExc(env, "Can't get class of 'this'");
-		return nullptr;
-	}
-	jfieldID node = env->GetFieldID(static_cast<jclass>(cls.get()), "node", "J");
+	jfieldID node = longField(env, obj, "node", "Can't get 'node' field");
 	if (node == nullptr)
-	{
-		ThrowExc(env, "Can't get 'node' field");
 		return nullptr;
-	}
 	return fromJava(env->GetLongField(obj, node));
 }
 

@@ -71,8 +71,8 @@ namespace
 		return true;
 	}
 
-	/// a class expression over one pointer argument
-	jobject unaryClass(JNIEnv* env, jobject self, jobject a, const char* operation,
+	/// an expression over one pointer argument
+	jobject unaryExpr(JNIEnv* env, jobject self, jobject a, const char* operation, const char* className,
 		const std::function<DLTree*(ReasoningKernel&, TreePtr&)>& build)
 	{
 		BridgeLock lock(env, self);
@@ -82,7 +82,7 @@ namespace
 			ReasoningKernel* k = nullptr;
 			if (!readCopies(env, self, { { a, &A } }, k))
 				return nullptr;
-			return answerTree(env, operation, CLASS_POINTER, [&] { return build(*k, A); });
+			return answerTree(env, operation, className, [&] { return build(*k, A); });
 		}
 		catch (...)
 		{
@@ -289,7 +289,8 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getOneOf(JNIEnv* env, jobjec
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getConceptNot(JNIEnv* env, jobject self, jobject c)
 {
-	return unaryClass(env, self, c, "getConceptNot", [](ReasoningKernel&, TreePtr& C) { return createSNFNot(C.release()); });
+	return unaryExpr(env, self, c, "getConceptNot", CLASS_POINTER,
+		[](ReasoningKernel&, TreePtr& C) { return createSNFNot(C.release()); });
 }
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getObjectSome(JNIEnv* env, jobject self, jobject r, jobject c)
@@ -324,7 +325,7 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getObjectExact(JNIEnv* env, 
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getSelf(JNIEnv* env, jobject self, jobject r)
 {
-	return unaryClass(env, self, r, "getSelf",
+	return unaryExpr(env, self, r, "getSelf", CLASS_POINTER,
 		[](ReasoningKernel&, TreePtr& R) { return ReasoningKernel::SelfReference(R.release()); });
 }
 
@@ -364,20 +365,8 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getDataExact(JNIEnv* env, jo
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getInverseProperty(JNIEnv* env, jobject self, jobject r)
 {
-	BridgeLock lock(env, self);
-	try
-	{
-		TreePtr R;
-		ReasoningKernel* k = nullptr;
-		if (!readCopies(env, self, { { r, &R } }, k))
-			return nullptr;
-		return answerTree(env, "getInverseProperty", OBJECT_PROPERTY_POINTER, [&] { return inverseOf(R); });
-	}
-	catch (...)
-	{
-		raiseCurrentException(env, errorDuring("getInverseProperty"));
-		return nullptr;
-	}
+	return unaryExpr(env, self, r, "getInverseProperty", OBJECT_PROPERTY_POINTER,
+		[](ReasoningKernel&, TreePtr& R) { return inverseOf(R); });
 }
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getPropertyComposition(JNIEnv* env, jobject self)

@@ -1,6 +1,8 @@
 // Role automata: the words (role chains) each role's automaton accepts after
 // preprocessing, their shape where it matters to the DAG, and the role
 // inclusions that are refused as not regular.
+#include "roles_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,44 +15,6 @@
 #include "globaldef.h"
 
 namespace {
-
-class Roles
-{
-public:
-	RoleMaster rm;
-
-	/// "R" is the role R, "-R" its inverse
-	TRole* operator()(const std::string& name)
-	{
-		if (name[0] == '-')
-			return rm.ensureRoleName(name.substr(1))->realInverse();
-		return rm.ensureRoleName(name);
-	}
-	/// names are registered left to right
-	void sub(const std::string& r, const std::string& s)
-	{
-		TRole* R = (*this)(r);
-		TRole* S = (*this)(s);
-		ASSERT_FALSE(rm.addRoleParent(R, S));
-	}
-	void chain(const std::vector<std::string>& members, const std::string& s)
-	{
-		DLTree* t = createRole((*this)(members[0]));
-		for (std::size_t i = 1; i < members.size(); ++i)
-			t = new DLTree(TLexeme(RCOMPOSITION), t, createRole((*this)(members[i])));
-		TRole* S = (*this)(s);
-		ASSERT_FALSE(rm.addRoleParent(t, S));
-		deleteTree(t);
-	}
-	void transitive(const std::string& r) { (*this)(r)->setBothTransitive(); }
-	std::vector<const TRole*> word(const std::vector<std::string>& w)
-	{
-		std::vector<const TRole*> out;
-		for (const std::string& name : w)
-			out.push_back((*this)(name));
-		return out;
-	}
-};
 
 /// epsilon closure of a state set
 std::set<RAState> closure(const RoleAutomaton& A, std::set<RAState> states)

@@ -237,4 +237,56 @@ TEST_F(LabelFixture, InitEmptiesAReusedLabel)
 	EXPECT_EQ(text(label), " [] []");
 }
 
+
+// Long arrays answer through a hash index. Entries 0..39 hold the concepts
+// 100, 101, ..., 139, and entry 40 repeats 105 with the reason {3}: the
+// first entry of a concept is the one found, and restores across the size
+// where the index starts must leave exactly the earlier entries.
+TEST(CWDArrayIndex, LongArraysFindAndForgetLikeShortOnes)
+{
+	CWDArray a;
+	a.init(4);
+	for (int i = 0; i < 40; ++i)
+		a.add(ConceptWDep(100 + i, deps({1})));
+	a.add(ConceptWDep(105, deps({3})));
+	ASSERT_EQ(a.size(), 41u);
+	ASSERT_NE(a.find(105), nullptr);
+	EXPECT_EQ(text(a.find(105)->getDep()), "{1}");
+	EXPECT_EQ(a.find(140), nullptr);
+	EXPECT_EQ(a.find(-100), nullptr);
+	EXPECT_EQ(a.checkAddedConcept(139, deps({2})), acrExist);
+	EXPECT_EQ(a.checkAddedConcept(-120, deps({2})), acrClash);
+	EXPECT_EQ(text(CWDArray::clashSet), "{1,2}");
+	EXPECT_EQ(a.checkAddedConceptN(-100, deps({4})), acrClash);
+	EXPECT_EQ(text(CWDArray::clashSet), "{1,4}");
+	EXPECT_EQ(a.checkAddedConceptP(141), acrDone);
+
+	struct Case { unsigned size; DagIndex present; DagIndex gone; };
+	// each restore keeps entries 0..size-1: 100..100+size-1
+	const Case cases[] = {{41, 139, 141}, {30, 129, 130}, {17, 116, 117}, {10, 109, 110}, {0, 0, 100}};
+	for (const Case& c : cases)
+	{
+		a.restore(c.size, 0);
+		EXPECT_EQ(a.size(), c.size);
+		if (c.present != 0)
+		{
+			EXPECT_TRUE(a.contains(c.present)) << c.size;
+		}
+		EXPECT_FALSE(a.contains(c.gone)) << c.size;
+		EXPECT_EQ(a.checkAddedConcept(c.gone, depSet_bdd()), acrDone) << c.size;
+	}
+	// grown again past the index size with other concepts, and with the
+	// complement of an old one added first
+	a.add(ConceptWDep(-120));
+	for (int i = 0; i < 39; ++i)
+		a.add(ConceptWDep(200 + i));
+	EXPECT_FALSE(a.contains(120));
+	EXPECT_EQ(a.checkAddedConcept(120, depSet_bdd()), acrClash);
+	EXPECT_TRUE(a.contains(238));
+	EXPECT_FALSE(a.contains(105));
+	a.init(4);
+	EXPECT_FALSE(a.contains(200));
+	EXPECT_EQ(a.size(), 0u);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 // Role registry and role hierarchy: ids, told axioms, synonyms from told
 // cycles, features moved to representatives, top functional roles and
 // disjointness after preprocessing.
+#include "roles_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,44 +18,6 @@
 #include "taxVertex.h"
 
 namespace {
-
-/// a role registry with roles made on demand by name
-class Roles
-{
-public:
-	RoleMaster rm;
-
-	/// "R" is the role R, "-R" its inverse
-	TRole* operator()(const std::string& name)
-	{
-		if (name[0] == '-')
-			return rm.ensureRoleName(name.substr(1))->realInverse();
-		return rm.ensureRoleName(name);
-	}
-	/// names are registered left to right
-	void sub(const std::string& r, const std::string& s)
-	{
-		TRole* R = (*this)(r);
-		TRole* S = (*this)(s);
-		ASSERT_FALSE(rm.addRoleParent(R, S));
-	}
-	void chain(std::vector<std::string> members, const std::string& s)
-	{
-		DLTree* t = createRole((*this)(members[0]));
-		for (std::size_t i = 1; i < members.size(); ++i)
-			t = new DLTree(TLexeme(RCOMPOSITION), t, createRole((*this)(members[i])));
-		TRole* S = (*this)(s);
-		ASSERT_FALSE(rm.addRoleParent(t, S));
-		deleteTree(t);
-	}
-	void disjoint(const std::string& r, const std::string& s)
-	{
-		TRole* R = (*this)(r);
-		TRole* S = (*this)(s);
-		rm.addDisjointRoles(R, S);
-	}
-	void prepare() { rm.initAncDesc(); }
-};
 
 std::vector<std::string> names(const std::vector<TRole*>& v)
 {
