@@ -533,32 +533,18 @@ void ReasoningKernel::processKB(KernelStatus status)
 		buildTaxonomy(true);
 }
 
-void ReasoningKernel::preprocessKB()
+void ReasoningKernel::reachStatus(KernelStatus status)
 {
 	getTBox();
-	if (kbStatus < ksCChecked)
-		processKB(ksCChecked);
+	if (kbStatus < status)
+		processKB(status);
 	if (!kbConsistent)
 		throw InconsistentKB();
 }
 
-void ReasoningKernel::classifyKB()
-{
-	getTBox();
-	if (kbStatus < ksClassified)
-		processKB(ksClassified);
-	if (!kbConsistent)
-		throw InconsistentKB();
-}
-
-void ReasoningKernel::realiseKB()
-{
-	getTBox();
-	if (kbStatus < ksRealised)
-		processKB(ksRealised);
-	if (!kbConsistent)
-		throw InconsistentKB();
-}
+void ReasoningKernel::preprocessKB() { reachStatus(ksCChecked); }
+void ReasoningKernel::classifyKB() { reachStatus(ksClassified); }
+void ReasoningKernel::realiseKB() { reachStatus(ksRealised); }
 
 // ---------------------------------------------------------------- query cache
 

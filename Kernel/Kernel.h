@@ -126,6 +126,9 @@ private:
 	bool cacheComplexQuery(const DLTree* query, cacheStatus level);
 	bool classifyCachedConcept();
 
+	/// brings the knowledge base at least to STATUS; throws InconsistentKB
+	/// when it is inconsistent
+	void reachStatus(KernelStatus status);
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);

@@ -48,41 +48,47 @@ void dumpDIG::dumpNumber(unsigned n)
 	out << " num=\"" << n << "\"";
 }
 
-void dumpDIG::startOp(diOp op)
+void dumpDIG::openElement(const char* name)
 {
 	skipIndent();
 	++indent;
-	out << "<" << digOpName(op) << ">";
+	out << "<" << name;
+}
+
+void dumpDIG::closeElement(const char* name)
+{
+	--indent;
+	skipIndent();
+	out << "</" << name << ">";
+}
+
+void dumpDIG::startOp(diOp op)
+{
+	openElement(digOpName(op));
+	out << ">";
 }
 
 void dumpDIG::startOp(diOp op, unsigned n)
 {
-	skipIndent();
-	++indent;
-	out << "<" << digOpName(op);
+	openElement(digOpName(op));
 	dumpNumber(n);
 	out << ">";
 }
 
 void dumpDIG::finishOp(diOp op)
 {
-	--indent;
-	skipIndent();
-	out << "</" << digOpName(op) << ">";
+	closeElement(digOpName(op));
 }
 
 void dumpDIG::startAx(diAx ax)
 {
-	skipIndent();
-	++indent;
-	out << "<" << digAxName(ax) << ">";
+	openElement(digAxName(ax));
+	out << ">";
 }
 
 void dumpDIG::finishAx(diAx ax)
 {
-	--indent;
-	skipIndent();
-	out << "</" << digAxName(ax) << ">";
+	closeElement(digAxName(ax));
 }
 
 void dumpDIG::dumpName(const TNamedEntry* e)

@@ -26,6 +26,12 @@ public:
 	/// attribute (data role), ratom (role) or feature (functional role); an
 	/// inverse is an inverse element around its role
 	void dumpRole(const TRole* p) override;
+
+private:
+	/// `<name` on a new line, one level deeper; the caller closes the tag
+	void openElement(const char* name);
+	/// `</name>` on a new line, one level up
+	void closeElement(const char* name);
 };
 
 #endif

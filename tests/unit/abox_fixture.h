@@ -113,6 +113,26 @@ inline bool consistent(ReasoningKernel& kernel)
 	return kernel.isKBConsistent();
 }
 
+/// a knowledge base and whether it is consistent, worked out by hand
+struct ConsistencyCase
+{
+	const char* what;
+	const char* kb;
+	bool consistent;
+};
+
+/// every case under every tableau setting
+template <class Cases>
+void expectConsistencyUnderEverySetting(const Cases& cases)
+{
+	for (const Settings& settings : tableauSettings)
+		for (const ConsistencyCase& c : cases)
+		{
+			auto kernel = load(c.kb, settings);
+			EXPECT_EQ(consistent(*kernel), c.consistent) << c.what << describe(settings);
+		}
+}
+
 inline TreePtr cname(ReasoningKernel& k, const std::string& n) { return TreePtr(k.ensureConceptName(n)); }
 inline TreePtr iname(ReasoningKernel& k, const std::string& n) { return TreePtr(k.ensureSingletonName(n)); }
 

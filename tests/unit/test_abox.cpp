@@ -10,13 +10,6 @@ using namespace abox;
 
 namespace {
 
-struct ConsistencyCase
-{
-	const char* what;
-	const char* kb;
-	bool consistent;
-};
-
 const ConsistencyCase aboxCases[] = {
 	{ "disjoint roles over role assertions (through sub-roles)",
 	  "(defprimrole R)(defprimrole S)(implies_r R1 R)(implies_r S1 S)(disjoint_r R S)(related a R1 b)(related a S1 b)",
@@ -60,12 +53,7 @@ const ConsistencyCase aboxCases[] = {
 
 TEST(ABox, Consistency)
 {
-	for (const Settings& settings : tableauSettings)
-		for (const ConsistencyCase& c : aboxCases)
-		{
-			auto kernel = load(c.kb, settings);
-			EXPECT_EQ(consistent(*kernel), c.consistent) << c.what << describe(settings);
-		}
+	expectConsistencyUnderEverySetting(aboxCases);
 }
 
 // everything the family fixture says, worked out by hand there

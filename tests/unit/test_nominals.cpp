@@ -13,13 +13,6 @@ using namespace abox;
 
 namespace {
 
-struct ConsistencyCase
-{
-	const char* what;
-	const char* kb;
-	bool consistent;
-};
-
 // Each inconsistent case has a consistent twin that drops the one tell that
 // makes the contradiction.
 const ConsistencyCase nominalCases[] = {
@@ -70,12 +63,7 @@ const ConsistencyCase nominalCases[] = {
 
 TEST(Nominals, ConsistencyOfKnowledgeBasesWithNominals)
 {
-	for (const Settings& settings : tableauSettings)
-		for (const ConsistencyCase& c : nominalCases)
-		{
-			auto kernel = load(c.kb, settings);
-			EXPECT_EQ(consistent(*kernel), c.consistent) << c.what << describe(settings);
-		}
+	expectConsistencyUnderEverySetting(nominalCases);
 }
 
 TEST(Nominals, OneOfClassHasTheIndividualAsInstance)
