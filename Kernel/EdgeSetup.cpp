@@ -17,14 +17,7 @@ tacticUsage DlSatTester::setupEdge(DlCompletionTreeArc* arc, DlCompletionTree* f
 	const TRole* R = arc->getRole();
 	tacticUsage ret = utUnusable;
 
-	if (addUsage(ret, initDomainOfNewEdge(from, dep, R)))
-		return utClash;
-	if (addUsage(ret, initRangeOfNewEdge(to, dep, R)))
-		return utClash;
-	// the Some rule puts R's functional restrictions into the source, but an
-	// edge made by any other rule (at-least, reflexive roles, ∃R.Self) must
-	// bring them as well, or two R-successors are never merged
-	if (addUsage(ret, addFunctional(from, dep, R)))
+	if (addRoleFactsToEnds(from, to, dep, R, ret))
 		return utClash;
 	if (addUsage(ret, applyUniversalNR(from, arc, dep, flags)))
 		return utClash;
@@ -53,11 +46,7 @@ tacticUsage DlSatTester::setupAddedRole(DlCompletionTreeArc* arc, DlCompletionTr
 	const TRole* R = arc->getRole();
 	tacticUsage ret = utUnusable;
 
-	if (addUsage(ret, initDomainOfNewEdge(from, dep, R)))
-		return utClash;
-	if (addUsage(ret, initRangeOfNewEdge(to, dep, R)))
-		return utClash;
-	if (addUsage(ret, addFunctional(from, dep, R)))
+	if (addRoleFactsToEnds(from, to, dep, R, ret))
 		return utClash;
 	if (to->isDataNode())
 	{
@@ -70,6 +59,16 @@ tacticUsage DlSatTester::setupAddedRole(DlCompletionTreeArc* arc, DlCompletionTr
 	if (addUsage(ret, applyUniversalNR(to, arc->getReverse(), dep, 15)))
 		return utClash;
 	return ret;
+}
+
+bool DlSatTester::addRoleFactsToEnds(DlCompletionTree* from, DlCompletionTree* to, const depSet_bdd& dep,
+	const TRole* R, tacticUsage& ret)
+{
+	// the Some rule puts R's functional restrictions into the source, but an
+	// edge made by any other rule (at-least, reflexive roles, ∃R.Self) must
+	// bring them as well, or two R-successors are never merged
+	return addUsage(ret, initDomainOfNewEdge(from, dep, R)) || addUsage(ret, initRangeOfNewEdge(to, dep, R))
+		|| addUsage(ret, addFunctional(from, dep, R));
 }
 
 tacticUsage DlSatTester::initDomainOfNewEdge(DlCompletionTree* from, const depSet_bdd& dep, const TRole* R)

@@ -282,6 +282,11 @@ protected:
 	tacticUsage addSingleDomain(DlCompletionTree* node, const depSet_bdd& dep, const TRole* R);
 	tacticUsage addSingleRange(DlCompletionTree* node, const depSet_bdd& dep, const TRole* R);
 	tacticUsage addFunctional(DlCompletionTree* node, const depSet_bdd& dep, const TRole* R);
+	/// what an R-arc from `from` to `to` brings to its ends whatever made it:
+	/// domains at the source, ranges at the target, R's functional
+	/// restrictions at the source; true on a clash, `ret` collects the rest
+	bool addRoleFactsToEnds(DlCompletionTree* from, DlCompletionTree* to, const depSet_bdd& dep,
+		const TRole* R, tacticUsage& ret);
 	tacticUsage commonTacticBodyIrrefl(const TRole* R);
 	tacticUsage commonTacticBodySomeSelf(const TRole* R);
 	tacticUsage checkIrreflexivity(DlCompletionTreeArc* arc, const TRole* R, const depSet_bdd& dep);
