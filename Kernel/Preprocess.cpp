@@ -89,7 +89,6 @@ void TBox::Preprocess()
 	fillsClassificationTag();
 	calculateTSDepth();
 
-	checkDataRanges();
 	buildDAG();
 	initFunctionalRoles();
 	initRangeDomain();
@@ -385,80 +384,3 @@ void TBox::RemoveExtraDescriptions()
 	}
 }
 
-// ---------------------------------------------------------------------------
-// data ranges
-
-// A conjunction of data ranges (two ranges of one data property, or an AND in
-// a data restriction's filler) would put an AND vertex into a data node's
-// label, which the data reasoning cannot take yet. Refuse it cleanly before
-// the DAG is built instead of failing deep in a test.
-void TBox::checkDataRangesIn(const DLTree* t, unsigned polarity, const TRole* dataRole) const
-{
-	constexpr unsigned pos = 1, neg = 2, both = pos | neg;
-	auto flip = [](unsigned p) { return ((p & pos) ? neg : 0u) | ((p & neg) ? pos : 0u); };
-
-	struct Item
-	{
-		const DLTree* tree;
-		unsigned polarity;
-		const TRole* dataRole;	// non-null inside a data filler
-	};
-	std::vector<Item> stack;
-	if (t != nullptr)
-		stack.push_back({ t, polarity, dataRole });
-	while (!stack.empty())
-	{
-		const Item item = stack.back();
-		stack.pop_back();
-		const DLTree* node = item.tree;
-		switch (tokenOf(node))
-		{
-		case NOT:
-			stack.push_back({ node->Left(), flip(item.polarity), item.dataRole });
-			break;
-		case AND:
-			if (item.dataRole != nullptr && (item.polarity & pos))
-				throw EKerrow(std::string("Kerrow Kernel: conjunctions of data ranges are not supported (data role '")
-							  + item.dataRole->getName() + "')");
-			stack.push_back({ node->Right(), item.polarity, item.dataRole });
-			stack.push_back({ node->Left(), item.polarity, item.dataRole });
-			break;
-		case FORALL:
-		case LE:
-		{
-			const TRole* R = resolveRole(node->Left());
-			// a value restriction sends its filler with its own sign; an
-			// at-most restriction may choose either sign for it
-			unsigned fillerPolarity = tokenOf(node) == FORALL ? item.polarity : both;
-			const TRole* dataRole = R != nullptr && R->isDataRole() ? R : item.dataRole;
-			if (node->Right() != nullptr)
-				stack.push_back({ node->Right(), fillerPolarity, dataRole });
-			break;
-		}
-		default:
-			break;
-		}
-	}
-}
-
-void TBox::checkDataRanges() const
-{
-	constexpr unsigned pos = 1, neg = 2, both = 3;
-	for (const TConcept* C : concepts)
-		checkDataRangesIn(C->description, C->isPrimitive() ? pos : both);
-	for (const TIndividual* I : individuals)
-		checkDataRangesIn(I->description, I->isPrimitive() ? pos : both);
-	for (const TAxiom* ax : axioms.getAxioms())
-		for (const DLTree* t : ax->getDisjuncts())
-			checkDataRangesIn(t, neg);	// the general concept negates them
-	for (const TRole* R : roleMaster)
-	{
-		if (R->isSynonym())
-			continue;
-		checkDataRangesIn(R->getTDomain(), pos);
-		// the range of a data role is the domain of its inverse, and goes
-		// into the data node itself
-		if (R->isDataRole())
-			checkDataRangesIn(R->inverse()->getTDomain(), pos, R);
-	}
-}

@@ -59,6 +59,7 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	, encounterSingleton(false)
 	, checkDataNode(true)
 	, curOffset(0)
+	, DTReasoner(tbox.getDag())
 {
 	satTimer.reset();
 	subTimer.reset();
@@ -67,6 +68,7 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	initNominalVector();
+	initDataTypeReasoner();
 	kbFlags.setReflexive(tBox.getRM()->fillReflexiveRoles(reflexiveRoles));
 	resetSessionFlags();
 }

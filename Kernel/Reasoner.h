@@ -22,9 +22,8 @@
 //   Kernel/NominalReasoner.cpp nominal clouds: nodes of individuals, role
 //                              assertions, inequalities; Singleton and Value
 //                              rules
-//   Kernel/ReasonerUnsupported.cpp
-//                              data nodes: refused with an EKerrow until they
-//                              are built
+//   Kernel/DataTactic.cpp      data nodes: the clash test over a data node's
+//                              label (Kernel/DataReasoning does the datatypes)
 //
 // Life of one test (runSat): clear, put p and q into the root, then take ToDo
 // entries until the list is empty. A clash is an ordinary answer: the tester
@@ -42,6 +41,7 @@
 #include "tacticUsage.h"
 #include "AccumulatedStatistic.h"
 #include "ConceptWDep.h"
+#include "DataReasoning.h"
 #include "depSet_bdd.h"
 #include "dlCompletionGraph.h"
 #include "dlCompletionTree.h"
@@ -332,8 +332,18 @@ protected:
 	tacticUsage commonTacticBodySingleton(const DLVertex& v);
 	tacticUsage commonTacticBodyValue(const TRole* R, const TIndividual* nom);
 
-	// --- data nodes (Kernel/ReasonerUnsupported.cpp) ---
-	tacticUsage checkDataClash(DlCompletionTree* node);
+	// --- data nodes (Kernel/DataTactic.cpp) ---
+	/// the clash test over the whole label of a data node
+	tacticUsage checkDataClash(DlCompletionTree* Node);
+	/// gives one concept of a data node's label to DTReasoner, opening
+	/// conjunctions; utClash on a clash
+	tacticUsage addDataConcept(const ConceptWDep& c);
+	/// registers the datatypes of the DAG with DTReasoner
+	void initDataTypeReasoner();
+
+	DataTypeReasoner DTReasoner;
+	/// scratch stack of addDataConcept
+	std::vector<ConceptWDep> dataConcepts;
 
 	// --- model caches (Kernel/ReasonerCache.cpp) ---
 	tacticUsage tryCacheNode(DlCompletionTree* node);

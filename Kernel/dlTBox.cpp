@@ -370,8 +370,6 @@ void TBox::clearDataIndicesFrom(DagIndex n)
 
 TConcept* TBox::createTempConcept(const DLTree* C)
 {
-	// refused before anything changes: the previous query stays intact
-	checkDataRangesIn(C, 3);
 	if (defConcept != nullptr)
 		removeConcept(defConcept);
 

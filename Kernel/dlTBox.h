@@ -224,11 +224,6 @@ protected:
 	void initRangeDomain();
 	void determineSorts();
 	void RemoveExtraDescriptions();
-	/// refuses conjunctions of data ranges, which no data node can hold yet
-	void checkDataRanges() const;
-	/// the same for one tree whose top occurs with the polarities POLARITY
-	/// (1 positive, 2 negative); DATAROLE: T is a filler of that data role
-	void checkDataRangesIn(const DLTree* t, unsigned polarity, const TRole* dataRole = nullptr) const;
 
 	// ---- relevance: Kernel/Relevance.cpp
 	/// features every role brings along (its own, its domains', its

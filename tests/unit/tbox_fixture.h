@@ -26,7 +26,6 @@ public:
 	using TBox::ConvertAxioms;
 	using TBox::replaceAllSynonyms;
 	using TBox::transformToldCycles;
-	using TBox::checkDataRanges;
 	using TBox::highlyShared;
 	using TBox::aboxFeatures;
 	using TBox::gciFeatures;

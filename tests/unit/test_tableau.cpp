@@ -401,21 +401,16 @@ TEST(Tableau, TwoKernelsAtOnce)
 	EXPECT_TRUE(isSatisfiable(*first, "Q"));
 }
 
-// Data values are not in place yet: a test that meets one is refused, never
-// answered.
-TEST(Tableau, UnsupportedConstructsAreRefused)
+// A data successor is checked by the datatype reasoner, and the answer comes
+// back like any other: a string value exists, a value that is both a string
+// and a number does not.
+TEST(Tableau, DataSuccessorsAreAnswered)
 {
-	auto kernel = makeKernel("(defdatarole D)(defprimconcept A)(defconcept Q (and A (some D (string))))", allFlags[0]);
-	std::unique_ptr<DLTree> query(kernel->ensureConceptName("Q"));
-	bool result = false;
-	try
-	{
-		EXPECT_TRUE(kernel->isSatisfiable(query.get(), result)) << "a query with a data value was answered";
-	}
-	catch (const EKerrow& e)
-	{
-		EXPECT_NE(std::string(e.what()).find("not supported yet"), std::string::npos) << e.what();
-	}
+	auto kernel = makeKernel("(defdatarole D)(defprimconcept A)(defconcept Q (and A (some D (string))))"
+							 "(defconcept P (and Q (all D (number))))",
+		allFlags[0]);
+	EXPECT_TRUE(isSatisfiable(*kernel, "Q"));
+	EXPECT_FALSE(isSatisfiable(*kernel, "P"));
 }
 
 // The order in which an at-most choice tries pairs of neighbours: the later

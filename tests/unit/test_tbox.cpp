@@ -627,33 +627,25 @@ TEST(TBoxReasoning, DataEntriesLoseIndicesCutWithTheQuery)
 	deleteTree(number);
 }
 
-TEST(TBoxReasoning, TwoRangesOfADataRoleAreRefusedCleanly)
+// Both ranges of a data role go into every data successor: no value is a
+// string and a number at once.
+TEST(TBoxReasoning, TwoRangesOfADataRoleMeetInTheSuccessor)
 {
-	KernelKB kb("(defdatarole D) (range D (string)) (range D (number)) (implies A (some D *TOP*))");
-	DLTree* A = kb.kernel.ensureConceptName("A");
-	bool answer = false;
-	try
-	{
-		kb.kernel.isSatisfiable(A, answer);
-		ADD_FAILURE() << "conjunction of data ranges accepted";
-	}
-	catch (const EKerrow& e)
-	{
-		EXPECT_NE(std::string(e.what()).find("conjunctions of data ranges are not supported"), std::string::npos)
-			<< e.what();
-	}
-	deleteTree(A);
+	KernelKB kb("(defdatarole D) (range D (string)) (range D (number)) (implies A (some D *TOP*))"
+				"(defdatarole E) (range E (gt (number 2))) (range E (lt (number 9))) (implies B (some E *TOP*))"
+				"(implies C (and B (all E (lt (number 3)))))");
+	EXPECT_FALSE(kb.sat("A"));
+	EXPECT_TRUE(kb.sat("B"));	// 3 to 8 are left
+	EXPECT_FALSE(kb.sat("C"));	// above 2 and below 3: no integer
 }
 
-TEST(TBoxReasoning, ConjunctionInADataFillerIsRefusedCleanly)
+TEST(TBoxReasoning, ConjunctionInADataFiller)
 {
-	KernelKB kb("(defdatarole D) (implies A (all D (and (string) (number))))");
-	DLTree* A = kb.kernel.ensureConceptName("A");
-	bool answer = false;
-	EXPECT_THROW(kb.kernel.isSatisfiable(A, answer), EKerrow);
-	deleteTree(A);
+	KernelKB kb("(defdatarole D) (implies A (all D (and (string) (number))))"
+				"(implies B (and A (some D *TOP*)))");
+	EXPECT_TRUE(kb.sat("A"));	// no D-successor is needed
+	EXPECT_FALSE(kb.sat("B"));
 
-	// a disjunction of data ranges is fine
 	KernelKB ok("(defdatarole D) (implies A (all D (or (string) (number))))");
 	EXPECT_TRUE(ok.sat("A"));
 }

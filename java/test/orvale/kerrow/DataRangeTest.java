@@ -1,6 +1,7 @@
 package orvale.kerrow;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static orvale.kerrow.Support.assertRaises;
@@ -67,25 +68,16 @@ class DataRangeTest {
                      () -> k.getRestrictedDataType(integer, new DataTypeFacet()));
     }
 
-    /** the answer of SATISFIABLE, or "error" when the reasoner refused it cleanly */
-    private String satisfiability(ClassPointer c) {
-        try {
-            return Boolean.toString(k.isClassSatisfiable(c));
-        } catch (KerrowException e) {
-            assertTrue(e.getMessage().startsWith("Kerrow Kernel: error during"), e.getMessage());
-            return "error";
-        }
-    }
-
     @Test
-    void twoRangesOfOneDataPropertyNeverEndTheProcess() {
+    void twoRangesOfOneDataPropertyMeetInEveryValue() {
         DataPropertyPointer a = k.getDataProperty("a");
         k.tellDataPropertyRange(a, k.getBuiltInDataType(XSD + "string"));
         k.tellDataPropertyRange(a, k.getBuiltInDataType(XSD + "integer"));
         ClassPointer hasA = k.getDataSome(a, k.getDataTop());
-        // no value is both a string and an integer: unsatisfiable, or refused
-        String answer = satisfiability(hasA);
-        assertTrue(answer.equals("false") || answer.equals("error"), answer);
+        // no value is both a string and an integer
+        assertFalse(k.isClassSatisfiable(hasA));
+        // without a value nothing is asked of it
+        assertTrue(k.isClassSatisfiable(k.getDataAll(a, k.getDataTop())));
     }
 
     @Test
@@ -98,10 +90,10 @@ class DataRangeTest {
         ClassPointer onlyNonNeg = k.getDataAll(age, nonNeg);
         ClassPointer negativeAge = Support.and(k, onlyNonNeg, minusOne);
         ClassPointer positiveAge = Support.and(k, onlyNonNeg, three);
-        // until the datatype reasoner is in place the reasoner refuses cleanly
-        String negative = satisfiability(negativeAge);
-        assertTrue(negative.equals("false") || negative.equals("error"), negative);
-        String positive = satisfiability(positiveAge);
-        assertTrue(positive.equals("true") || positive.equals("error"), positive);
+        assertFalse(k.isClassSatisfiable(negativeAge));
+        assertTrue(k.isClassSatisfiable(positiveAge));
+        // 0 is the least non-negative integer
+        ClassPointer zero = k.getDataValue(age, k.getDataValue("0", integer));
+        assertTrue(k.isClassSatisfiable(Support.and(k, onlyNonNeg, zero)));
     }
 }
