@@ -88,86 +88,67 @@ public final class Kerrow implements AutoCloseable {
 
     // ---- argument lists in one step, safe when threads share this reasoner
 
-    private void fillArgList(KerrowPointer[] members) {
-        initArgList();
-        for (KerrowPointer m : members) {
-            addArg(m);
+    /** MEMBERS as one argument list, then CALL on it, with no other thread in between */
+    private <T> T withArgList(KerrowPointer[] members, java.util.function.Supplier<T> call) {
+        synchronized (lock()) {
+            initArgList();
+            for (KerrowPointer m : members) {
+                addArg(m);
+            }
+            closeArgList();
+            return call.get();
         }
-        closeArgList();
+    }
+
+    private void tellArgList(KerrowPointer[] members, Runnable tell) {
+        withArgList(members, () -> {
+            tell.run();
+            return null;
+        });
     }
 
     /** the conjunction of MEMBERS */
     public ClassPointer getConceptAnd(ClassPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            return getConceptAnd();
-        }
+        return withArgList(members, this::getConceptAnd);
     }
 
     /** the disjunction of MEMBERS */
     public ClassPointer getConceptOr(ClassPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            return getConceptOr();
-        }
+        return withArgList(members, this::getConceptOr);
     }
 
     /** the class of exactly MEMBERS */
     public ClassPointer getOneOf(IndividualPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            return getOneOf();
-        }
+        return withArgList(members, this::getOneOf);
     }
 
     /** the chain of MEMBERS, first to last */
     public ObjectPropertyPointer getPropertyComposition(ObjectPropertyPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            return getPropertyComposition();
-        }
+        return withArgList(members, this::getPropertyComposition);
     }
 
     public void tellEquivalentClass(ClassPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            tellEquivalentClass();
-        }
+        tellArgList(members, () -> tellEquivalentClass());
     }
 
     public void tellDisjointClasses(ClassPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            tellDisjointClasses();
-        }
+        tellArgList(members, () -> tellDisjointClasses());
     }
 
     public void tellEquivalentObjectProperties(ObjectPropertyPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            tellEquivalentObjectProperties();
-        }
+        tellArgList(members, () -> tellEquivalentObjectProperties());
     }
 
     public void tellDisjointObjectProperties(ObjectPropertyPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            tellDisjointObjectProperties();
-        }
+        tellArgList(members, () -> tellDisjointObjectProperties());
     }
 
     public void tellSameIndividuals(IndividualPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            tellSameIndividuals();
-        }
+        tellArgList(members, () -> tellSameIndividuals());
     }
 
     public void tellDifferentIndividuals(IndividualPointer... members) {
-        synchronized (lock()) {
-            fillArgList(members);
-            tellDifferentIndividuals();
-        }
+        tellArgList(members, () -> tellDifferentIndividuals());
     }
 
     // ---- life cycle
