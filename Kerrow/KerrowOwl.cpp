@@ -1,0 +1,556 @@
+// kerrow-owl: the command line over OWL 2 ontologies. Reads a file in any
+// OWL 2 syntax with its local imports, and classifies, checks consistency
+// or satisfiability, realises, or decides entailment.
+//
+// This program is where the library's exceptions become messages and exit
+// statuses (see usage()). A time-out is a watchdog thread here: it asks the
+// classification to stop and, if the reasoner does not come back, ends the
+// process with status 3.
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <new>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Entailment.h"
+#include "Hierarchy.h"
+#include "Kernel.h"
+#include "KernelMapping.h"
+#include "OntologyLoader.h"
+#include "OwlReader.h"
+#include "OwlSession.h"
+#include "tProgressMonitor.h"
+
+namespace {
+
+enum ExitStatus { exitAnswered = 0, exitUsage = 1, exitInput = 2, exitTimeout = 3, exitMemory = 4, exitInconsistent = 5 };
+
+const char* const usageText =
+    "Usage: kerrow-owl COMMAND [OPTIONS] FILE...\n"
+    "\n"
+    "Commands:\n"
+    "  classify FILE              the inferred class hierarchy (direct SubClassOf, EquivalentClasses,\n"
+    "                             unsatisfiable classes as EquivalentClasses(C owl:Nothing))\n"
+    "  consistency FILE           prints consistent or inconsistent\n"
+    "  satisfiable FILE IRI...    prints IRI<TAB>satisfiable|unsatisfiable per class\n"
+    "  realise FILE               the direct types of every named individual\n"
+    "  entails PREMISE CONCLUSION prints entailed or not entailed (every logical axiom of CONCLUSION)\n"
+    "\n"
+    "Options:\n"
+    "  -o OUT                     write the answer to OUT (complete or not at all)\n"
+    "  --format ofn|tsv           classify, realise: functional syntax (default) or sorted\n"
+    "                             SUB/EQUIV/UNSAT (TYPE) lines with full IRIs\n"
+    "  --lenient                  skip (and count) axioms the reasoner cannot express\n"
+    "  --ignore-missing-imports   go on without imports that cannot be found locally\n"
+    "  --catalog FILE             resolve imports through this XML catalog first\n"
+    "  --timeout SECONDS          give up after SECONDS (exit status 3)\n"
+    "  --progress, --no-progress  a progress bar on stderr (default: when stderr is a terminal)\n"
+    "  --fail-on-inconsistent     exit with status 5 when the ontology is inconsistent\n"
+    "  -v                         load, preprocessing and reasoning times on stderr;\n"
+    "                             entails: the first axiom not entailed\n"
+    "  --help                     this text\n"
+    "\n"
+    "Imports are resolved locally only: a catalog given with --catalog, a catalog-v001.xml\n"
+    "beside the importing file, or a file in its folder whose ontology IRI matches.\n"
+    "\n"
+    "Exit statuses:\n"
+    "  0  answered (an inconsistent ontology is an answer)\n"
+    "  1  wrong command line\n"
+    "  2  unreadable or invalid input (the message names file, line and column)\n"
+    "  3  time-out\n"
+    "  4  out of memory\n"
+    "  5  inconsistent, with --fail-on-inconsistent\n";
+
+struct UsageError {
+	std::string message;
+};
+
+struct Options {
+	std::string command;
+	std::vector<std::string> operands;
+	std::string output;
+	bool tsv = false;
+	bool verbose = false;
+	bool failOnInconsistent = false;
+	int progress = -1;  // -1: when stderr is a terminal
+	double timeout = 0;
+	owl::SessionOptions session;
+};
+
+Options parseCommandLine(int argc, char** argv) {
+	Options o;
+	auto value = [&](int& i, const std::string& flag) -> std::string {
+		if (i + 1 >= argc)
+			throw UsageError{flag + " needs a value"};
+		return argv[++i];
+	};
+	for (int i = 1; i < argc; ++i) {
+		std::string arg = argv[i];
+		if (arg == "--help" || arg == "-h")
+			throw UsageError{};
+		else if (arg == "-o")
+			o.output = value(i, arg);
+		else if (arg == "--format") {
+			std::string format = value(i, arg);
+			if (format != "tsv" && format != "ofn")
+				throw UsageError{"unknown format '" + format + "' (ofn or tsv)"};
+			o.tsv = format == "tsv";
+		} else if (arg == "--lenient")
+			o.session.mapping.lenient = true;
+		else if (arg == "--ignore-missing-imports")
+			o.session.load.ignoreMissingImports = true;
+		else if (arg == "--catalog")
+			o.session.load.catalog = value(i, arg);
+		else if (arg == "--timeout") {
+			std::string text = value(i, arg);
+			char* end = nullptr;
+			o.timeout = std::strtod(text.c_str(), &end);
+			if (end == text.c_str() || *end != '\0' || !(o.timeout > 0))
+				throw UsageError{"--timeout needs a positive number of seconds"};
+		} else if (arg == "--progress")
+			o.progress = 1;
+		else if (arg == "--no-progress")
+			o.progress = 0;
+		else if (arg == "--fail-on-inconsistent")
+			o.failOnInconsistent = true;
+		else if (arg == "-v" || arg == "--verbose")
+			o.verbose = true;
+		else if (arg.size() > 1 && arg[0] == '-')
+			throw UsageError{"unknown option " + arg};
+		else if (o.command.empty())
+			o.command = arg;
+		else
+			o.operands.push_back(arg);
+	}
+	if (o.command.empty())
+		throw UsageError{"no command"};
+	const bool known = o.command == "classify" || o.command == "consistency" || o.command == "satisfiable" ||
+	                   o.command == "realise" || o.command == "realize" || o.command == "entails";
+	if (!known)
+		throw UsageError{"unknown command '" + o.command + "'"};
+	size_t wanted = o.command == "entails" ? 2 : 1;
+	if (o.command == "satisfiable" ? o.operands.size() < 2 : o.operands.size() != wanted)
+		throw UsageError{o.command + ": wrong number of files or IRIs"};
+	if (o.progress < 0)
+		o.progress = isatty(STDERR_FILENO) ? 1 : 0;
+	return o;
+}
+
+// ---------------------------------------------------------------- time-out
+
+// process-wide: the temporary output file a time-out must remove
+std::mutex pendingOutputLock;
+std::string pendingOutput;
+
+class Watchdog {
+public:
+	explicit Watchdog(double seconds) : seconds_(seconds) {
+		if (seconds > 0)
+			thread_ = std::thread([this] { watch(); });
+	}
+	~Watchdog() {
+		{
+			std::lock_guard<std::mutex> lock(mutex_);
+			done_ = true;
+		}
+		wake_.notify_all();
+		if (thread_.joinable())
+			thread_.join();
+	}
+	bool expired() const { return expired_; }
+
+private:
+	double seconds_;
+	std::thread thread_;
+	std::mutex mutex_;
+	std::condition_variable wake_;
+	bool done_ = false;
+	std::atomic<bool> expired_{false};
+
+	void watch() {
+		std::unique_lock<std::mutex> lock(mutex_);
+		auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds_);
+		if (wake_.wait_until(lock, deadline, [this] { return done_; }))
+			return;
+		expired_ = true;
+		// the reasoner is asked to stop between entries; give it a moment, then end
+		if (wake_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; }))
+			return;
+		std::fprintf(stderr, "kerrow-owl: time-out after %g seconds\n", seconds_);
+		{
+			std::lock_guard<std::mutex> guard(pendingOutputLock);
+			if (!pendingOutput.empty())
+				std::remove(pendingOutput.c_str());
+		}
+		std::fflush(stdout);
+		std::_Exit(exitTimeout);
+	}
+};
+
+struct TimedOut {};
+
+// ---------------------------------------------------------------- progress
+
+class ProgressBar : public TProgressMonitor {
+public:
+	ProgressBar(bool visible, const Watchdog& watchdog) : visible_(visible), watchdog_(watchdog) {}
+	void setClassificationStarted(unsigned n) override { start("classifying", n); }
+	void setRealisationStarted(unsigned n) override { start("realising", n); }
+	void setCurrentClass(const char*) override { step(); }
+	void setCurrentIndividual(const char*) override { step(); }
+	void setFinished() override {
+		if (visible_ && total_ > 0)
+			std::fprintf(stderr, "\r%-60s\r", "");
+		total_ = 0;
+	}
+	bool isCancelled() override { return watchdog_.expired(); }
+
+private:
+	bool visible_;
+	const Watchdog& watchdog_;
+	const char* phase_ = "";
+	unsigned total_ = 0, done_ = 0, shown_ = 101;
+
+	void start(const char* phase, unsigned n) {
+		phase_ = phase;
+		total_ = n;
+		done_ = 0;
+		shown_ = 101;
+		step(0);
+	}
+	void step(unsigned by = 1) {
+		done_ += by;
+		if (!visible_ || total_ == 0)
+			return;
+		unsigned percent = done_ >= total_ ? 100 : unsigned(100.0 * done_ / total_);
+		if (percent == shown_)
+			return;
+		shown_ = percent;
+		std::string bar(percent / 4, '#');
+		bar.resize(25, '.');
+		std::fprintf(stderr, "\r%-12s [%s] %3u%%", phase_, bar.c_str(), percent);
+		std::fflush(stderr);
+	}
+};
+
+// ---------------------------------------------------------------- output
+
+// the answer goes to stdout, or to a temporary file beside OUT renamed when complete
+class Output {
+public:
+	explicit Output(const std::string& path) : path_(path) {
+		if (path.empty())
+			return;
+		temp_ = path + ".tmp." + std::to_string(getpid());
+		file_.open(temp_, std::ios::binary | std::ios::trunc);
+		if (!file_)
+			throw std::runtime_error(path + ": cannot write the output");
+		std::lock_guard<std::mutex> guard(pendingOutputLock);
+		pendingOutput = temp_;
+	}
+	~Output() {
+		if (!temp_.empty() && !committed_) {
+			file_.close();
+			std::remove(temp_.c_str());
+			std::lock_guard<std::mutex> guard(pendingOutputLock);
+			pendingOutput.clear();
+		}
+	}
+	std::ostream& stream() { return path_.empty() ? std::cout : static_cast<std::ostream&>(file_); }
+	void commit() {
+		if (path_.empty()) {
+			std::cout.flush();
+			return;
+		}
+		file_.close();
+		if (!file_ || std::rename(temp_.c_str(), path_.c_str()) != 0)
+			throw std::runtime_error(path_ + ": cannot write the output");
+		committed_ = true;
+		std::lock_guard<std::mutex> guard(pendingOutputLock);
+		pendingOutput.clear();
+	}
+
+private:
+	std::string path_, temp_;
+	std::ofstream file_;
+	bool committed_ = false;
+};
+
+void writeLines(const std::vector<std::string>& lines, std::ostream& out) {
+	for (const std::string& line : lines)
+		out << line << '\n';
+}
+
+// ---------------------------------------------------------------- commands
+
+class Run {
+public:
+	explicit Run(const Options& options) : o_(options), watchdog_(options.timeout) {}
+
+	int execute() {
+		try {
+			return dispatch();
+		} catch (...) {
+			// a cancelled classification throws from inside the reasoner
+			if (watchdog_.expired())
+				throw TimedOut{};
+			throw;
+		}
+	}
+
+private:
+	int dispatch() {
+		if (o_.command == "entails")
+			return entails();
+		std::unique_ptr<owl::OwlSession> session = open(o_.operands[0]);
+		if (o_.command == "classify")
+			return classify(*session);
+		if (o_.command == "consistency")
+			return consistency(*session);
+		if (o_.command == "satisfiable")
+			return satisfiable(*session);
+		return realise(*session);
+	}
+
+	const Options& o_;
+	Watchdog watchdog_;
+	std::chrono::steady_clock::time_point phaseStart_;
+
+	void phase(const char* what) {
+		if (o_.progress)
+			std::fprintf(stderr, "\r%-60s\r%s", "", what), std::fflush(stderr);
+		phaseStart_ = std::chrono::steady_clock::now();
+	}
+	void phaseDone(const char* label) {
+		if (o_.progress)
+			std::fprintf(stderr, "\r%-60s\r", "");
+		if (o_.verbose)
+			std::fprintf(stderr, "%s: %.3f s\n", label,
+			             std::chrono::duration<double>(std::chrono::steady_clock::now() - phaseStart_).count());
+	}
+	void checkTime() {
+		if (watchdog_.expired())
+			throw TimedOut{};
+	}
+
+	std::unique_ptr<owl::OwlSession> open(const std::string& path) {
+		if (o_.progress)
+			std::fprintf(stderr, "loading %s", path.c_str()), std::fflush(stderr);
+		auto session = std::make_unique<owl::OwlSession>(path, o_.session);
+		if (o_.progress)
+			std::fprintf(stderr, "\r%-60s\r", "");
+		if (o_.verbose) {
+			std::fprintf(stderr, "load: %.3f s (%zu ontologies)\n", session->loadSeconds(),
+			             session->loaded().closure.size());
+			std::fprintf(stderr, "mapping: %.3f s (%zu axioms)\n", session->mappingSeconds(),
+			             session->mapping().report().told);
+		}
+		warnSkipped(session->mapping().report());
+		for (const std::string& iri : session->loaded().missingImports)
+			std::fprintf(stderr, "kerrow-owl: warning: import <%s> not found, ignored\n", iri.c_str());
+		session->kernel().setProgressMonitor(new ProgressBar(o_.progress != 0, watchdog_));
+		checkTime();
+		return session;
+	}
+
+	static void warnSkipped(const owl::MappingReport& report) {
+		if (report.skipped == 0)
+			return;
+		std::fprintf(stderr, "kerrow-owl: warning: %zu axioms skipped, the reasoner cannot express them:\n",
+		             report.skipped);
+		for (const auto& [reason, count] : report.skippedByReason)
+			std::fprintf(stderr, "  %zu x %s\n", count, reason.c_str());
+	}
+
+	// consistency as an answer; status 5 when asked to fail on it
+	bool consistent(owl::OwlSession& session) {
+		phase("preprocessing");
+		session.kernel().processKB(ksCChecked);
+		phaseDone("preprocessing");
+		checkTime();
+		return session.kernel().isKBConsistent();
+	}
+	int inconsistentStatus() const { return o_.failOnInconsistent ? exitInconsistent : exitAnswered; }
+
+	int classify(owl::OwlSession& session) {
+		Output out(o_.output);
+		if (!consistent(session)) {
+			out.stream() << "INCONSISTENT\n";
+			out.commit();
+			return inconsistentStatus();
+		}
+		phase("classifying");
+		owl::ClassHierarchy hierarchy = owl::readHierarchy(session.kernel(), session.mapping().report().classes);
+		phaseDone("reasoning");
+		checkTime();
+		if (o_.tsv)
+			writeLines(owl::hierarchyLines(hierarchy), out.stream());
+		else
+			owl::writeHierarchyOntology(hierarchy, inferredIri(session), out.stream());
+		out.commit();
+		return exitAnswered;
+	}
+
+	int consistency(owl::OwlSession& session) {
+		Output out(o_.output);
+		bool answer = consistent(session);
+		out.stream() << (answer ? "consistent\n" : "inconsistent\n");
+		out.commit();
+		return answer ? exitAnswered : inconsistentStatus();
+	}
+
+	int satisfiable(owl::OwlSession& session) {
+		Output out(o_.output);
+		std::vector<std::unique_ptr<DLTree>> classes;
+		for (size_t i = 1; i < o_.operands.size(); ++i)
+			classes.emplace_back(classTree(session, o_.operands[i]));
+		if (!consistent(session)) {
+			out.stream() << "inconsistent\n";
+			out.commit();
+			return inconsistentStatus();
+		}
+		phase("reasoning");
+		for (size_t i = 1; i < o_.operands.size(); ++i) {
+			bool result = false;
+			session.kernel().isSatisfiable(classes[i - 1].get(), result);
+			checkTime();
+			out.stream() << o_.operands[i] << '\t' << (result ? "satisfiable" : "unsatisfiable") << '\n';
+		}
+		phaseDone("reasoning");
+		out.commit();
+		return exitAnswered;
+	}
+
+	static DLTree* classTree(owl::OwlSession& session, const std::string& iri) {
+		if (iri == owl::vocab::thing)
+			return ReasoningKernel::Top();
+		if (iri == owl::vocab::nothing)
+			return ReasoningKernel::Bottom();
+		return session.kernel().ensureConceptName(iri);
+	}
+
+	int realise(owl::OwlSession& session) {
+		Output out(o_.output);
+		if (!consistent(session)) {
+			out.stream() << "INCONSISTENT\n";
+			out.commit();
+			return inconsistentStatus();
+		}
+		phase("realising");
+		auto types = owl::readDirectTypes(session.kernel(), session.mapping(),
+		                                  session.mapping().report().individuals);
+		phaseDone("reasoning");
+		checkTime();
+		if (o_.tsv)
+			writeLines(owl::typeLines(types), out.stream());
+		else
+			owl::writeTypesOntology(types, inferredIri(session), out.stream());
+		out.commit();
+		return exitAnswered;
+	}
+
+	int entails() {
+		Output out(o_.output);
+		phase("loading");
+		owl::LoadedOntology premise = owl::loadOntology(o_.operands[0], o_.session.load);
+		owl::LoadedOntology conclusion = owl::loadOntology(o_.operands[1], o_.session.load);
+		phaseDone("load");
+		std::vector<const owl::Ontology*> closure;
+		for (const auto& ontology : premise.closure)
+			closure.push_back(ontology.get());
+		owl::EntailmentChecker checker(closure, o_.session.mapping);
+		phase("reasoning");
+		for (const auto& ontology : conclusion.closure)
+			for (const owl::Axiom& axiom : ontology->axioms()) {
+				if (!owl::isLogical(axiom.kind))
+					continue;
+				bool entailed = checker.isEntailed(*ontology, axiom);
+				checkTime();
+				if (!entailed) {
+					phaseDone("reasoning");
+					if (o_.verbose)
+						std::fprintf(stderr, "not entailed: %s\n", describe(*ontology, axiom).c_str());
+					out.stream() << "not entailed\n";
+					out.commit();
+					return exitAnswered;
+				}
+			}
+		phaseDone("reasoning");
+		if (o_.verbose)
+			std::fprintf(stderr, "consistency tests: %zu\n", checker.testsRun());
+		out.stream() << "entailed\n";
+		out.commit();
+		return exitAnswered;
+	}
+
+	static std::string describe(const owl::Ontology& ontology, const owl::Axiom& axiom) {
+		std::string text = std::string(owl::axiomKindName(axiom.kind)) + "(";
+		for (size_t i = 0; i < axiom.args.size(); ++i) {
+			const owl::Expr& e = ontology.expr(axiom.args[i]);
+			text += i ? " " : "";
+			text += e.iri != 0 && e.args.empty() ? "<" + ontology.iri(e.iri) + ">"
+			                                     : std::string(owl::exprKindName(e.kind)) + "(...)";
+		}
+		text += ")";
+		if (axiom.pos.line != 0)
+			text += " at " + ontology.source + ":" + std::to_string(axiom.pos.line) + ":" +
+			        std::to_string(axiom.pos.column);
+		return text;
+	}
+
+	static std::string inferredIri(owl::OwlSession& session) {
+		const std::string& iri = session.loaded().root().ontologyIri;
+		return iri.empty() ? std::string() : iri + "-inferred";
+	}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+	Options options;
+	try {
+		options = parseCommandLine(argc, argv);
+	} catch (const UsageError& e) {
+		if (e.message.empty()) {
+			std::cout << usageText;
+			return exitAnswered;
+		}
+		std::cerr << "kerrow-owl: " << e.message << "\n\n" << usageText;
+		return exitUsage;
+	}
+	try {
+		Run run(options);
+		return run.execute();
+	} catch (const TimedOut&) {
+		std::cerr << "kerrow-owl: time-out after " << options.timeout << " seconds\n";
+		return exitTimeout;
+	} catch (const std::bad_alloc&) {
+		std::cerr << "kerrow-owl: out of memory\n";
+		return exitMemory;
+	} catch (const owl::ReadError& e) {
+		std::cerr << "kerrow-owl: " << e.what() << "\n";
+		return exitInput;
+	} catch (const owl::LoadError& e) {
+		std::cerr << "kerrow-owl: " << e.what() << "\n";
+		return exitInput;
+	} catch (const owl::MappingError& e) {
+		std::cerr << "kerrow-owl: " << e.what() << " (--lenient skips such axioms)\n";
+		return exitInput;
+	} catch (const owl::EntailmentNotSupported& e) {
+		std::cerr << "kerrow-owl: not supported: " << e.what() << "\n";
+		return exitInput;
+	} catch (const std::exception& e) {
+		std::cerr << "kerrow-owl: " << e.what() << "\n";
+		return exitInput;
+	}
+}

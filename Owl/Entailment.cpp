@@ -1,0 +1,309 @@
+#include "Entailment.h"
+
+#include <functional>
+#include <memory>
+
+#include "Kernel.h"
+
+namespace owl {
+
+namespace {
+
+constexpr unsigned maxCopyDepth = 10000;
+
+// One negation: the axioms that, added to the premise, have a model exactly
+// when the premise does not entail the tested axiom. Expressions are copied
+// from the conclusion's arena into the negation's own.
+class Negation {
+public:
+	explicit Negation(const Ontology& from) : from_(from), to_(std::make_unique<Ontology>()) {
+		to_->source = from.source.empty() ? "<negation>" : from.source + " (negated)";
+	}
+
+	ExprId copy(ExprId id, unsigned depth = 0) {
+		if (depth > maxCopyDepth)
+			throw EntailmentNotSupported("a conclusion nested too deeply");
+		const Expr& e = from_.expr(id);
+		switch (e.kind) {
+		case ExprKind::AnonymousIndividual:
+			throw EntailmentNotSupported("conclusions with anonymous individuals are not supported");
+		case ExprKind::Literal:
+			return to_->literal(e.text, from_.iri(e.iri), e.lang);
+		case ExprKind::Class:
+		case ExprKind::Datatype:
+		case ExprKind::ObjectProperty:
+		case ExprKind::DataProperty:
+		case ExprKind::AnnotationProperty:
+		case ExprKind::NamedIndividual:
+		case ExprKind::Iri:
+			return to_->entity(e.kind, from_.iri(e.iri));
+		default: {
+			std::vector<ExprId> args;
+			for (ExprId arg : e.args)
+				args.push_back(copy(arg, depth + 1));
+			return to_->node(e.kind, std::move(args), e.cardinality);
+		}
+		}
+	}
+
+	ExprId fresh() {
+		return to_->entity(ExprKind::NamedIndividual, "urn:kerrow:entailment#x" + std::to_string(++freshCount_));
+	}
+	ExprId node(ExprKind kind, std::vector<ExprId> args, uint32_t n = 0) {
+		return to_->node(kind, std::move(args), n);
+	}
+	ExprId thing() { return to_->entity(ExprKind::Class, vocab::thing); }
+	ExprId literalTop() { return to_->entity(ExprKind::Datatype, vocab::rdfsLiteral); }
+	ExprId notC(ExprId c) { return node(ExprKind::ObjectComplementOf, {c}); }
+	ExprId andC(ExprId c, ExprId d) { return node(ExprKind::ObjectIntersectionOf, {c, d}); }
+
+	void add(AxiomKind kind, std::vector<ExprId> args) { to_->addAxiom(kind, std::move(args)); }
+	// some fresh x is an instance of C
+	void instance(ExprId c) { add(AxiomKind::ClassAssertion, {c, fresh()}); }
+
+	std::unique_ptr<Ontology> take() { return std::move(to_); }
+
+private:
+	const Ontology& from_;
+	std::unique_ptr<Ontology> to_;
+	unsigned freshCount_ = 0;
+};
+
+using Negations = std::vector<std::unique_ptr<Ontology>>;
+
+// C and not D together: C is not a subclass of D
+std::unique_ptr<Ontology> notSubClass(const Ontology& from, ExprId c, ExprId d) {
+	Negation n(from);
+	n.instance(n.andC(n.copy(c), n.notC(n.copy(d))));
+	return n.take();
+}
+
+// R(x, y) and not S(x, y), R possibly a chain R1 o ... o Rn through fresh individuals
+std::unique_ptr<Ontology> notSubProperty(const Ontology& from, ExprId r, ExprId s) {
+	Negation n(from);
+	const Expr& sub = from.expr(r);
+	std::vector<ExprId> links = sub.kind == ExprKind::ObjectPropertyChain ? sub.args : std::vector<ExprId>{r};
+	ExprId start = n.fresh(), at = start;
+	for (ExprId link : links) {
+		ExprId next = n.fresh();
+		n.add(AxiomKind::ObjectPropertyAssertion, {n.copy(link), at, next});
+		at = next;
+	}
+	n.add(AxiomKind::NegativeObjectPropertyAssertion, {n.copy(s), start, at});
+	return n.take();
+}
+
+// a pair of assertions about fresh x, y: P(x, y) plus FOLLOW(x, y)
+template <class Follow>
+std::unique_ptr<Ontology> withEdge(const Ontology& from, ExprId p, Follow follow) {
+	Negation n(from);
+	ExprId x = n.fresh(), y = n.fresh();
+	ExprId prop = n.copy(p);
+	n.add(AxiomKind::ObjectPropertyAssertion, {prop, x, y});
+	follow(n, prop, x, y);
+	return n.take();
+}
+
+std::unique_ptr<Ontology> instanceOf(const Ontology& from, std::function<ExprId(Negation&)> make) {
+	Negation n(from);
+	n.instance(make(n));
+	return n.take();
+}
+
+std::unique_ptr<Ontology> assertion(const Ontology& from, AxiomKind kind, const std::vector<ExprId>& args) {
+	Negation n(from);
+	std::vector<ExprId> copied;
+	for (ExprId arg : args)
+		copied.push_back(n.copy(arg));
+	n.add(kind, std::move(copied));
+	return n.take();
+}
+
+Negations negationsOf(const Ontology& from, const Axiom& axiom) {
+	const std::vector<ExprId>& a = axiom.args;
+	Negations out;
+	auto eachPair = [&](auto make) {
+		for (size_t i = 0; i < a.size(); ++i)
+			for (size_t j = i + 1; j < a.size(); ++j)
+				out.push_back(make(a[i], a[j]));
+	};
+	switch (axiom.kind) {
+	case AxiomKind::SubClassOf:
+		out.push_back(notSubClass(from, a[0], a[1]));
+		break;
+	case AxiomKind::EquivalentClasses:
+		for (size_t i = 1; i < a.size(); ++i) {
+			out.push_back(notSubClass(from, a[i - 1], a[i]));
+			out.push_back(notSubClass(from, a[i], a[i - 1]));
+		}
+		break;
+	case AxiomKind::DisjointClasses:
+		eachPair([&](ExprId c, ExprId d) {
+			return instanceOf(from, [&](Negation& n) { return n.andC(n.copy(c), n.copy(d)); });
+		});
+		break;
+	case AxiomKind::DisjointUnion: {
+		// A is the union of the Ci, and the Ci are pairwise disjoint
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			std::vector<ExprId> parts;
+			for (size_t i = 1; i < a.size(); ++i)
+				parts.push_back(n.copy(a[i]));
+			ExprId unionOf = n.node(ExprKind::ObjectUnionOf, parts);
+			ExprId named = n.copy(a[0]);
+			// A and not union, or union and not A
+			return n.node(ExprKind::ObjectUnionOf, {n.andC(named, n.notC(unionOf)), n.andC(unionOf, n.notC(named))});
+		}));
+		for (size_t i = 1; i < a.size(); ++i)
+			for (size_t j = i + 1; j < a.size(); ++j)
+				out.push_back(instanceOf(from, [&](Negation& n) { return n.andC(n.copy(a[i]), n.copy(a[j])); }));
+		break;
+	}
+	case AxiomKind::SubObjectPropertyOf:
+		out.push_back(notSubProperty(from, a[0], a[1]));
+		break;
+	case AxiomKind::EquivalentObjectProperties:
+		for (size_t i = 1; i < a.size(); ++i) {
+			out.push_back(notSubProperty(from, a[i - 1], a[i]));
+			out.push_back(notSubProperty(from, a[i], a[i - 1]));
+		}
+		break;
+	case AxiomKind::DisjointObjectProperties:
+		eachPair([&](ExprId p, ExprId q) {
+			return withEdge(from, p, [&](Negation& n, ExprId, ExprId x, ExprId y) {
+				n.add(AxiomKind::ObjectPropertyAssertion, {n.copy(q), x, y});
+			});
+		});
+		break;
+	case AxiomKind::InverseObjectProperties:
+		// P(x, y) without Q(y, x), and Q(x, y) without P(y, x)
+		out.push_back(withEdge(from, a[0], [&](Negation& n, ExprId, ExprId x, ExprId y) {
+			n.add(AxiomKind::NegativeObjectPropertyAssertion, {n.copy(a[1]), y, x});
+		}));
+		out.push_back(withEdge(from, a[1], [&](Negation& n, ExprId, ExprId x, ExprId y) {
+			n.add(AxiomKind::NegativeObjectPropertyAssertion, {n.copy(a[0]), y, x});
+		}));
+		break;
+	case AxiomKind::ObjectPropertyDomain:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.andC(n.node(ExprKind::ObjectSomeValuesFrom, {n.copy(a[0]), n.thing()}), n.notC(n.copy(a[1])));
+		}));
+		break;
+	case AxiomKind::ObjectPropertyRange:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.node(ExprKind::ObjectSomeValuesFrom, {n.copy(a[0]), n.notC(n.copy(a[1]))});
+		}));
+		break;
+	case AxiomKind::FunctionalObjectProperty:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.node(ExprKind::ObjectMinCardinality, {n.copy(a[0])}, 2);
+		}));
+		break;
+	case AxiomKind::InverseFunctionalObjectProperty:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.node(ExprKind::ObjectMinCardinality, {n.node(ExprKind::ObjectInverseOf, {n.copy(a[0])})}, 2);
+		}));
+		break;
+	case AxiomKind::ReflexiveObjectProperty:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.notC(n.node(ExprKind::ObjectHasSelf, {n.copy(a[0])}));
+		}));
+		break;
+	case AxiomKind::IrreflexiveObjectProperty:
+		out.push_back(instanceOf(from, [&](Negation& n) { return n.node(ExprKind::ObjectHasSelf, {n.copy(a[0])}); }));
+		break;
+	case AxiomKind::SymmetricObjectProperty:
+		out.push_back(withEdge(from, a[0], [](Negation& n, ExprId p, ExprId x, ExprId y) {
+			n.add(AxiomKind::NegativeObjectPropertyAssertion, {p, y, x});
+		}));
+		break;
+	case AxiomKind::AsymmetricObjectProperty:
+		out.push_back(withEdge(from, a[0], [](Negation& n, ExprId p, ExprId x, ExprId y) {
+			n.add(AxiomKind::ObjectPropertyAssertion, {p, y, x});
+		}));
+		break;
+	case AxiomKind::TransitiveObjectProperty:
+		out.push_back(withEdge(from, a[0], [](Negation& n, ExprId p, ExprId x, ExprId y) {
+			ExprId z = n.fresh();
+			n.add(AxiomKind::ObjectPropertyAssertion, {p, y, z});
+			n.add(AxiomKind::NegativeObjectPropertyAssertion, {p, x, z});
+		}));
+		break;
+	case AxiomKind::DataPropertyDomain:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.andC(n.node(ExprKind::DataSomeValuesFrom, {n.copy(a[0]), n.literalTop()}), n.notC(n.copy(a[1])));
+		}));
+		break;
+	case AxiomKind::DataPropertyRange:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.node(ExprKind::DataSomeValuesFrom, {n.copy(a[0]), n.node(ExprKind::DataComplementOf, {n.copy(a[1])})});
+		}));
+		break;
+	case AxiomKind::FunctionalDataProperty:
+		out.push_back(instanceOf(from, [&](Negation& n) {
+			return n.node(ExprKind::DataMinCardinality, {n.copy(a[0])}, 2);
+		}));
+		break;
+	case AxiomKind::ClassAssertion: {
+		Negation n(from);
+		n.add(AxiomKind::ClassAssertion, {n.notC(n.copy(a[0])), n.copy(a[1])});
+		out.push_back(n.take());
+		break;
+	}
+	case AxiomKind::ObjectPropertyAssertion:
+		out.push_back(assertion(from, AxiomKind::NegativeObjectPropertyAssertion, a));
+		break;
+	case AxiomKind::NegativeObjectPropertyAssertion:
+		out.push_back(assertion(from, AxiomKind::ObjectPropertyAssertion, a));
+		break;
+	case AxiomKind::DataPropertyAssertion:
+		out.push_back(assertion(from, AxiomKind::NegativeDataPropertyAssertion, a));
+		break;
+	case AxiomKind::NegativeDataPropertyAssertion:
+		out.push_back(assertion(from, AxiomKind::DataPropertyAssertion, a));
+		break;
+	case AxiomKind::SameIndividual:
+		eachPair([&](ExprId x, ExprId y) { return assertion(from, AxiomKind::DifferentIndividuals, {x, y}); });
+		break;
+	case AxiomKind::DifferentIndividuals:
+		eachPair([&](ExprId x, ExprId y) { return assertion(from, AxiomKind::SameIndividual, {x, y}); });
+		break;
+	default:
+		throw EntailmentNotSupported("entailment of " + std::string(axiomKindName(axiom.kind)) +
+		                             " axioms is not supported");
+	}
+	return out;
+}
+
+}  // namespace
+
+EntailmentChecker::EntailmentChecker(std::vector<const Ontology*> premise, MappingOptions options)
+    : premise_(std::move(premise)), options_(options) {}
+
+bool EntailmentChecker::consistentWith(const Ontology* extra) {
+	++testsRun_;
+	ReasoningKernel kernel;
+	kernel.newKB();
+	KernelMapping mapping(kernel, options_);
+	for (const Ontology* ontology : premise_)
+		mapping.add(*ontology);
+	if (extra)
+		mapping.add(*extra);
+	kernel.processKB(ksCChecked);
+	return kernel.isKBConsistent();
+}
+
+bool EntailmentChecker::isConsistent() { return consistentWith(nullptr); }
+
+bool EntailmentChecker::isEntailed(const Ontology& conclusion, const Axiom& axiom) {
+	if (!isLogical(axiom.kind))
+		return axiom.kind != AxiomKind::Rule
+		           ? true
+		           : throw EntailmentNotSupported("entailment of rules is not supported");
+	Negations negations = negationsOf(conclusion, axiom);
+	for (const std::unique_ptr<Ontology>& negation : negations)
+		if (consistentWith(negation.get()))
+			return false;
+	return true;
+}
+
+}  // namespace owl
