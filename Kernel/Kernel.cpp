@@ -26,9 +26,13 @@ bool isIndividualLeaf(const DLTree* t) { return t != nullptr && t->element.getTo
 
 // ---------------------------------------------------------------- life cycle
 
+// process-wide: see Kernel/Kernel.h
+bool ReasoningKernel::announce = true;
+
 ReasoningKernel::ReasoningKernel()
 {
-	std::cerr << ProductName << Notice << "Version " << Version << " " << ReleaseDate << std::endl;
+	if (announce)
+		std::cerr << ProductName << Notice << "Version " << Version << " " << ReleaseDate << std::endl;
 	resetCache();
 	if (initOptions())
 		error("Cannot init options");

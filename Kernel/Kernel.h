@@ -41,6 +41,8 @@
 //    by LeveLogger::initLogger; live until the process ends.
 //  * Config, Query, totalTimer and wTimer of the command-line driver
 //    (Kerrow/Kerrow.cpp). Used once per run of that program.
+//  * ReasoningKernel::announce, whether a new kernel prints the product
+//    banner on stderr (Kernel/Kernel.cpp). Set once by a program at start.
 #ifndef KERROW_KERNEL_H
 #define KERROW_KERNEL_H
 
@@ -98,6 +100,8 @@ public:
 	static const char* const Version;
 	static const char* const ReleaseDate;
 	static const char* const Notice;
+	/// whether every new kernel prints the product banner on stderr (default true)
+	static bool announce; // process-wide: see Kernel/Kernel.h
 
 private:
 	ifOptionSet* pKernelOptions = nullptr;

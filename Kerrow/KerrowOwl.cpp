@@ -517,6 +517,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+	ReasoningKernel::announce = false;
 	Options options;
 	try {
 		options = parseCommandLine(argc, argv);

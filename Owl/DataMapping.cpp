@@ -199,8 +199,15 @@ Tree KernelMapping::Translator::dataRange(ExprId id) {
 	switch (e.kind) {
 	case ExprKind::Datatype:
 		return namedDatatype(iriOf(e));
-	case ExprKind::DataIntersectionOf:
-	case ExprKind::DataUnionOf: {
+	case ExprKind::DataUnionOf:
+	case ExprKind::DataOneOf:
+		// the data reasoner refuses disjunctions when it meets them; say so here
+		if (e.args.size() > 1)
+			throw Unexpressible{"disjunctions in a data range are not supported yet"};
+		if (e.kind == ExprKind::DataOneOf && e.args.size() == 1)
+			return literal(e.args[0]);
+		[[fallthrough]];
+	case ExprKind::DataIntersectionOf: {
 		const bool conj = e.kind == ExprKind::DataIntersectionOf;
 		Tree result;
 		for (ExprId arg : e.args) {
@@ -214,17 +221,6 @@ Tree KernelMapping::Translator::dataRange(ExprId id) {
 	}
 	case ExprKind::DataComplementOf:
 		return Tree(createSNFNot(dataRange(e.args[0]).release()));
-	case ExprKind::DataOneOf: {
-		Tree result;
-		for (ExprId arg : e.args) {
-			Tree next = literal(arg);
-			result.reset(result ? ReasoningKernel::SimpleExpression(OR, result.release(), next.release())
-			                    : next.release());
-		}
-		if (!result)
-			throw Unexpressible{"an empty data enumeration"};
-		return result;
-	}
 	case ExprKind::DatatypeRestriction:
 		return datatypeRestriction(e);
 	default:

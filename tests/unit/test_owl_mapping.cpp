@@ -1,0 +1,420 @@
+// The mapping from the OWL structural model into kernel tells: small
+// ontologies built in code, each with the answers worked out by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "owl_fixture.h"
+
+namespace {
+
+using namespace owltest;
+
+// one expectation, written "A < B" (A is a subclass of B), "A !< B",
+// "A unsat", "A sat", "consistent" or "inconsistent"
+void check(Loaded& kb, const std::string& expectation) {
+	std::istringstream in(expectation);
+	std::string a, op, b;
+	in >> a >> op >> b;
+	if (a == "consistent" || a == "inconsistent") {
+		EXPECT_EQ(kb.consistent(), a == "consistent") << expectation;
+		return;
+	}
+	ASSERT_TRUE(kb.consistent()) << expectation;
+	if (op == "<")
+		EXPECT_TRUE(kb.subsumed(a, b)) << expectation;
+	else if (op == "!<")
+		EXPECT_FALSE(kb.subsumed(a, b)) << expectation;
+	else if (op == "unsat")
+		EXPECT_FALSE(kb.satisfiable(a)) << expectation;
+	else if (op == "sat")
+		EXPECT_TRUE(kb.satisfiable(a)) << expectation;
+	else
+		FAIL() << "bad expectation " << expectation;
+}
+
+struct Case {
+	const char* name;
+	std::function<void(Builder&)> build;
+	std::vector<std::string> expect;
+};
+
+const std::vector<Case> cases = {
+    {"SubClassChain", [](Builder& b) { b.sub(b.C("A"), b.C("B")); b.sub(b.C("B"), b.C("C")); },
+     {"A < C", "C !< A"}},
+    {"EquivalenceOfConjunction",
+     [](Builder& b) {
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("A"), b.and_({b.C("B"), b.C("C")})});
+	     b.sub(b.C("D"), b.C("B"));
+	     b.sub(b.C("D"), b.C("C"));
+     },
+     {"D < A", "A < B", "B !< A"}},
+    {"ThreeWayEquivalence", [](Builder& b) { b.ax(AxiomKind::EquivalentClasses, {b.C("A"), b.C("B"), b.C("C")}); },
+     {"A < C", "C < A", "B < A"}},
+    {"DisjointClasses",
+     [](Builder& b) {
+	     b.ax(AxiomKind::DisjointClasses, {b.C("A"), b.C("B"), b.C("E")});
+	     b.sub(b.C("C"), b.and_({b.C("A"), b.C("B")}));
+	     b.sub(b.C("D"), b.and_({b.C("B"), b.C("E")}));
+     },
+     {"C unsat", "D unsat", "A sat"}},
+    {"DisjointUnion",
+     [](Builder& b) {
+	     // A is exactly B or C, never both
+	     b.ax(AxiomKind::DisjointUnion, {b.C("A"), b.C("B"), b.C("C")});
+	     b.sub(b.C("X"), b.and_({b.C("A"), b.not_(b.C("B"))}));
+	     b.sub(b.C("Y"), b.and_({b.C("B"), b.C("C")}));
+     },
+     {"B < A", "C < A", "X < C", "Y unsat"}},
+    {"ThingAndNothing",
+     [](Builder& b) {
+	     b.sub(b.C("A"), b.C("Nothing"));
+	     b.sub(b.C("Thing"), b.C("B"));
+	     b.ax(AxiomKind::Declaration, {b.C("C")});
+     },
+     {"A unsat", "C < B", "Thing < B"}},
+    {"UnionAndComplement",
+     [](Builder& b) {
+	     b.sub(b.C("A"), b.or_({b.C("B"), b.C("C")}));
+	     b.sub(b.C("A"), b.not_(b.C("B")));
+     },
+     {"A < C", "C !< A"}},
+    {"DomainAndRange",
+     [](Builder& b) {
+	     b.ax(AxiomKind::ObjectPropertyDomain, {b.P("p"), b.C("D")});
+	     b.ax(AxiomKind::ObjectPropertyRange, {b.P("p"), b.C("R")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.C("Thing")));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.P("p"), b.C("R"))});
+     },
+     {"A < D", "A < E", "D !< A"}},
+    {"InverseProperties",
+     [](Builder& b) {
+	     // a's p-successor has a back along q, and everything it reaches along q is C
+	     b.ax(AxiomKind::InverseObjectProperties, {b.P("p"), b.P("q")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.C("B")));
+	     b.sub(b.C("B"), b.all(b.P("q"), b.C("C")));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.inv(b.P("q")), b.C("Thing"))});
+     },
+     {"A < C", "A < E"}},
+    {"PropertyChain",
+     [](Builder& b) {
+	     b.ax(AxiomKind::SubObjectPropertyOf, {b.chain({b.P("p"), b.P("q")}), b.P("r")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.some(b.P("q"), b.C("B"))));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.P("r"), b.C("B"))});
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("F"), b.some(b.P("q"), b.C("B"))});
+     },
+     {"A < E", "F !< E"}},
+    {"SubAndEquivalentProperties",
+     [](Builder& b) {
+	     b.ax(AxiomKind::SubObjectPropertyOf, {b.P("p"), b.P("q")});
+	     b.ax(AxiomKind::EquivalentObjectProperties, {b.P("q"), b.P("r")});
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("A"), b.some(b.P("p"), b.C("B"))});
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.P("r"), b.C("B"))});
+     },
+     {"A < E", "E !< A"}},
+    {"TransitiveProperty",
+     [](Builder& b) {
+	     b.ax(AxiomKind::TransitiveObjectProperty, {b.P("p")});
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("A"), b.some(b.P("p"), b.some(b.P("p"), b.C("B")))});
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.P("p"), b.C("B"))});
+     },
+     {"A < E", "E !< A"}},
+    {"FunctionalAndInverseFunctional",
+     [](Builder& b) {
+	     b.ax(AxiomKind::FunctionalObjectProperty, {b.P("p")});
+	     b.ax(AxiomKind::InverseFunctionalObjectProperty, {b.P("q")});
+	     b.sub(b.C("A"), b.and_({b.some(b.P("p"), b.C("B")), b.some(b.P("p"), b.not_(b.C("B")))}));
+	     b.sub(b.C("X"), b.and_({b.some(b.inv(b.P("q")), b.C("B")), b.some(b.inv(b.P("q")), b.not_(b.C("B")))}));
+	     b.sub(b.C("Y"), b.and_({b.some(b.P("q"), b.C("B")), b.some(b.P("q"), b.not_(b.C("B")))}));
+     },
+     {"A unsat", "X unsat", "Y sat"}},
+    {"Cardinalities",
+     [](Builder& b) {
+	     b.sub(b.C("A"), b.and_({b.n(ExprKind::ObjectMinCardinality, {b.P("p"), b.C("B")}, 2),
+	                             b.n(ExprKind::ObjectMaxCardinality, {b.P("p")}, 1)}));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.n(ExprKind::ObjectExactCardinality, {b.P("p")}, 1)});
+	     b.sub(b.C("F"), b.and_({b.some(b.P("p"), b.C("Thing")), b.n(ExprKind::ObjectMaxCardinality, {b.P("p")}, 1)}));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("G"), b.n(ExprKind::ObjectMinCardinality, {b.P("p")}, 2)});
+     },
+     {"A unsat", "F < E", "E !< G"}},
+    {"SelfAndIrreflexive",
+     [](Builder& b) {
+	     b.ax(AxiomKind::IrreflexiveObjectProperty, {b.P("p")});
+	     b.sub(b.C("A"), b.n(ExprKind::ObjectHasSelf, {b.P("p")}));
+	     b.sub(b.C("B"), b.n(ExprKind::ObjectHasSelf, {b.P("q")}));
+     },
+     {"A unsat", "B sat"}},
+    {"AsymmetricProperty",
+     [](Builder& b) {
+	     b.ax(AxiomKind::AsymmetricObjectProperty, {b.P("p")});
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {b.P("p"), b.I("a"), b.I("b")});
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {b.P("p"), b.I("b"), b.I("a")});
+     },
+     {"inconsistent"}},
+    {"SymmetricProperty",
+     [](Builder& b) {
+	     b.ax(AxiomKind::SymmetricObjectProperty, {b.P("p")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.all(b.P("p"), b.C("B"))));
+     },
+     {"A < B"}},
+    {"NominalsAndHasValue",
+     [](Builder& b) {
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("A"), b.oneOf({b.I("a")})});
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("B"), b.oneOf({b.I("a")})});
+	     b.ax(AxiomKind::ClassAssertion, {b.C("K"), b.I("a")});
+	     b.sub(b.C("H"), b.n(ExprKind::ObjectHasValue, {b.P("p"), b.I("a")}));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.P("p"), b.C("K"))});
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("Two"), b.oneOf({b.I("a"), b.I("b")})});
+     },
+     {"A < B", "B < A", "H < E", "A < Two", "Two !< A", "A < K"}},
+    {"AssertionsConsistent",
+     [](Builder& b) {
+	     b.sub(b.C("A"), b.C("B"));
+	     b.ax(AxiomKind::ClassAssertion, {b.C("A"), b.I("a")});
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {b.P("p"), b.I("a"), b.I("b")});
+	     b.ax(AxiomKind::DifferentIndividuals, {b.I("a"), b.I("b")});
+     },
+     {"consistent"}},
+    {"ClassAssertionClash",
+     [](Builder& b) {
+	     b.sub(b.C("A"), b.C("B"));
+	     b.ax(AxiomKind::ClassAssertion, {b.C("A"), b.I("a")});
+	     b.ax(AxiomKind::ClassAssertion, {b.not_(b.C("B")), b.I("a")});
+     },
+     {"inconsistent"}},
+    {"SameAndDifferent",
+     [](Builder& b) {
+	     b.ax(AxiomKind::SameIndividual, {b.I("a"), b.I("b"), b.I("c")});
+	     b.ax(AxiomKind::DifferentIndividuals, {b.I("a"), b.I("c")});
+     },
+     {"inconsistent"}},
+    {"InversePropertyAssertionMeetsNegative",
+     [](Builder& b) {
+	     // p^-(b, a) is p(a, b)
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {b.inv(b.P("p")), b.I("b"), b.I("a")});
+	     b.ax(AxiomKind::NegativeObjectPropertyAssertion, {b.P("p"), b.I("a"), b.I("b")});
+     },
+     {"inconsistent"}},
+    {"PropertyAssertionThroughRange",
+     [](Builder& b) {
+	     b.ax(AxiomKind::ObjectPropertyRange, {b.P("p"), b.C("R")});
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {b.P("p"), b.I("a"), b.I("b")});
+	     b.ax(AxiomKind::ClassAssertion, {b.not_(b.C("R")), b.I("b")});
+     },
+     {"inconsistent"}},
+    {"DisjointPropertiesAssertions",
+     [](Builder& b) {
+	     b.ax(AxiomKind::DisjointObjectProperties, {b.P("p"), b.P("q")});
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {b.P("p"), b.I("a"), b.I("b")});
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {b.P("q"), b.I("a"), b.I("b")});
+     },
+     {"inconsistent"}},
+    {"AnonymousIndividualsOfOneOntologyAreOne",
+     [](Builder& b) {
+	     b.ax(AxiomKind::ClassAssertion, {b.C("A"), b.anon("x")});
+	     b.ax(AxiomKind::ClassAssertion, {b.not_(b.C("A")), b.anon("x")});
+     },
+     {"inconsistent"}},
+    {"DataValueInRestriction",
+     [](Builder& b) {
+	     // 5 >= 3: a has an R-value of at least 3, so it is an A
+	     b.ax(AxiomKind::EquivalentClasses,
+	          {b.C("A"), b.n(ExprKind::DataSomeValuesFrom,
+	                         {b.R("r"), b.n(ExprKind::DatatypeRestriction,
+	                                        {b.xsd("integer"), b.facet("minInclusive"), b.lit("3", "integer")})})});
+	     b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("+05", "integer")});
+	     b.ax(AxiomKind::ClassAssertion, {b.not_(b.C("A")), b.I("a")});
+     },
+     {"inconsistent"}},
+    {"DataValueOutsideRestriction",
+     [](Builder& b) {
+	     b.ax(AxiomKind::EquivalentClasses,
+	          {b.C("A"), b.n(ExprKind::DataSomeValuesFrom,
+	                         {b.R("r"), b.n(ExprKind::DatatypeRestriction,
+	                                        {b.xsd("integer"), b.facet("minInclusive"), b.lit("3", "integer")})})});
+	     b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("2", "integer")});
+	     b.ax(AxiomKind::ClassAssertion, {b.not_(b.C("A")), b.I("a")});
+     },
+     {"consistent"}},
+    {"DataRangeAndFunctional",
+     [](Builder& b) {
+	     b.ax(AxiomKind::DataPropertyRange, {b.R("r"), b.xsd("string")});
+	     b.ax(AxiomKind::FunctionalDataProperty, {b.R("s")});
+	     b.sub(b.C("A"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.xsd("integer")}));
+	     b.sub(b.C("B"), b.and_({b.n(ExprKind::DataHasValue, {b.R("s"), b.lit("x", "string")}),
+	                             b.n(ExprKind::DataHasValue, {b.R("s"), b.lit("y", "string")})}));
+	     b.sub(b.C("C"), b.n(ExprKind::DataMinCardinality, {b.R("s")}, 2));
+	     b.ax(AxiomKind::DataPropertyDomain, {b.R("s"), b.C("D")});
+	     b.sub(b.C("E"), b.n(ExprKind::DataHasValue, {b.R("s"), b.lit("x", "string")}));
+     },
+     {"A unsat", "B unsat", "C unsat", "E < D"}},
+    {"IntegerSubtypeBounds",
+     [](Builder& b) {
+	     b.sub(b.C("A"), b.n(ExprKind::DataSomeValuesFrom,
+	                         {b.R("r"), b.n(ExprKind::DataIntersectionOf, {b.xsd("nonNegativeInteger"),
+	                                                                       b.xsd("negativeInteger")})}));
+	     b.sub(b.C("B"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.xsd("byte")}));
+	     b.sub(b.C("B"), b.n(ExprKind::DataAllValuesFrom,
+	                         {b.R("r"), b.n(ExprKind::DataOneOf, {b.lit("7", "integer")})}));
+	     b.sub(b.C("C"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.xsd("byte")}));
+	     b.sub(b.C("C"), b.n(ExprKind::DataAllValuesFrom,
+	                         {b.R("r"), b.n(ExprKind::DataOneOf, {b.lit("1000", "integer")})}));
+     },
+     {"A unsat", "B sat", "C unsat"}},
+    {"IllTypedLiteralMakesInconsistent",
+     [](Builder& b) { b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("twelve", "integer")}); },
+     {"inconsistent"}},
+    {"LiteralOutsideIntegerSubtype",
+     [](Builder& b) {
+	     b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("-1", "nonNegativeInteger")});
+     },
+     {"inconsistent"}},
+};
+
+class MappingCase : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MappingCase, AnswersAsWorkedOut) {
+	owl::Ontology o;
+	Builder b(o);
+	GetParam().build(b);
+	Loaded kb({&o});
+	for (const std::string& e : GetParam().expect)
+		check(kb, e);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ontologies, MappingCase, ::testing::ValuesIn(cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Mapping, AnonymousIndividualsOfTwoOntologiesDiffer) {
+	// the same blank-node label in two documents names two individuals
+	owl::Ontology first, second;
+	Builder b1(first), b2(second);
+	b1.ax(AxiomKind::ClassAssertion, {b1.C("A"), b1.anon("x")});
+	b2.ax(AxiomKind::ClassAssertion, {b2.not_(b2.C("A")), b2.anon("x")});
+	Loaded kb({&first, &second});
+	EXPECT_TRUE(kb.consistent());
+}
+
+TEST(Mapping, ImportedOntologiesShareNamedEntities) {
+	owl::Ontology first, second;
+	Builder b1(first), b2(second);
+	b1.sub(b1.C("A"), b1.C("B"));
+	b2.sub(b2.C("B"), b2.C("C"));
+	Loaded kb({&first, &second});
+	EXPECT_TRUE(kb.subsumed("A", "C"));
+}
+
+TEST(Mapping, SignatureListsEveryClassAndIndividualOnce) {
+	owl::Ontology o;
+	Builder b(o);
+	b.ax(AxiomKind::Declaration, {b.C("Lonely")});
+	b.sub(b.C("A"), b.C("Thing"));
+	b.sub(b.C("A"), b.some(b.P("p"), b.C("B")));
+	b.ax(AxiomKind::ClassAssertion, {b.C("A"), b.I("a")});
+	b.ax(AxiomKind::ClassAssertion, {b.C("A"), b.anon("x")});
+	Loaded kb({&o});
+	std::vector<std::string> classes = kb.mapping->report().classes;
+	std::sort(classes.begin(), classes.end());
+	EXPECT_EQ(classes, (std::vector<std::string>{iri("A"), iri("B"), iri("Lonely")}));
+	EXPECT_EQ(kb.mapping->report().individuals, std::vector<std::string>{iri("a")});
+	EXPECT_EQ(kb.mapping->report().told, 4u);  // the declaration is not told
+}
+
+TEST(Mapping, AnonymousNamesReadBack) {
+	owl::Ontology o;
+	Builder b(o);
+	Loaded kb({&o});
+	std::string name = kb.mapping->individualName(o, b.anon("x"));
+	EXPECT_EQ(kb.mapping->iriOf(name), "_:x");
+	EXPECT_EQ(kb.mapping->iriOf(iri("a")), iri("a"));
+}
+
+// what the kernel cannot express: strictly an error naming the axiom type and
+// position, leniently a counted skip that leaves the rest told
+struct Unexpressible {
+	const char* name;
+	AxiomKind kind;
+	std::function<std::vector<ExprId>(Builder&)> args;
+	const char* reasonPart;
+};
+
+const std::vector<Unexpressible> unexpressible = {
+    {"HasKey", AxiomKind::HasKey, [](Builder& b) { return std::vector<ExprId>{b.C("A"), b.P("p")}; }, "keys"},
+    {"Rule", AxiomKind::Rule, [](Builder&) { return std::vector<ExprId>{}; }, "rules"},
+    {"DatatypeDefinition", AxiomKind::DatatypeDefinition,
+     [](Builder& b) { return std::vector<ExprId>{b.o.entity(ExprKind::Datatype, "urn:t#dt"), b.xsd("integer")}; },
+     "datatype definitions"},
+    {"DateTimeLiteral", AxiomKind::DataPropertyAssertion,
+     [](Builder& b) {
+	     return std::vector<ExprId>{b.R("r"), b.I("a"), b.lit("2008-01-01T00:00:00Z", "dateTime")};
+     },
+     "dateTime"},
+    {"LanguageTag", AxiomKind::DataPropertyAssertion,
+     [](Builder& b) {
+	     return std::vector<ExprId>{b.R("r"), b.I("a"), b.o.literal("chat", owl::vocab::langString, "fr")};
+     },
+     "language-tagged"},
+    {"TopObjectProperty", AxiomKind::SubClassOf,
+     [](Builder& b) {
+	     return std::vector<ExprId>{
+	         b.C("A"), b.some(b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.C("B"))};
+     },
+     "universal"},
+    {"PatternFacet", AxiomKind::DataPropertyRange,
+     [](Builder& b) {
+	     return std::vector<ExprId>{
+	         b.R("r"), b.n(ExprKind::DatatypeRestriction, {b.xsd("string"), b.facet("pattern"), b.lit("a*", "string")})};
+     },
+     "facet"},
+    {"DataUnion", AxiomKind::DataPropertyRange,
+     [](Builder& b) {
+	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DataUnionOf, {b.xsd("string"), b.xsd("integer")})};
+     },
+     "disjunctions"},
+    {"DataEnumerationOfTwo", AxiomKind::DataPropertyRange,
+     [](Builder& b) {
+	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DataOneOf, {b.lit("1", "integer"), b.lit("2", "integer")})};
+     },
+     "disjunctions"},
+    {"NaryDataRestriction", AxiomKind::SubClassOf,
+     [](Builder& b) {
+	     return std::vector<ExprId>{b.C("A"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.R("s"), b.xsd("integer")})};
+     },
+     "several data properties"},
+};
+
+class UnexpressibleCase : public ::testing::TestWithParam<Unexpressible> {};
+
+TEST_P(UnexpressibleCase, StrictFailsWithTypeAndPosition) {
+	owl::Ontology o;
+	o.source = "f.ofn";
+	Builder b(o);
+	b.ax(GetParam().kind, GetParam().args(b), {3, 5});
+	try {
+		Loaded kb({&o});
+		FAIL() << "no MappingError";
+	} catch (const owl::MappingError& e) {
+		EXPECT_EQ(e.kind(), GetParam().kind);
+		std::string what = e.what();
+		EXPECT_EQ(what.rfind("f.ofn:3:5: " + std::string(owl::axiomKindName(GetParam().kind)) + ": ", 0), 0u) << what;
+		EXPECT_NE(what.find(GetParam().reasonPart), std::string::npos) << what;
+	}
+}
+
+TEST_P(UnexpressibleCase, LenientSkipsAndCountsKeepingTheRest) {
+	owl::Ontology o;
+	Builder b(o);
+	b.ax(GetParam().kind, GetParam().args(b), {3, 5});
+	b.sub(b.C("X"), b.C("Nothing"));
+	Loaded kb({&o}, owl::MappingOptions{true});
+	EXPECT_EQ(kb.mapping->report().skipped, 1u);
+	ASSERT_EQ(kb.mapping->report().skippedByReason.size(), 1u);
+	EXPECT_NE(kb.mapping->report().skippedByReason.begin()->first.find(GetParam().reasonPart), std::string::npos);
+	EXPECT_FALSE(kb.satisfiable("X"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Constructs, UnexpressibleCase, ::testing::ValuesIn(unexpressible),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
