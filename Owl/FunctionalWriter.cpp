@@ -85,33 +85,52 @@ class Renderer {
 public:
 	Renderer(const Ontology& ontology, bool canonical) : ont_(ontology), canonical_(canonical) {}
 
-	// post-order over an explicit stack: expressions may nest as deep as the readers allow
+	// Depth-first over an explicit stack: expressions may nest as deep as the
+	// readers allow. Text goes straight into the parent's text, except below a
+	// node whose operands are sorted (canonical mode only): those operands are
+	// written into slots of their own, then sorted and appended.
 	Part expr(ExprId root) {
+		Part out;
 		struct Step {
 			ExprId id;
-			size_t nextArg;
-			size_t firstResult;
+			Part* target;
+			size_t nextArg = 0;
+			std::vector<Part> slots;  // one per operand, where they are sorted
 		};
-		std::vector<Step> steps{{root, 0, 0}};
-		std::vector<Part> results;
+		std::vector<Step> steps;
+		steps.push_back(Step{root, &out, 0, {}});
 		while (!steps.empty()) {
 			Step& step = steps.back();
 			const Expr& e = ont_.expr(step.id);
 			if (e.kind <= ExprKind::Literal) {
-				results.push_back(leaf(e));
+				append(*step.target, leaf(e));
 				steps.pop_back();
-			} else if (step.nextArg < e.args.size()) {
-				ExprId child = e.args[step.nextArg++];
-				steps.push_back(Step{child, 0, results.size()});
-			} else {
-				std::vector<Part> parts(std::make_move_iterator(results.begin() + step.firstResult),
-				                        std::make_move_iterator(results.end()));
-				results.resize(step.firstResult);
-				results.push_back(combine(e, std::move(parts)));
-				steps.pop_back();
+				continue;
 			}
+			if (step.nextArg == 0) {
+				Part& target = *step.target;
+				target.text += exprKindName(e.kind);
+				target.text += '(';
+				if (isCardinality(e.kind))
+					target.text += std::to_string(e.cardinality) + (e.args.empty() ? "" : " ");
+				if (sortsOperands(e.kind))
+					step.slots.resize(e.args.size());
+			}
+			if (step.nextArg < e.args.size()) {
+				size_t i = step.nextArg++;
+				Part* target = step.slots.empty() ? step.target : &step.slots[i];
+				if (step.slots.empty() && i != 0)
+					target->text += ' ';
+				ExprId child = e.args[i];
+				steps.push_back(Step{child, target, 0, {}});  // `step` may move now
+				continue;
+			}
+			if (!step.slots.empty())
+				appendSorted(*step.target, e.kind, std::move(step.slots));
+			step.target->text += ')';
+			steps.pop_back();
 		}
-		return std::move(results.back());
+		return out;
 	}
 
 	Part axiom(const Axiom& a) {
@@ -161,11 +180,15 @@ private:
 		return constructed(exprKindName(e.kind), "", {leaf(e)});
 	}
 
-	Part combine(const Expr& e, std::vector<Part> parts) {
-		if (canonical_ && isSetExpression(e.kind))
-			sortParts(parts, 0);
-		if (e.kind == ExprKind::DatatypeRestriction) {
-			// facet and value stay together
+	bool sortsOperands(ExprKind k) const {
+		return canonical_ && (isSetExpression(k) || k == ExprKind::DatatypeRestriction);
+	}
+
+	// the operands of a set construct sorted; the facet-value pairs of a
+	// datatype restriction sorted after its datatype
+	void appendSorted(Part& target, ExprKind kind, std::vector<Part> parts) {
+		size_t from = 0;
+		if (kind == ExprKind::DatatypeRestriction) {
 			std::vector<Part> pairs{std::move(parts[0])};
 			for (size_t i = 1; i + 1 < parts.size(); i += 2) {
 				Part pair = std::move(parts[i]);
@@ -173,12 +196,15 @@ private:
 				append(pair, parts[i + 1]);
 				pairs.push_back(std::move(pair));
 			}
-			if (canonical_)
-				sortParts(pairs, 1);
 			parts = std::move(pairs);
+			from = 1;
 		}
-		std::string lead = isCardinality(e.kind) ? std::to_string(e.cardinality) : "";
-		return constructed(exprKindName(e.kind), lead, parts);
+		sortParts(parts, from);
+		for (size_t i = 0; i < parts.size(); ++i) {
+			if (i != 0)
+				target.text += ' ';
+			append(target, parts[i]);
+		}
 	}
 
 	// HasKey(C (P...) (R...))

@@ -358,7 +358,8 @@ void StructureBuilder::open(std::string_view name, SourcePos pos) {
 			Frame& onto = frames_.back();
 			if (ctor->role == Role::Import && onto.sawContent)
 				fail(pos, "Import after annotations or axioms");
-			onto.sawContent = true;
+			onto.headerItems = 2;  // no ontology IRI after this
+			onto.sawContent = onto.sawContent || ctor->role != Role::Import;
 		}
 	}
 	frames_.push_back(Frame{ctor, static_cast<uint32_t>(items_.size()), pos});
@@ -472,6 +473,10 @@ ExprId StructureBuilder::coerce(const Item& item, char sort, const Constructor& 
 
 std::vector<ExprId> StructureBuilder::matchOperands(const Frame& frame, size_t first, size_t end) const {
 	const Constructor& ctor = *frame.ctor;
+	for (size_t i = first; i < end; ++i)
+		if (items_[i].tag == ItemTag::Annotation)
+			fail(items_[i].pos, std::string(ctor.name) + ": an annotation after the operands "
+			                                             "(annotations come first)");
 	std::vector<SigToken> tokens = parseSignature(ctor.signature);
 	size_t n = end - first;
 	size_t fixed = 0, var = tokens.size();
@@ -525,6 +530,8 @@ void StructureBuilder::closeHasKey(const Frame& frame, size_t first, Axiom& axio
 		}
 		if (i < end)
 			fail(items_[i].pos, "HasKey: unexpected operand after the property groups");
+	} else if (dialect_ == Dialect::Functional) {
+		fail(i < end ? items_[i].pos : frame.pos, "HasKey: expected a '(' group of object properties");
 	} else {
 		// OWL/XML: typed properties, object properties first
 		for (; i < end; ++i) {
