@@ -1,98 +1,107 @@
-// Small OWL ontologies built in code (entities under urn:t#), and a kernel
-// loaded from them through the mapping, for the OWL front end's tests.
-#ifndef KERROW_TESTS_OWL_FIXTURE_H
-#define KERROW_TESTS_OWL_FIXTURE_H
+// Helpers of the OWL reader tests: reading text, the canonical axioms as one
+// string, and the "shape" of an axiom (the node kinds the reader built).
+#pragma once
 
-#include <memory>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "Kernel.h"
-#include "KernelMapping.h"
+#include "FunctionalWriter.h"
 #include "OwlModel.h"
+#include "OwlReader.h"
 
 namespace owltest {
 
-using owl::AxiomKind;
-using owl::ExprId;
-using owl::ExprKind;
-
-inline std::string iri(const std::string& name) {
-	if (name == "Thing" || name == "Nothing")
-		return "http://www.w3.org/2002/07/owl#" + name;
-	return "urn:t#" + name;
+inline owl::Ontology readFunctionalText(const std::string& text) {
+	std::istringstream in(text);
+	owl::Ontology ontology;
+	owl::readFunctional(in, "doc.ofn", ontology);
+	return ontology;
 }
 
-// builds expressions and axioms of one ontology with short names
-class Builder {
-public:
-	explicit Builder(owl::Ontology& o) : o(o) {}
-	owl::Ontology& o;
+inline owl::Ontology readOwlXmlText(const std::string& text) {
+	std::istringstream in(text);
+	owl::Ontology ontology;
+	owl::readOwlXml(in, "doc.owx", ontology);
+	return ontology;
+}
 
-	ExprId C(const std::string& n) { return o.entity(ExprKind::Class, iri(n)); }
-	ExprId P(const std::string& n) { return o.entity(ExprKind::ObjectProperty, iri(n)); }
-	ExprId R(const std::string& n) { return o.entity(ExprKind::DataProperty, iri(n)); }
-	ExprId I(const std::string& n) { return o.entity(ExprKind::NamedIndividual, iri(n)); }
-	ExprId anon(const std::string& label) { return o.entity(ExprKind::AnonymousIndividual, label); }
-	ExprId xsd(const std::string& local) {
-		return o.entity(ExprKind::Datatype, "http://www.w3.org/2001/XMLSchema#" + local);
-	}
-	ExprId lit(const std::string& text, const std::string& xsdType) {
-		return o.literal(text, "http://www.w3.org/2001/XMLSchema#" + xsdType);
-	}
-	ExprId facet(const std::string& local) { return o.entity(ExprKind::Iri, "http://www.w3.org/2001/XMLSchema#" + local); }
+inline owl::Ontology readFile(const std::filesystem::path& path) {
+	std::ifstream in(path, std::ios::binary);
+	owl::Ontology ontology;
+	if (path.extension() == ".owx")
+		owl::readOwlXml(in, path.string(), ontology);
+	else
+		owl::readFunctional(in, path.string(), ontology);
+	return ontology;
+}
 
-	ExprId n(ExprKind k, std::vector<ExprId> args, uint32_t card = 0) { return o.node(k, std::move(args), card); }
-	ExprId and_(std::vector<ExprId> a) { return n(ExprKind::ObjectIntersectionOf, std::move(a)); }
-	ExprId or_(std::vector<ExprId> a) { return n(ExprKind::ObjectUnionOf, std::move(a)); }
-	ExprId not_(ExprId c) { return n(ExprKind::ObjectComplementOf, {c}); }
-	ExprId some(ExprId p, ExprId c) { return n(ExprKind::ObjectSomeValuesFrom, {p, c}); }
-	ExprId all(ExprId p, ExprId c) { return n(ExprKind::ObjectAllValuesFrom, {p, c}); }
-	ExprId inv(ExprId p) { return n(ExprKind::ObjectInverseOf, {p}); }
-	ExprId chain(std::vector<ExprId> ps) { return n(ExprKind::ObjectPropertyChain, std::move(ps)); }
-	ExprId oneOf(std::vector<ExprId> is) { return n(ExprKind::ObjectOneOf, std::move(is)); }
+// the canonical logical axioms, one per line
+inline std::string canonical(const owl::Ontology& ontology) {
+	std::string text;
+	for (const std::string& line : owl::canonicalLogicalAxioms(ontology))
+		text += line + "\n";
+	return text;
+}
 
-	void ax(AxiomKind k, std::vector<ExprId> args, owl::SourcePos pos = {}) { o.addAxiom(k, std::move(args), pos); }
-	void sub(ExprId c, ExprId d) { ax(AxiomKind::SubClassOf, {c, d}); }
-};
+// every axiom (logical or not) as the writer writes it, in reading order
+inline std::vector<std::string> allAxioms(const owl::Ontology& ontology) {
+	std::vector<std::string> lines;
+	for (const owl::Axiom& axiom : ontology.axioms())
+		lines.push_back(owl::axiomToFunctional(ontology, axiom));
+	return lines;
+}
 
-// a kernel with the ontologies told through one mapping
-struct Loaded {
-	std::unique_ptr<ReasoningKernel> kernel = std::make_unique<ReasoningKernel>();
-	std::unique_ptr<owl::KernelMapping> mapping;
+// "ObjectSomeValuesFrom(ObjectProperty Class)": the kinds, not the IRIs
+inline std::string shape(const owl::Ontology& ontology, owl::ExprId id) {
+	const owl::Expr& e = ontology.expr(id);
+	std::string text(owl::exprKindName(e.kind));
+	if (e.args.empty())
+		return text;
+	text += '(';
+	for (size_t i = 0; i < e.args.size(); ++i)
+		text += (i ? " " : "") + shape(ontology, e.args[i]);
+	return text + ')';
+}
 
-	explicit Loaded(const std::vector<const owl::Ontology*>& ontologies, owl::MappingOptions options = {}) {
-		kernel->newKB();
-		mapping = std::make_unique<owl::KernelMapping>(*kernel, options);
-		for (const owl::Ontology* o : ontologies)
-			mapping->add(*o);
-	}
+inline std::string shape(const owl::Ontology& ontology, const owl::Axiom& axiom) {
+	std::string text(owl::axiomKindName(axiom.kind));
+	text += '(';
+	for (size_t i = 0; i < axiom.args.size(); ++i)
+		text += (i ? " " : "") + shape(ontology, axiom.args[i]);
+	return text + ')';
+}
 
-	bool consistent() {
-		kernel->processKB(ksCChecked);
-		return kernel->isKBConsistent();
+// the text written, read back: the same ontology
+inline void expectRoundTrip(const owl::Ontology& original) {
+	std::ostringstream written;
+	owl::writeFunctional(original, written);
+	owl::Ontology again;
+	std::istringstream in(written.str());
+	ASSERT_NO_THROW(owl::readFunctional(in, "written.ofn", again)) << written.str().substr(0, 2000);
+	EXPECT_EQ(canonical(again), canonical(original));
+	EXPECT_EQ(allAxioms(again), allAxioms(original));
+	EXPECT_EQ(again.ontologyIri, original.ontologyIri);
+	EXPECT_EQ(again.versionIri, original.versionIri);
+	EXPECT_EQ(again.imports, original.imports);
+}
+
+inline std::vector<std::filesystem::path> corpusFiles(const std::string& folder, const std::string& pattern) {
+	std::vector<std::filesystem::path> files;
+	std::error_code ec;
+	std::filesystem::path dir = std::filesystem::path(KERROW_CORPUS_DIR) / folder;
+	for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+		std::string name = it->path().filename().string();
+		if (it->is_regular_file() && name.size() >= pattern.size() &&
+		    name.compare(name.size() - pattern.size(), pattern.size(), pattern) == 0)
+			files.push_back(it->path());
 	}
-	DLTree* named(const std::string& name) {
-		if (name == "Thing")
-			return ReasoningKernel::Top();
-		if (name == "Nothing")
-			return ReasoningKernel::Bottom();
-		return kernel->ensureConceptName(iri(name));
-	}
-	bool subsumed(const std::string& c, const std::string& d) {
-		std::unique_ptr<DLTree> x(named(c)), y(named(d));
-		bool result = false;
-		kernel->isSubsumedBy(x.get(), y.get(), result);
-		return result;
-	}
-	bool satisfiable(const std::string& c) {
-		std::unique_ptr<DLTree> x(named(c));
-		bool result = false;
-		kernel->isSatisfiable(x.get(), result);
-		return result;
-	}
-};
+	std::sort(files.begin(), files.end());
+	return files;
+}
 
 }  // namespace owltest
-
-#endif

@@ -5,7 +5,7 @@
 #include <functional>
 #include <sstream>
 
-#include "owl_fixture.h"
+#include "owl_kernel_fixture.h"
 
 namespace {
 

@@ -1,0 +1,16 @@
+// Resolving a relative IRI reference against a base IRI (RFC 3986, section 5.2).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace owl {
+
+// true if `iri` starts with a scheme ("http:", "urn:", ...)
+bool hasScheme(std::string_view iri);
+
+// `reference` resolved against `base`; a reference with a scheme is returned
+// with its dot segments removed; with an empty base, the reference as it is.
+std::string resolveIri(std::string_view base, std::string_view reference);
+
+}  // namespace owl
