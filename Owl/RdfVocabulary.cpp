@@ -1,0 +1,35 @@
+#include "RdfVocabulary.h"
+
+#include <string>
+
+#include "OwlModel.h"
+
+namespace owl::rdf {
+
+static std::string_view namespaceOf(std::string_view prefix) {
+	if (prefix == "rdf") return vocab::rdf;
+	if (prefix == "rdfs") return vocab::rdfs;
+	if (prefix == "owl") return vocab::owl;
+	return swrlNamespace;
+}
+
+Vocabulary::Vocabulary(const Graph& graph) {
+#define KERROW_RDF_LOOKUP(ns, name) ns##_##name = graph.findIri(std::string(namespaceOf(#ns)) + #name);
+	KERROW_RDF_TERMS(KERROW_RDF_LOOKUP)
+#undef KERROW_RDF_LOOKUP
+}
+
+bool isReserved(std::string_view iri) {
+	return iri.starts_with(vocab::rdf) || iri.starts_with(vocab::rdfs) || iri.starts_with(vocab::owl) ||
+	       iri.starts_with(vocab::xsd) || iri.starts_with(swrlNamespace) || iri.starts_with(swrlbNamespace);
+}
+
+bool isBuiltinDatatype(std::string_view iri) {
+	if (iri.starts_with(vocab::xsd))
+		return true;
+	return iri == vocab::rdfsLiteral || iri == vocab::plainLiteral || iri == vocab::langString ||
+	       iri == "http://www.w3.org/1999/02/22-rdf-syntax-ns#XMLLiteral" ||
+	       iri == "http://www.w3.org/2002/07/owl#real" || iri == "http://www.w3.org/2002/07/owl#rational";
+}
+
+}  // namespace owl::rdf
