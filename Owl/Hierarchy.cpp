@@ -16,13 +16,6 @@ namespace {
 
 using Tree = std::unique_ptr<DLTree>;
 
-bool isSystemNamed(const TaxonomyVertex& v, const char* name) {
-	const ClassifiableEntry* e = v.getPrimer();
-	return e->isSystem() && e->getNameString() == name;
-}
-bool isTopVertex(const TaxonomyVertex& v) { return isSystemNamed(v, "TOP"); }
-bool isBottomVertex(const TaxonomyVertex& v) { return isSystemNamed(v, "BOTTOM"); }
-
 struct VertexGrab {
 	const TaxonomyVertex* vertex = nullptr;
 	bool apply(const TaxonomyVertex& v) {
@@ -31,31 +24,42 @@ struct VertexGrab {
 	}
 };
 
+// the taxonomy vertex of a concept the kernel owns (consumed)
+const TaxonomyVertex* vertexOf(ReasoningKernel& kernel, DLTree* expression) {
+	Tree c(expression);
+	VertexGrab grab;
+	kernel.getEquivalents(c.get(), grab);
+	return grab.vertex;
+}
+
 // the named classes of each taxonomy vertex, found by asking for every class
 // (a class told equal to another is not always listed in its vertex)
 class VertexClasses {
 public:
-	VertexClasses(ReasoningKernel& kernel, const std::vector<std::string>& classes) {
+	VertexClasses(ReasoningKernel& kernel, const std::vector<std::string>& classes)
+	    : top(vertexOf(kernel, ReasoningKernel::Top())), bottom(vertexOf(kernel, ReasoningKernel::Bottom())) {
 		for (const std::string& iri : classes) {
-			Tree c(kernel.ensureConceptName(iri));
-			VertexGrab grab;
-			kernel.getEquivalents(c.get(), grab);
-			if (grab.vertex == nullptr)
+			const TaxonomyVertex* v = vertexOf(kernel, kernel.ensureConceptName(iri));
+			if (v == nullptr)
 				continue;
-			if (isBottomVertex(*grab.vertex)) {
+			if (v == bottom) {
 				unsatisfiable.push_back(iri);
 				continue;
 			}
-			groupOf(*grab.vertex).push_back(iri);
+			groupOf(*v).push_back(iri);
 		}
 	}
+
+	const TaxonomyVertex* top;
+	const TaxonomyVertex* bottom;
+	bool isTop(const TaxonomyVertex& v) const { return &v == top; }
 
 	std::vector<std::string>& groupOf(const TaxonomyVertex& v) {
 		auto [it, inserted] = index.emplace(&v, groups.size());
 		if (inserted) {
 			groups.emplace_back();
 			vertices.push_back(&v);
-			if (isTopVertex(v))
+			if (isTop(v))
 				groups.back().push_back(std::string(vocab::thing));
 		}
 		return groups[it->second];
@@ -74,7 +78,7 @@ struct ParentCollector {
 	VertexClasses& classes;
 	std::vector<size_t> found;
 	bool apply(const TaxonomyVertex& v) {
-		if (!classes.known(v) && !isTopVertex(v))
+		if (!classes.known(v) && !classes.isTop(v))
 			return false;  // look through vertices of other entries
 		classes.groupOf(v);
 		found.push_back(classes.indexOf(v));
@@ -113,7 +117,7 @@ ClassHierarchy readHierarchy(ReasoningKernel& kernel, const std::vector<std::str
 	VertexClasses vertexClasses(kernel, classes);
 	for (size_t g = 0; g < vertexClasses.vertices.size(); ++g) {
 		const TaxonomyVertex* v = vertexClasses.vertices[g];
-		if (isTopVertex(*v))
+		if (vertexClasses.isTop(*v))
 			continue;
 		ParentCollector collector{vertexClasses, {}};
 		v->getRelativesInfo<false, true, true>(collector);

@@ -10,26 +10,7 @@ namespace fs = std::filesystem;
 
 namespace owl {
 
-// The readers are separate parts of the library; a build without one of them
-// still links, and reports the missing reader instead of failing to load.
-[[gnu::weak]] Syntax detectSyntax(std::string_view head);
-[[gnu::weak]] void readFunctional(std::istream& in, const std::string& source, Ontology& into);
-[[gnu::weak]] void readOwlXml(std::istream& in, const std::string& source, Ontology& into);
-[[gnu::weak]] void readRdf(std::istream& in, Syntax syntax, const std::string& source,
-                           const std::string& baseIri, Ontology& into);
-
 namespace {
-
-std::string syntaxLabel(Syntax syntax) {
-	switch (syntax) {
-	case Syntax::Functional: return "functional syntax";
-	case Syntax::OwlXml: return "OWL/XML";
-	case Syntax::RdfXml: return "RDF/XML";
-	case Syntax::Turtle: return "Turtle";
-	case Syntax::NTriples: return "N-Triples";
-	default: return "an unknown syntax";
-	}
-}
 
 constexpr size_t headSize = 64 * 1024;
 constexpr const char* protegeCatalog = "catalog-v001.xml";
@@ -249,32 +230,21 @@ std::unique_ptr<Ontology> readOntologyFile(const std::string& path, Syntax* dete
 	std::error_code ec;
 	if (fs::is_directory(path, ec))
 		throw LoadError(path + ": is a folder, not an ontology file");
-	if (!detectSyntax)
-		throw LoadError(path + ": this build has no syntax detection");
 	const Syntax syntax = detectSyntax(readHead(in, 4096));
 	if (detected)
 		*detected = syntax;
 	auto ontology = std::make_unique<Ontology>();
 	ontology->source = path;
-	auto missingReader = [&] {
-		return LoadError(path + ": this build has no reader for " + syntaxLabel(syntax));
-	};
 	switch (syntax) {
 	case Syntax::Functional:
-		if (!readFunctional)
-			throw missingReader();
 		readFunctional(in, path, *ontology);
 		break;
 	case Syntax::OwlXml:
-		if (!readOwlXml)
-			throw missingReader();
 		readOwlXml(in, path, *ontology);
 		break;
 	case Syntax::RdfXml:
 	case Syntax::Turtle:
 	case Syntax::NTriples:
-		if (!readRdf)
-			throw missingReader();
 		readRdf(in, syntax, path, fileUri(path), *ontology);
 		break;
 	default:
