@@ -68,6 +68,7 @@ private:
 	Shape decodeClass(NodeId n);
 	Shape decodeRestriction(NodeId n);
 	Shape decodeDataRange(NodeId n);
+	Shape legacyRestriction(NodeId n);
 	uint32_t cardinality(NodeId literal, NodeId at);
 	std::vector<ExprId> exprs(const std::vector<NodeId>& nodes, Ctx ctx);
 
