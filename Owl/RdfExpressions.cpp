@@ -51,7 +51,7 @@ ExprId Mapper::leaf(NodeId n, Ctx ctx) {
 	if (node.kind == NodeKind::Blank) {
 		if (ctx != Ctx::Individual && ctx != Ctx::IriNode)
 			fail(n, describe(n) + " where a named property is expected");
-		return ont_.entity(ExprKind::AnonymousIndividual, "_:" + std::string(node.text));
+		return ont_.entity(ExprKind::AnonymousIndividual, blankPrefix_ + std::string(node.text));
 	}
 	switch (ctx) {
 	case Ctx::Class: return ont_.entity(ExprKind::Class, node.text);

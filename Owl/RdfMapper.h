@@ -103,6 +103,10 @@ private:
 	std::unordered_set<uint32_t> annotatedTriples_; // main triples of reified axioms
 	std::vector<Triple> reifiedOnly_;              // reified axioms whose main triple the graph lacks
 
+	// blank-node labels are the document's: where the ontology holds another
+	// document already, they are prefixed to stay apart from that one's
+	std::string blankPrefix_;
+
 	// the axiom being made: where it was read and whether it carried annotations
 	SourcePos pos_;
 	bool annotated_ = false;

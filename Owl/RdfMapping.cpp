@@ -14,7 +14,8 @@ namespace owl::rdf {
 
 Mapper::Mapper(const Graph& graph, const std::string& source, Ontology& into)
     : graph_(graph), v_(graph), source_(source), ont_(into),
-      types_(graph.nodeCount(), 0), consumed_(graph.nodeCount(), 0), listMark_(graph.nodeCount(), 0) {}
+      types_(graph.nodeCount(), 0), consumed_(graph.nodeCount(), 0), listMark_(graph.nodeCount(), 0),
+      blankPrefix_(into.exprCount() == 0 ? "_:" : "_:d" + std::to_string(into.iriCount()) + ".") {}
 
 std::string Mapper::describe(NodeId n) const {
 	if (n >= graph_.nodeCount())

@@ -2,6 +2,8 @@
 
 #include <raptor2.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -55,6 +57,7 @@ struct Session {
 	Graph& graph;
 	raptor_parser* parser = nullptr;
 	std::optional<ReadError> error;
+	uint64_t generatedBlanks = 0;
 	std::exception_ptr failure;  // an exception of ours (say bad_alloc) raised inside a callback
 	std::string source;
 
@@ -201,6 +204,22 @@ void onStatement(void* data, raptor_statement* statement) {
 	}
 }
 
+// Labels for the blank nodes a document leaves unnamed. Raptor's own are
+// "genidN", which a document may also write as a nodeID ("genid7" is what
+// the OWL API's writer uses): the two would become one node. A ':' can stand
+// in no label a document writes (an XML NCName, a Turtle or N-Triples label),
+// so these never meet one.
+unsigned char* generateBlankLabel(void* data, unsigned char* userLabel) {
+	if (userLabel)
+		return userLabel;  // the document named it: keep its name
+	auto* session = static_cast<Session*>(data);
+	std::string label = "kerrow:g" + std::to_string(++session->generatedBlanks);
+	auto* copy = static_cast<unsigned char*>(std::malloc(label.size() + 1));  // Raptor frees it with free()
+	if (copy)
+		std::memcpy(copy, label.c_str(), label.size() + 1);
+	return copy;
+}
+
 void onLog(void* data, raptor_log_message* message) {
 	auto* session = static_cast<Session*>(data);
 	if (message->level < RAPTOR_LOG_LEVEL_ERROR || !session->parser)
@@ -236,10 +255,14 @@ void parseTriples(std::istream& in, Syntax syntax, const std::string& source,
 
 	Session session(into, source);
 	raptor_world_set_log_handler(shared.world, &session, onLog);
-	struct ResetLog {
+	raptor_world_set_generate_bnodeid_handler(shared.world, &session, generateBlankLabel);
+	struct ResetHandlers {
 		raptor_world* w;
-		~ResetLog() { raptor_world_set_log_handler(w, nullptr, nullptr); }
-	} resetLog{shared.world};
+		~ResetHandlers() {
+			raptor_world_set_log_handler(w, nullptr, nullptr);
+			raptor_world_set_generate_bnodeid_handler(w, nullptr, nullptr);
+		}
+	} resetHandlers{shared.world};
 
 	std::unique_ptr<raptor_parser, ParserDeleter> parser(raptor_new_parser(shared.world, name));
 	if (!parser)

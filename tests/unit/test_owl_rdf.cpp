@@ -312,6 +312,38 @@ TEST(OwlRdf, SyntaxesAgree) {
 	EXPECT_EQ(joinedLines(axiomsOf(readText(ntriples, Syntax::NTriples))), expected);
 }
 
+// Raptor names unnamed blank nodes genidN, the very labels the OWL API's
+// writer gives as nodeIDs: the two must stay different nodes
+TEST(OwlRdf, UnnamedBlankNodesNeverMeetNamedOnes) {
+	std::string doc = "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+	                  "<rdf:Description><rdf:type rdf:resource=\"http://x.org/#A\"/></rdf:Description>\n";
+	for (int i = 0; i < 400; ++i)
+		doc += "<rdf:Description rdf:nodeID=\"genid" + std::to_string(i) +
+		       "\"><rdf:type rdf:resource=\"http://x.org/#B\"/></rdf:Description>\n";
+	doc += "</rdf:RDF>\n";
+	Ontology ont = readText(doc, Syntax::RdfXml);
+	std::map<ExprId, std::set<std::string>> types;
+	for (const Axiom& a : ont.axioms())
+		types[a.args[1]].insert(ont.iri(ont.expr(a.args[0]).iri));
+	ASSERT_EQ(types.size(), 401u) << "an unnamed node became a named one";
+	size_t onlyA = 0;
+	for (const auto& [individual, classes] : types)
+		onlyA += classes == std::set<std::string>{"http://x.org/#A"};
+	EXPECT_EQ(onlyA, 1u);
+}
+
+// two documents read into one ontology keep their anonymous individuals apart
+TEST(OwlRdf, BlankLabelsOfTwoDocumentsStayApart) {
+	Ontology ont;
+	for (const char* klass : {"A", "B"}) {
+		std::istringstream in(prefixes + "_:x a :" + klass + " .");
+		readRdf(in, Syntax::Turtle, "doc", "http://x.org/doc", ont);
+	}
+	ASSERT_EQ(ont.axioms().size(), 2u);
+	EXPECT_NE(ont.axioms()[0].args[1], ont.axioms()[1].args[1]);
+	EXPECT_EQ(ont.expr(ont.axioms()[0].args[1]).kind, ExprKind::AnonymousIndividual);
+}
+
 TEST(OwlRdf, RelativeIrisResolveAgainstABaseWithoutPath) {
 	const std::string doc = R"(<?xml version="1.0"?>
 <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
