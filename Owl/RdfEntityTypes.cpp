@@ -1,10 +1,9 @@
 // Which IRIs are classes, datatypes, object, data or annotation properties,
 // or individuals: first from rdf:type declarations, then inferred from use
 // where a file leaves its entities undeclared, as the OWL API reads them
-// (a property restricted to a datatype is a data property; a property an
-// individual has with a literal value is a data property, with a resource
-// value an object property; an undeclared property on a class is an
-// annotation).
+// (a property restricted to a datatype or given a datatype range is a data
+// property, one restricted to a class or given a class range an object
+// property; a property known by nothing but its plain uses is an annotation).
 #include "RdfMapper.h"
 
 namespace owl::rdf {
@@ -44,7 +43,7 @@ void Mapper::readDeclarations() {
 			mark(t.s, TDatatype);
 		else if (o == v_.owl_ObjectProperty || o == v_.owl_InverseFunctionalProperty ||
 		         o == v_.owl_TransitiveProperty || o == v_.owl_SymmetricProperty ||
-		         o == v_.owl_AsymmetricProperty || o == v_.owl_ReflexiveProperty ||
+		         o == v_.owl_AsymmetricProperty || o == v_.owl_AntisymmetricProperty || o == v_.owl_ReflexiveProperty ||
 		         o == v_.owl_IrreflexiveProperty)
 			mark(t.s, TObject);
 		else if (o == v_.owl_DatatypeProperty)
@@ -66,7 +65,9 @@ bool Mapper::dataLike(NodeId n) const {
 		if (!graph_.isBlank(n))
 			return false;
 		if (graph_.has(n, v_.rdf_type, v_.rdfs_Datatype) || graph_.has(n, v_.rdf_type, v_.owl_DataRange) ||
-		    graph_.object(n, v_.owl_datatypeComplementOf) != noNode || graph_.object(n, v_.owl_onDatatype) != noNode)
+		    graph_.object(n, v_.owl_datatypeComplementOf) != noNode || graph_.object(n, v_.owl_dataComplementOf) != noNode ||
+		    graph_.object(n, v_.owl_onDatatype) != noNode ||
+		    (graph_.object(n, v_.owl_onDataRange) != noNode && graph_.object(n, v_.owl_onProperty) == noNode))
 			return true;
 		NodeId members = graph_.object(n, v_.owl_oneOf);
 		if (members != noNode)
@@ -109,7 +110,7 @@ bool Mapper::inferFrom(const Triple& t) {
 			bool object = !data && (graph_.object(s, v_.owl_onClass) != noNode ||
 			                        graph_.object(s, v_.owl_someValuesFrom) != noNode ||
 			                        graph_.object(s, v_.owl_allValuesFrom) != noNode ||
-			                        graph_.object(s, v_.owl_hasSelf) != noNode ||
+			                        graph_.object(s, v_.owl_hasSelf) != noNode || graph_.has(s, v_.rdf_type, v_.owl_SelfRestriction) ||
 			                        (graph_.object(s, v_.owl_hasValue) != noNode &&
 			                         !graph_.isLiteral(graph_.object(s, v_.owl_hasValue))));
 			if (data || object)
@@ -120,14 +121,17 @@ bool Mapper::inferFrom(const Triple& t) {
 			changed |= mark(s, graph_.isIri(s) ? TDatatype : 0);
 			changed |= graph_.isIri(o) && mark(o, TDatatype);
 		}
-	} else if (p == v_.rdfs_domain || p == v_.rdfs_range) {
-		if (!is(s, TAnnotation | TObject | TData)) {
-			if (p == v_.rdfs_range && dataLike(o))
-				changed |= mark(s, TData);
-			else if (p == v_.rdfs_range && (is(o, TClass) || graph_.isBlank(o)))
-				changed |= mark(s, TObject);
-		}
-	} else if (p == v_.rdfs_subPropertyOf || p == v_.owl_equivalentProperty || p == v_.owl_propertyDisjointWith) {
+	} else if (p == v_.rdfs_range) {
+		// the range says the kind; a class range makes even a declared data
+		// property an object property too (punned), as the OWL API reads it
+		if (is(s, TAnnotation) && !is(s, TObject | TData))
+			return false;
+		if (dataLike(o))
+			changed |= !is(s, TObject | TData) && mark(s, TData);
+		else if (is(o, TClass) || graph_.isBlank(o))
+			changed |= mark(s, TObject);
+	} else if (p == v_.rdfs_subPropertyOf || p == v_.owl_equivalentProperty || p == v_.owl_propertyDisjointWith ||
+	           p == v_.owl_disjointObjectProperties || p == v_.owl_disjointDataProperties) {
 		// the two ends of a property axiom are of one kind
 		const uint8_t kinds = TObject | TData | TAnnotation;
 		if (graph_.isIri(s) && graph_.isIri(o)) {
@@ -143,15 +147,6 @@ bool Mapper::inferFrom(const Triple& t) {
 	} else if (p == v_.owl_hasValue) {
 		if (!graph_.isLiteral(o))
 			changed |= mark(o, TIndividual);
-	} else if (graph_.isIri(p) && !isReserved(graph_.node(p).text) && !is(p, TObject | TData | TAnnotation) &&
-	           (is(s, TIndividual) || (graph_.isBlank(s) && !consumed_[s]))) {
-		// an undeclared property of an individual: its value says which kind
-		if (graph_.isLiteral(o))
-			changed |= mark(p, TData);
-		else if (graph_.isIri(o) && is(o, TClass | TDatatype | TObject | TData | TAnnotation) && !is(o, TIndividual))
-			return changed;  // pointing at an entity, not an individual: an annotation
-		else
-			changed |= mark(p, TObject) | mark(o, TIndividual);
 	}
 	return changed;
 }

@@ -51,7 +51,7 @@ ExprId Mapper::leaf(NodeId n, Ctx ctx) {
 	if (node.kind == NodeKind::Blank) {
 		if (ctx != Ctx::Individual && ctx != Ctx::IriNode)
 			fail(n, describe(n) + " where a named property is expected");
-		return ont_.entity(ExprKind::AnonymousIndividual, "_:" + std::string(node.text));
+		return ont_.entity(ExprKind::AnonymousIndividual, blankPrefix_ + std::string(node.text));
 	}
 	switch (ctx) {
 	case Ctx::Class: return ont_.entity(ExprKind::Class, node.text);
@@ -223,7 +223,7 @@ Shape Mapper::decodeRestriction(NodeId r) {
 	} else if (NodeId v = graph_.object(r, v_.owl_hasValue); v != noNode) {
 		shape.kind = data ? ExprKind::DataHasValue : ExprKind::ObjectHasValue;
 		shape.ops.push_back({v, data ? Ctx::Literal : Ctx::Individual});
-	} else if (graph_.object(r, v_.owl_hasSelf) != noNode) {
+	} else if (graph_.object(r, v_.owl_hasSelf) != noNode || graph_.has(r, v_.rdf_type, v_.owl_SelfRestriction)) {
 		shape.kind = ExprKind::ObjectHasSelf;
 		shape.ops[0].ctx = Ctx::ObjectProperty;
 	} else {
@@ -234,7 +234,9 @@ Shape Mapper::decodeRestriction(NodeId r) {
 				continue;
 			shape.cardinality = cardinality(n, r);
 			shape.kind = data ? c.dataKind : c.object;
-			if (c.qualified) {
+			// older documents qualify the plain cardinalities with owl:onClass
+			if (c.qualified || graph_.object(r, v_.owl_onClass) != noNode ||
+			    graph_.object(r, v_.owl_onDataRange) != noNode) {
 				Operand q = qualifier();
 				if (!data && q.ctx == Ctx::DataRange) {  // an owl:onDataRange says the property is a data property
 					shape.kind = c.dataKind;
@@ -262,6 +264,9 @@ Shape Mapper::decodeDataRange(NodeId n) {
 		shape.kind = ExprKind::DataUnionOf;
 		appendAll(shape, list(l), Ctx::DataRange);
 	} else if (NodeId d = graph_.object(n, v_.owl_datatypeComplementOf); d != noNode) {
+		shape.kind = ExprKind::DataComplementOf;
+		shape.ops.push_back({d, Ctx::DataRange});
+	} else if (NodeId d = graph_.object(n, v_.owl_dataComplementOf); d != noNode) {
 		shape.kind = ExprKind::DataComplementOf;
 		shape.ops.push_back({d, Ctx::DataRange});
 	} else if (NodeId d = graph_.object(n, v_.owl_complementOf); d != noNode) {
@@ -293,9 +298,43 @@ Shape Mapper::decodeDataRange(NodeId n) {
 			shape.ops.push_back({found->p, Ctx::IriNode});
 			shape.ops.push_back({found->o, Ctx::Literal});
 		}
+	} else if (graph_.object(n, v_.owl_onDataRange) != noNode) {
+		return legacyRestriction(n);
 	} else {
 		fail(n, describe(n) + " is not a data range");
 	}
+	return shape;
+}
+
+// The older datatype restriction: owl:onDataRange names the restricted range
+// and the facets are predicates in the owl: namespace. A restriction of a
+// restriction constrains one datatype by both sets of facets.
+Shape Mapper::legacyRestriction(NodeId n) {
+	Shape shape;
+	shape.kind = ExprKind::DatatypeRestriction;
+	std::vector<Operand> facets;
+	NodeId at = n;
+	for (size_t depth = 0; depth <= graph_.nodeCount(); ++depth) {
+		for (uint32_t i : graph_.aboutSubject(at)) {
+			const Triple& t = graph_.triples()[i];
+			std::string facet = legacyFacet(graph_.node(t.p).text);
+			if (facet.empty())
+				continue;
+			facets.push_back({graph_.findIri(facet), Ctx::IriNode});  // interned before indexing
+			facets.push_back({t.o, Ctx::Literal});
+		}
+		NodeId base = graph_.object(at, v_.owl_onDataRange);
+		if (base == noNode)
+			fail(n, describe(n) + " restricts no datatype");
+		if (graph_.isIri(base)) {
+			shape.ops.push_back({base, Ctx::DataRange});
+			break;
+		}
+		at = base;
+	}
+	if (shape.ops.empty())
+		fail(n, "the datatype restriction " + describe(n) + " is cyclic");
+	shape.ops.insert(shape.ops.end(), facets.begin(), facets.end());
 	return shape;
 }
 

@@ -66,6 +66,29 @@ bool Graph::add(NodeId s, NodeId p, NodeId o, uint32_t line) {
 	return true;
 }
 
+void Graph::renameIris(const std::function<std::string(std::string_view)>& rename) {
+	std::vector<NodeId> to(nodes_.size());
+	bool any = false;
+	const size_t before = nodes_.size();
+	for (NodeId n = 0; n < before; ++n) {
+		to[n] = n;
+		if (nodes_[n].kind != NodeKind::Iri)
+			continue;
+		std::string renamed = rename(nodes_[n].text);
+		if (!renamed.empty() && renamed != nodes_[n].text) {
+			to[n] = iri(renamed);
+			any = true;
+		}
+	}
+	if (!any)
+		return;
+	std::vector<Triple> old;
+	old.swap(triples_);
+	seen_.clear();
+	for (const Triple& t : old)
+		add(to[t.s], to[t.p], to[t.o], t.line);
+}
+
 // a counting sort of the triple indexes by one position: linear in the graph
 static void countingSort(const std::vector<Triple>& triples, size_t nodes, NodeId Triple::*field,
                          std::vector<uint32_t>& order, std::vector<uint32_t>& start) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ public:
 	bool add(NodeId s, NodeId p, NodeId o, uint32_t line);
 	// the triples in the order they were read
 	const std::vector<Triple>& triples() const { return triples_; }
+
+	// gives IRI nodes new texts before indexing: `rename` returns the new
+	// text or empty to keep it; nodes renamed to the same IRI become one
+	void renameIris(const std::function<std::string(std::string_view)>& rename);
 
 	// builds the subject and predicate indexes; call once all triples are in
 	void index();

@@ -68,6 +68,7 @@ private:
 	Shape decodeClass(NodeId n);
 	Shape decodeRestriction(NodeId n);
 	Shape decodeDataRange(NodeId n);
+	Shape legacyRestriction(NodeId n);
 	uint32_t cardinality(NodeId literal, NodeId at);
 	std::vector<ExprId> exprs(const std::vector<NodeId>& nodes, Ctx ctx);
 
@@ -101,6 +102,10 @@ private:
 	std::unordered_set<uint64_t> visiting_;         // expressions being read: meeting one again is a cycle
 	std::unordered_set<uint32_t> annotatedTriples_; // main triples of reified axioms
 	std::vector<Triple> reifiedOnly_;              // reified axioms whose main triple the graph lacks
+
+	// blank-node labels are the document's: where the ontology holds another
+	// document already, they are prefixed to stay apart from that one's
+	std::string blankPrefix_;
 
 	// the axiom being made: where it was read and whether it carried annotations
 	SourcePos pos_;

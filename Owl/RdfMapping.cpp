@@ -14,7 +14,8 @@ namespace owl::rdf {
 
 Mapper::Mapper(const Graph& graph, const std::string& source, Ontology& into)
     : graph_(graph), v_(graph), source_(source), ont_(into),
-      types_(graph.nodeCount(), 0), consumed_(graph.nodeCount(), 0), listMark_(graph.nodeCount(), 0) {}
+      types_(graph.nodeCount(), 0), consumed_(graph.nodeCount(), 0), listMark_(graph.nodeCount(), 0),
+      blankPrefix_(into.exprCount() == 0 ? "_:" : "_:d" + std::to_string(into.iriCount()) + ".") {}
 
 std::string Mapper::describe(NodeId n) const {
 	if (n >= graph_.nodeCount())
@@ -80,10 +81,11 @@ void Mapper::markConsumed() {
 			consumed_[t.s] = 1;
 	}
 	// a rule's body, head, atoms and variables are the rule's alone
-	std::vector<NodeId> work;
+	std::vector<NodeId> rules;
 	for (uint32_t i : graph_.withPredicate(v_.rdf_type))
 		if (graph_.triples()[i].o == v_.swrl_Imp)
-			work.push_back(graph_.triples()[i].s);
+			rules.push_back(graph_.triples()[i].s);
+	std::vector<NodeId> work = rules;
 	while (!work.empty()) {
 		NodeId n = work.back();
 		work.pop_back();
@@ -96,6 +98,8 @@ void Mapper::markConsumed() {
 				work.push_back(o);
 		}
 	}
+	for (NodeId rule : rules)
+		consumed_[rule] = 1;  // its rdf:type triple makes the one Rule axiom
 }
 
 void Mapper::markReified() {
@@ -170,7 +174,8 @@ void Mapper::axiomFrom(const Triple& t, bool annotated) {
 		return add(AxiomKind::DisjointUnion, std::move(args));
 	}
 	if (p == v_.owl_intersectionOf || p == v_.owl_unionOf || p == v_.owl_complementOf || p == v_.owl_oneOf ||
-	    p == v_.owl_datatypeComplementOf)
+	    p == v_.owl_datatypeComplementOf || p == v_.owl_dataComplementOf ||
+	    (p == v_.owl_onDataRange && graph_.object(s, v_.owl_onProperty) == noNode))
 		return booleanDefinition(t);
 	if (p == v_.owl_hasKey) {
 		std::vector<ExprId> objects, data;
@@ -189,6 +194,7 @@ void Mapper::axiomFrom(const Triple& t, bool annotated) {
 	if (p == v_.owl_differentFrom)
 		return add(AxiomKind::DifferentIndividuals, {expr(s, Ctx::Individual), expr(o, Ctx::Individual)});
 	if (p == v_.rdfs_subPropertyOf || p == v_.owl_equivalentProperty || p == v_.owl_propertyDisjointWith ||
+	    p == v_.owl_disjointObjectProperties || p == v_.owl_disjointDataProperties ||
 	    p == v_.owl_inverseOf || p == v_.owl_propertyChainAxiom || p == v_.rdfs_domain || p == v_.rdfs_range)
 		return propertyAxiom(t);
 	if (graph_.isIri(p) && isReserved(graph_.node(p).text) && !is(p, TAnnotation))
@@ -227,6 +233,11 @@ void Mapper::propertyAxiom(const Triple& t) {
 		ExprId chain = ont_.node(ExprKind::ObjectPropertyChain, exprs(list(o), Ctx::ObjectProperty));
 		return add(AxiomKind::SubObjectPropertyOf, {chain, expr(s, Ctx::ObjectProperty)});
 	}
+	if (p == v_.rdfs_subPropertyOf && graph_.object(s, v_.rdf_first) != noNode) {
+		// the older chain form: the list itself is the sub-property
+		ExprId chain = ont_.node(ExprKind::ObjectPropertyChain, exprs(list(s), Ctx::ObjectProperty));
+		return add(AxiomKind::SubObjectPropertyOf, {chain, expr(o, Ctx::ObjectProperty)});
+	}
 	if (p == v_.owl_inverseOf) {
 		if (!graph_.isIri(s))
 			return;  // an inverse property expression, read where it is used
@@ -251,7 +262,7 @@ void Mapper::propertyAxiom(const Triple& t) {
 	if (p == v_.owl_equivalentProperty)
 		return add(data ? AxiomKind::EquivalentDataProperties : AxiomKind::EquivalentObjectProperties,
 		           {expr(s, pc), expr(o, pc)});
-	if (p == v_.owl_propertyDisjointWith)
+	if (p == v_.owl_propertyDisjointWith || p == v_.owl_disjointObjectProperties || p == v_.owl_disjointDataProperties)
 		return add(data ? AxiomKind::DisjointDataProperties : AxiomKind::DisjointObjectProperties,
 		           {expr(s, pc), expr(o, pc)});
 	if (p == v_.rdfs_domain)
@@ -308,6 +319,7 @@ void Mapper::typeAxiom(const Triple& t) {
 	    {v_.owl_TransitiveProperty, AxiomKind::TransitiveObjectProperty, AxiomKind::Declaration},
 	    {v_.owl_SymmetricProperty, AxiomKind::SymmetricObjectProperty, AxiomKind::Declaration},
 	    {v_.owl_AsymmetricProperty, AxiomKind::AsymmetricObjectProperty, AxiomKind::Declaration},
+	    {v_.owl_AntisymmetricProperty, AxiomKind::AsymmetricObjectProperty, AxiomKind::Declaration},
 	    {v_.owl_ReflexiveProperty, AxiomKind::ReflexiveObjectProperty, AxiomKind::Declaration},
 	    {v_.owl_IrreflexiveProperty, AxiomKind::IrreflexiveObjectProperty, AxiomKind::Declaration},
 	};
@@ -335,7 +347,7 @@ void Mapper::typeAxiom(const Triple& t) {
 		return negativeAssertion(s);
 	if (o == v_.swrl_Imp)
 		return add(AxiomKind::Rule, {});
-	if (consumed_[s] || !graph_.isIri(o) || (isReserved(graph_.node(o).text) && o != v_.owl_Thing))
+	if (consumed_[s] || graph_.isLiteral(o) || (graph_.isIri(o) && isReserved(graph_.node(o).text) && o != v_.owl_Thing))
 		return;  // the vocabulary of expressions, lists, reification and rules
 	add(AxiomKind::ClassAssertion, {expr(o, Ctx::Class), expr(s, Ctx::Individual)});
 }
@@ -367,6 +379,7 @@ void readRdf(std::istream& in, Syntax syntax, const std::string& source, const s
              Ontology& into) {
 	rdf::Graph graph;
 	rdf::parseTriples(in, syntax, source, baseIri, graph);
+	rdf::internLegacyFacets(graph);
 	graph.index();
 	if (into.source.empty())
 		into.source = source;

@@ -2,10 +2,14 @@
 
 #include <raptor2.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string_view>
 
 namespace owl::rdf {
 
@@ -53,6 +57,7 @@ struct Session {
 	Graph& graph;
 	raptor_parser* parser = nullptr;
 	std::optional<ReadError> error;
+	uint64_t generatedBlanks = 0;
 	std::exception_ptr failure;  // an exception of ours (say bad_alloc) raised inside a callback
 	std::string source;
 
@@ -96,6 +101,92 @@ struct Session {
 	}
 };
 
+// Raptor's RDF/XML parser resolves a same-document reference ("#X", "")
+// against a base without a path ("http://conference") to
+// "http://conference/#X"; RFC 3986 gives "http://conference#X". The scan
+// notes such bases (the given one and every xml:base) and the
+// "scheme://authority/" forms the document spells out itself, so that only
+// the IRIs Raptor made are mended after parsing.
+class BaseScan {
+public:
+	void base(std::string_view iri) {
+		if (authorityOnly(iri))
+			bases_.emplace(iri);
+	}
+
+	// scans one chunk; the tail of the previous chunk is scanned again so
+	// that nothing straddling two chunks is missed
+	void scan(std::string_view chunk) {
+		std::string text = carry_;
+		text += chunk;
+		for (size_t at = text.find("xml:base"); at != std::string::npos; at = text.find("xml:base", at + 1)) {
+			size_t i = at + 8;
+			while (i < text.size() && isBlank(text[i]))
+				++i;
+			if (i >= text.size() || text[i] != '=')
+				continue;
+			++i;
+			while (i < text.size() && isBlank(text[i]))
+				++i;
+			if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+				continue;
+			size_t end = text.find(text[i], i + 1);
+			if (end != std::string::npos)
+				base(std::string_view(text).substr(i + 1, end - i - 1));
+		}
+		for (size_t at = text.find("://"); at != std::string::npos; at = text.find("://", at + 1)) {
+			size_t start = at;
+			while (start > 0 && isSchemeChar(text[start - 1]))
+				--start;
+			size_t end = at + 3;
+			while (end < text.size() && !isDelimiter(text[end]))
+				++end;
+			if (end + 1 < text.size() && text[end] == '/' &&
+			    (text[end + 1] == '#' || text[end + 1] == '?' || text[end + 1] == '"' || text[end + 1] == '\'' ||
+			     text[end + 1] == '<'))
+				spelledWithSlash_.emplace(text.substr(start, end - start));
+		}
+		carry_ = text.substr(text.size() > 4096 ? text.size() - 4096 : 0);
+	}
+
+	// the IRI as RFC 3986 resolves it, or empty where Raptor's agrees
+	std::string mend(std::string_view iri) const {
+		for (const std::string& b : bases_) {
+			if (iri.size() <= b.size() || !iri.starts_with(b) || iri[b.size()] != '/' || spelledWithSlash_.count(b))
+				continue;
+			std::string_view rest = iri.substr(b.size() + 1);
+			if (rest.empty() || rest.front() == '#' || rest.front() == '?')
+				return b + std::string(rest);
+		}
+		return {};
+	}
+
+	bool needed() const { return !bases_.empty(); }
+
+private:
+	static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+	static bool isSchemeChar(char c) {
+		return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '-' ||
+		       c == '.';
+	}
+	static bool isDelimiter(char c) {
+		return c == '/' || c == '?' || c == '#' || c == '"' || c == '\'' || c == '<' || c == '>' || isBlank(c);
+	}
+	static bool authorityOnly(std::string_view iri) {
+		size_t at = iri.find("://");
+		if (at == std::string_view::npos || at == 0)
+			return false;
+		for (size_t i = at + 3; i < iri.size(); ++i)
+			if (isDelimiter(iri[i]))
+				return false;
+		return iri.size() > at + 3;
+	}
+
+	std::set<std::string> bases_;
+	std::set<std::string> spelledWithSlash_;
+	std::string carry_;
+};
+
 void onStatement(void* data, raptor_statement* statement) {
 	auto* session = static_cast<Session*>(data);
 	if (session->error || session->failure)
@@ -113,12 +204,33 @@ void onStatement(void* data, raptor_statement* statement) {
 	}
 }
 
+// Labels for the blank nodes a document leaves unnamed. Raptor's own are
+// "genidN", which a document may also write as a nodeID ("genid7" is what
+// the OWL API's writer uses): the two would become one node. A ':' can stand
+// in no label a document writes (an XML NCName, a Turtle or N-Triples label),
+// so these never meet one.
+unsigned char* generateBlankLabel(void* data, unsigned char* userLabel) {
+	if (userLabel)
+		return userLabel;  // the document named it: keep its name
+	auto* session = static_cast<Session*>(data);
+	std::string label = "kerrow:g" + std::to_string(++session->generatedBlanks);
+	auto* copy = static_cast<unsigned char*>(std::malloc(label.size() + 1));  // Raptor frees it with free()
+	if (copy)
+		std::memcpy(copy, label.c_str(), label.size() + 1);
+	return copy;
+}
+
 void onLog(void* data, raptor_log_message* message) {
 	auto* session = static_cast<Session*>(data);
 	if (message->level < RAPTOR_LOG_LEVEL_ERROR || !session->parser)
 		return;
 	int line = message->locator ? message->locator->line : -1;
 	int column = message->locator ? message->locator->column : -1;
+	if (line <= 0) {  // some messages come without a place: take where the parser is
+		raptor_locator* at = raptor_parser_get_locator(session->parser);
+		line = at ? at->line : -1;
+		column = at ? at->column : -1;
+	}
 	session->stop(message->text ? message->text : "malformed document", line, column);
 }
 
@@ -143,10 +255,14 @@ void parseTriples(std::istream& in, Syntax syntax, const std::string& source,
 
 	Session session(into, source);
 	raptor_world_set_log_handler(shared.world, &session, onLog);
-	struct ResetLog {
+	raptor_world_set_generate_bnodeid_handler(shared.world, &session, generateBlankLabel);
+	struct ResetHandlers {
 		raptor_world* w;
-		~ResetLog() { raptor_world_set_log_handler(w, nullptr, nullptr); }
-	} resetLog{shared.world};
+		~ResetHandlers() {
+			raptor_world_set_log_handler(w, nullptr, nullptr);
+			raptor_world_set_generate_bnodeid_handler(w, nullptr, nullptr);
+		}
+	} resetHandlers{shared.world};
 
 	std::unique_ptr<raptor_parser, ParserDeleter> parser(raptor_new_parser(shared.world, name));
 	if (!parser)
@@ -166,12 +282,17 @@ void parseTriples(std::istream& in, Syntax syntax, const std::string& source,
 	if (raptor_parser_parse_start(parser.get(), baseUri.get()) != 0)
 		throw ReadError(source, {}, "the RDF parser could not start");
 
+	BaseScan bases;
+	if (syntax == Syntax::RdfXml)
+		bases.base(base);
 	std::vector<char> buffer(1 << 16);
 	bool more = true;
 	while (more && !session.error && !session.failure) {
 		in.read(buffer.data(), std::streamsize(buffer.size()));
 		size_t got = size_t(in.gcount());
 		more = got == buffer.size();
+		if (syntax == Syntax::RdfXml)
+			bases.scan(std::string_view(buffer.data(), got));
 		int status = raptor_parser_parse_chunk(parser.get(), reinterpret_cast<const unsigned char*>(buffer.data()),
 		                                       got, more ? 0 : 1);
 		if (status != 0 && !session.error && !session.failure)
@@ -183,6 +304,8 @@ void parseTriples(std::istream& in, Syntax syntax, const std::string& source,
 		std::rethrow_exception(session.failure);
 	if (session.error)
 		throw *session.error;
+	if (bases.needed())
+		into.renameIris([&](std::string_view iri) { return bases.mend(iri); });
 }
 
 }  // namespace owl::rdf

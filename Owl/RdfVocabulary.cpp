@@ -19,6 +19,25 @@ Vocabulary::Vocabulary(const Graph& graph) {
 #undef KERROW_RDF_LOOKUP
 }
 
+static constexpr std::string_view facetNames[] = {"minInclusive", "maxInclusive", "minExclusive", "maxExclusive",
+                                                   "length", "minLength", "maxLength", "pattern", "totalDigits",
+                                                   "fractionDigits"};
+
+std::string legacyFacet(std::string_view iri) {
+	if (!iri.starts_with(vocab::owl))
+		return {};
+	std::string_view name = iri.substr(vocab::owl.size());
+	for (std::string_view facet : facetNames)
+		if (name == facet)
+			return std::string(vocab::xsd) + std::string(name);
+	return {};
+}
+
+void internLegacyFacets(Graph& graph) {
+	for (std::string_view facet : facetNames)
+		graph.iri(std::string(vocab::xsd) + std::string(facet));
+}
+
 bool isReserved(std::string_view iri) {
 	return iri.starts_with(vocab::rdf) || iri.starts_with(vocab::rdfs) || iri.starts_with(vocab::owl) ||
 	       iri.starts_with(vocab::xsd) || iri.starts_with(swrlNamespace) || iri.starts_with(swrlbNamespace);

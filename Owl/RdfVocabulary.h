@@ -35,7 +35,8 @@ namespace owl::rdf {
 	X(owl, DeprecatedProperty) X(owl, deprecated) X(owl, versionInfo) X(owl, priorVersion)      \
 	X(owl, backwardCompatibleWith) X(owl, incompatibleWith) X(owl, topObjectProperty)           \
 	X(owl, bottomObjectProperty) X(owl, topDataProperty) X(owl, bottomDataProperty)             \
-	X(swrl, Imp)
+	X(owl, SelfRestriction) X(owl, AntisymmetricProperty) X(owl, disjointObjectProperties)       \
+	X(owl, disjointDataProperties) X(owl, dataComplementOf) X(swrl, Imp)
 
 struct Vocabulary {
 #define KERROW_RDF_FIELD(ns, name) NodeId ns##_##name = noNode;
@@ -46,6 +47,13 @@ struct Vocabulary {
 
 inline constexpr std::string_view swrlNamespace = "http://www.w3.org/2003/11/swrl#";
 inline constexpr std::string_view swrlbNamespace = "http://www.w3.org/2003/11/swrlb#";
+
+// the facet an older document writes as a predicate in the owl: namespace
+// (owl:maxExclusive), as its xsd: IRI; empty if `iri` is no such facet
+std::string legacyFacet(std::string_view iri);
+
+// makes nodes of the xsd: facet IRIs that legacyFacet gives
+void internLegacyFacets(Graph& graph);
 
 // an IRI of the RDF, RDFS, OWL, XSD or SWRL vocabularies, which no user entity may be
 bool isReserved(std::string_view iri);
