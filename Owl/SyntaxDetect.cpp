@@ -89,6 +89,27 @@ bool looksLikeTriple(std::string_view text) {
 	return text[j] == '<';
 }
 
+// the namespace a start tag binds to `prefix` (xmlns="..." for the empty
+// prefix), blanks allowed around '='; empty if the tag does not bind it
+std::string_view namespaceOf(std::string_view tag, std::string_view prefix) {
+	std::string attribute = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
+	for (size_t at = tag.find(attribute); at != std::string_view::npos; at = tag.find(attribute, at + 1)) {
+		std::string_view rest = tag.substr(at + attribute.size());
+		while (!rest.empty() && isBlank(rest[0]))
+			rest.remove_prefix(1);
+		if (rest.empty() || rest[0] != '=' || !isBlank(tag[at - 1]))
+			continue;
+		rest.remove_prefix(1);
+		while (!rest.empty() && isBlank(rest[0]))
+			rest.remove_prefix(1);
+		if (rest.empty() || (rest[0] != '"' && rest[0] != '\''))
+			continue;
+		size_t close = rest.find(rest[0], 1);
+		return rest.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+	}
+	return {};
+}
+
 // the root element's start tag: "<name attributes...>"
 Syntax classifyRootElement(std::string_view text) {
 	size_t end = text.find('>');
@@ -103,17 +124,8 @@ Syntax classifyRootElement(std::string_view text) {
 	bool mentionsRdf = tag.find(vocab::rdf) != std::string_view::npos;
 	if (local == "RDF" && (prefix == "rdf" || mentionsRdf))
 		return Syntax::RdfXml;
-	if (local == "Ontology") {
-		// the OWL namespace bound to the element's own prefix: OWL/XML
-		std::string binding = prefix.empty() ? "xmlns=" : "xmlns:" + std::string(prefix) + "=";
-		size_t at = tag.find(binding);
-		if (at != std::string_view::npos) {
-			std::string_view value = tag.substr(at + binding.size());
-			if (!value.empty() && (value[0] == '"' || value[0] == '\'') &&
-			    startsWith(value.substr(1), vocab::owl) && !mentionsRdf)
-				return Syntax::OwlXml;
-		}
-	}
+	if (local == "Ontology" && !mentionsRdf && startsWith(namespaceOf(tag, prefix), vocab::owl))
+		return Syntax::OwlXml;
 	return mentionsRdf ? Syntax::RdfXml : Syntax::Unknown;
 }
 
