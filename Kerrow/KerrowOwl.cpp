@@ -470,42 +470,25 @@ private:
 			closure.push_back(ontology.get());
 		owl::EntailmentChecker checker(closure, o_.session.mapping);
 		phase("reasoning");
-		for (const auto& ontology : conclusion.closure)
-			for (const owl::Axiom& axiom : ontology->axioms()) {
-				if (!owl::isLogical(axiom.kind))
-					continue;
-				bool entailed = checker.isEntailed(*ontology, axiom);
-				checkTime();
-				if (!entailed) {
-					phaseDone("reasoning");
-					if (o_.verbose)
-						std::fprintf(stderr, "not entailed: %s\n", describe(*ontology, axiom).c_str());
-					out.stream() << "not entailed\n";
-					out.commit();
-					return exitAnswered;
-				}
+		for (const auto& ontology : conclusion.closure) {
+			std::string missing;
+			bool entailed = checker.entailsAll(*ontology, &missing);
+			checkTime();
+			if (!entailed) {
+				phaseDone("reasoning");
+				if (o_.verbose)
+					std::fprintf(stderr, "not entailed: %s\n", missing.c_str());
+				out.stream() << "not entailed\n";
+				out.commit();
+				return exitAnswered;
 			}
+		}
 		phaseDone("reasoning");
 		if (o_.verbose)
 			std::fprintf(stderr, "consistency tests: %zu\n", checker.testsRun());
 		out.stream() << "entailed\n";
 		out.commit();
 		return exitAnswered;
-	}
-
-	static std::string describe(const owl::Ontology& ontology, const owl::Axiom& axiom) {
-		std::string text = std::string(owl::axiomKindName(axiom.kind)) + "(";
-		for (size_t i = 0; i < axiom.args.size(); ++i) {
-			const owl::Expr& e = ontology.expr(axiom.args[i]);
-			text += i ? " " : "";
-			text += e.iri != 0 && e.args.empty() ? "<" + ontology.iri(e.iri) + ">"
-			                                     : std::string(owl::exprKindName(e.kind)) + "(...)";
-		}
-		text += ")";
-		if (axiom.pos.line != 0)
-			text += " at " + ontology.source + ":" + std::to_string(axiom.pos.line) + ":" +
-			        std::to_string(axiom.pos.column);
-		return text;
 	}
 
 	static std::string inferredIri(owl::OwlSession& session) {

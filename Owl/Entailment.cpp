@@ -1,6 +1,7 @@
 #include "Entailment.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "Kernel.h"
@@ -274,6 +275,117 @@ Negations negationsOf(const Ontology& from, const Axiom& axiom) {
 	return out;
 }
 
+// ---- assertions about anonymous individuals, rolled up
+
+bool isAnonymous(const Ontology& o, ExprId id) { return o.expr(id).kind == ExprKind::AnonymousIndividual; }
+
+// the assertion axioms whose individuals include an anonymous one
+bool aboutAnonymous(const Ontology& o, const Axiom& a) {
+	switch (a.kind) {
+	case AxiomKind::ClassAssertion:
+		return isAnonymous(o, a.args[1]);
+	case AxiomKind::ObjectPropertyAssertion:
+		return isAnonymous(o, a.args[1]) || isAnonymous(o, a.args[2]);
+	case AxiomKind::DataPropertyAssertion:
+		return isAnonymous(o, a.args[1]);
+	default:
+		return false;
+	}
+}
+
+class RollUp {
+public:
+	RollUp(const Ontology& from, const std::vector<const Axiom*>& axioms) : from_(from) {
+		for (const Axiom* a : axioms) {
+			if (a->kind == AxiomKind::ObjectPropertyAssertion) {
+				ExprId s = a->args[1], o = a->args[2];
+				if (isAnonymous(from, s))
+					around_[s].push_back(a);
+				if (isAnonymous(from, o) && o != s)
+					around_[o].push_back(a);
+				if (isAnonymous(from, s) && isAnonymous(from, o))
+					link(s, o);
+			} else {
+				around_[a->args[1]].push_back(a);
+			}
+			find(a->args[1]);
+		}
+		for (auto& [node, list] : around_)
+			find(node);
+	}
+
+	// one negation per group: no individual satisfies the group's rolled-up class
+	Negations negations() {
+		std::map<ExprId, std::vector<ExprId>> groups;
+		for (auto& [node, list] : around_)
+			groups[find(node)].push_back(node);
+		Negations out;
+		for (auto& [root, members] : groups) {
+			size_t edges = 0;
+			for (ExprId m : members)
+				for (const Axiom* a : around_[m])
+					if (a->kind == AxiomKind::ObjectPropertyAssertion && isAnonymous(from_, a->args[1]) &&
+					    isAnonymous(from_, a->args[2]) && a->args[1] == m)
+						++edges;
+			if (edges + 1 != members.size())
+				throw EntailmentNotSupported("anonymous individuals of a conclusion that form a cycle are not supported");
+			Negation n(from_);
+			ExprId rolled = roll(n, root, nullptr);
+			n.add(AxiomKind::SubClassOf, {n.thing(), n.notC(rolled)});
+			out.push_back(n.take());
+		}
+		return out;
+	}
+
+private:
+	const Ontology& from_;
+	std::map<ExprId, std::vector<const Axiom*>> around_;
+	std::map<ExprId, ExprId> parent_;
+
+	ExprId find(ExprId x) {
+		auto it = parent_.find(x);
+		if (it == parent_.end()) {
+			parent_[x] = x;
+			return x;
+		}
+		if (it->second == x)
+			return x;
+		ExprId root = find(it->second);
+		parent_[x] = root;
+		return root;
+	}
+	void link(ExprId a, ExprId b) { parent_[find(a)] = find(b); }
+
+	// the class of NODE with everything said about it, except the edge it was reached by
+	ExprId roll(Negation& n, ExprId node, const Axiom* via) {
+		std::vector<ExprId> parts{n.thing()};
+		for (const Axiom* a : around_[node]) {
+			if (a == via)
+				continue;
+			switch (a->kind) {
+			case AxiomKind::ClassAssertion:
+				parts.push_back(n.copy(a->args[0]));
+				break;
+			case AxiomKind::DataPropertyAssertion:
+				parts.push_back(n.node(ExprKind::DataHasValue, {n.copy(a->args[0]), n.copy(a->args[2])}));
+				break;
+			default: {
+				const bool outgoing = a->args[1] == node;
+				ExprId other = outgoing ? a->args[2] : a->args[1];
+				ExprId property = n.copy(a->args[0]);
+				if (!outgoing)
+					property = n.node(ExprKind::ObjectInverseOf, {property});
+				ExprId filler = isAnonymous(from_, other) ? roll(n, other, a)
+				                                          : n.node(ExprKind::ObjectOneOf, {n.copy(other)});
+				parts.push_back(n.node(ExprKind::ObjectSomeValuesFrom, {property, filler}));
+				break;
+			}
+			}
+		}
+		return n.node(ExprKind::ObjectIntersectionOf, parts);
+	}
+};
+
 }  // namespace
 
 EntailmentChecker::EntailmentChecker(std::vector<const Ontology*> premise, MappingOptions options)
@@ -290,6 +402,36 @@ bool EntailmentChecker::consistentWith(const Ontology* extra) {
 		mapping.add(*extra);
 	kernel.processKB(ksCChecked);
 	return kernel.isKBConsistent();
+}
+
+bool EntailmentChecker::entailsAll(const Ontology& conclusion, std::string* notEntailed) {
+	std::vector<const Axiom*> anonymous;
+	for (const Axiom& axiom : conclusion.axioms()) {
+		if (!isLogical(axiom.kind))
+			continue;
+		if (aboutAnonymous(conclusion, axiom)) {
+			anonymous.push_back(&axiom);
+			continue;
+		}
+		if (!isEntailed(conclusion, axiom)) {
+			if (notEntailed) {
+				*notEntailed = std::string(axiomKindName(axiom.kind));
+				if (axiom.pos.line != 0)
+					*notEntailed += " at " + conclusion.source + ":" + std::to_string(axiom.pos.line) +
+					                (axiom.pos.column ? ":" + std::to_string(axiom.pos.column) : "");
+			}
+			return false;
+		}
+	}
+	if (anonymous.empty())
+		return true;
+	for (const std::unique_ptr<Ontology>& negation : RollUp(conclusion, anonymous).negations())
+		if (consistentWith(negation.get())) {
+			if (notEntailed)
+				*notEntailed = "the assertions about anonymous individuals";
+			return false;
+		}
+	return true;
 }
 
 bool EntailmentChecker::isConsistent() { return consistentWith(nullptr); }

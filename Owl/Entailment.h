@@ -35,6 +35,14 @@ public:
 	// declarations and annotation axioms are entailed trivially
 	bool isEntailed(const Ontology& conclusion, const Axiom& axiom);
 
+	// whether the premise entails every logical axiom of CONCLUSION. The
+	// assertions about anonymous individuals are taken together: each group
+	// of them joined by property assertions is rolled up into one class
+	// expression that some individual must satisfy (a tree; a cycle through
+	// anonymous individuals is not supported). NOT_ENTAILED, when given,
+	// receives a description of what is not entailed.
+	bool entailsAll(const Ontology& conclusion, std::string* notEntailed = nullptr);
+
 	// whether the premise has a model at all
 	bool isConsistent();
 

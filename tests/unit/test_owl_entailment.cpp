@@ -115,6 +115,40 @@ TEST(Entailment, UnreducibleAxiomsSayNotSupported) {
 	}
 }
 
+// assertions about anonymous individuals: existential, checked together
+const Row anonymousRows[] = {
+    {"ClassAssertion(ObjectSomeValuesFrom(:p :B) :a)", "ObjectPropertyAssertion(:p :a _:x) ClassAssertion(:B _:x)", true},
+    {"ObjectPropertyAssertion(:p :a :b)", "ObjectPropertyAssertion(:p :a _:x) ClassAssertion(:B _:x)", false},
+    {"ClassAssertion(ObjectSomeValuesFrom(:p ObjectSomeValuesFrom(:q owl:Thing)) :a)",
+     "ObjectPropertyAssertion(:p :a _:x) ObjectPropertyAssertion(:q _:x _:y)", true},
+    {"ClassAssertion(ObjectSomeValuesFrom(:p ObjectSomeValuesFrom(:q owl:Thing)) :a)",
+     "ObjectPropertyAssertion(:p :a _:x) ObjectPropertyAssertion(:q _:y _:x)", false},
+    {"SubClassOf(owl:Thing ObjectSomeValuesFrom(:p :B))", "ClassAssertion(:B _:x)", true},
+    {"SubClassOf(:A :B)", "ClassAssertion(:B _:x) SubClassOf(:A :B)", false},
+    {"ClassAssertion(DataHasValue(:r \"3\"^^xsd:integer) :a)", "DataPropertyAssertion(:r _:x \"3\"^^xsd:integer)", true},
+};
+
+class AnonymousRow : public ::testing::TestWithParam<Row> {};
+
+TEST_P(AnonymousRow, RolledUpAsWorkedOut) {
+	owl::Ontology premise = read(GetParam().premise, "premise.ofn");
+	owl::Ontology conclusion = read(GetParam().conclusion, "conclusion.ofn");
+	owl::EntailmentChecker checker({&premise});
+	std::string missing;
+	EXPECT_EQ(checker.entailsAll(conclusion, &missing), GetParam().entailed)
+	    << GetParam().premise << "  |=  " << GetParam().conclusion;
+	EXPECT_EQ(missing.empty(), GetParam().entailed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Assertions, AnonymousRow, ::testing::ValuesIn(anonymousRows));
+
+TEST(Entailment, AnonymousCycleIsNotSupported) {
+	owl::Ontology premise = read("SubClassOf(:A :B)", "premise.ofn");
+	owl::Ontology conclusion = read("ObjectPropertyAssertion(:p _:x _:y) ObjectPropertyAssertion(:q _:y _:x)", "c.ofn");
+	owl::EntailmentChecker checker({&premise});
+	EXPECT_THROW(checker.entailsAll(conclusion), owl::EntailmentNotSupported);
+}
+
 TEST(Entailment, Consistency) {
 	owl::Ontology good = read("ClassAssertion(:A :a)", "good.ofn");
 	owl::Ontology bad = read("ClassAssertion(:A :a) SubClassOf(:A owl:Nothing)", "bad.ofn");
