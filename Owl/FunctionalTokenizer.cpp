@@ -1,8 +1,11 @@
 #include "FunctionalTokenizer.h"
 
+#include "IriResolve.h"
+
 #include <cstdio>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace owl {
 
@@ -13,16 +16,20 @@ constexpr size_t kBlockBytes = size_t(1) << 16;
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // characters of keywords, abbreviated IRIs, blank-node labels and numbers
-bool isNameChar(int c) {
-	if (c >= 0x80)
-		return true;
-	if (c <= 0x20 || c == 0x7F)
-		return false;
-	return std::strchr("()<>\"=^@#", c) == nullptr;
-}
+// (a table: the tokenizer asks once per byte)
+struct NameChars {
+	bool table[256] = {};
+	constexpr NameChars() {
+		for (int c = 0x21; c < 256; ++c)
+			table[c] = c != 0x7F;
+		for (char c : std::string_view("()<>\"=^@#"))
+			table[static_cast<unsigned char>(c)] = false;
+	}
+};
+constexpr NameChars kNameChars;
 
-// characters an IRI may not contain, besides controls and space
-bool isIriForbidden(int c) { return c <= 0x20 || std::strchr("<>\"{}|^`\\", c) != nullptr; }
+bool isNameChar(int c) { return c >= 0 && kNameChars.table[c]; }
+
 
 std::string describe(int c) {
 	char text[16];
@@ -120,7 +127,7 @@ void FunctionalTokenizer::readIri(std::string& out) {
 			fail(start, "truncated document: an IRI '<' is never closed by '>'");
 		if (c == '>')
 			break;
-		if (isIriForbidden(c))
+		if (isForbiddenInIri(static_cast<unsigned char>(c)))
 			fail(here(), "malformed IRI: " + describe(c) + " is not allowed in an IRI");
 		if (out.size() >= maxNameBytes)
 			fail(start, "malformed IRI: longer than " + std::to_string(maxNameBytes) + " bytes");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "IriResolve.h"
+
 namespace owl {
 
 // What a constructor does when it closes.
@@ -219,8 +221,19 @@ struct SigToken {
 };
 constexpr uint32_t kMany = UINT32_MAX;
 
-std::vector<SigToken> parseSignature(std::string_view sig) {
-	std::vector<SigToken> tokens;
+// no signature has more than four operand sorts
+struct Signature {
+	SigToken tokens[8];
+	size_t count = 0;
+	size_t size() const { return count; }
+	const SigToken& operator[](size_t i) const { return tokens[i]; }
+	const SigToken* begin() const { return tokens; }
+	const SigToken* end() const { return tokens + count; }
+	void push_back(SigToken t) { tokens[count++] = t; }
+};
+
+Signature parseSignature(std::string_view sig) {
+	Signature tokens;
 	for (size_t i = 0; i < sig.size(); ++i) {
 		SigToken t{sig[i], 1, 1};
 		if (i + 1 < sig.size()) {
@@ -235,7 +248,7 @@ std::vector<SigToken> parseSignature(std::string_view sig) {
 	return tokens;
 }
 
-std::string operandCountText(const std::vector<SigToken>& tokens) {
+std::string operandCountText(const Signature& tokens) {
 	uint32_t min = 0;
 	uint64_t max = 0;
 	for (const SigToken& t : tokens) {
@@ -391,13 +404,34 @@ void StructureBuilder::push(Item item) {
 	items_.push_back(item);
 }
 
+// every IRI the readers hand over is absolute and free of the characters
+// that cannot stand in one, so that the writer's text always reads back
+void StructureBuilder::checkIri(std::string_view iri, SourcePos pos) const {
+	for (char c : iri)
+		if (isForbiddenInIri(static_cast<unsigned char>(c)))
+			fail(pos, "malformed IRI <" + std::string(iri) + ">: character 0x" +
+			              "0123456789ABCDEF"[(static_cast<unsigned char>(c) >> 4)] +
+			              "0123456789ABCDEF"[c & 0xF] + " is not allowed in an IRI");
+	if (!hasScheme(iri))
+		fail(pos, "malformed IRI <" + std::string(iri) + ">: not an absolute IRI (no scheme)");
+}
+
 void StructureBuilder::iri(std::string_view fullIri, SourcePos pos) {
+	checkIri(fullIri, pos);
 	push(Item{ItemTag::Iri, ont_.intern(fullIri), pos});
 }
 
 void StructureBuilder::anonymous(std::string_view label, SourcePos pos) {
 	if (skipping())
 		return;
+	// a blank-node label: "_:" and characters the functional syntax can write back
+	bool wellFormed = label.size() > 2 && label.substr(0, 2) == "_:";
+	for (char c : label.substr(std::min<size_t>(2, label.size())))
+		if (isForbiddenInIri(static_cast<unsigned char>(c)) || c == '(' || c == ')' || c == '=' ||
+		    c == '@' || c == '#')
+			wellFormed = false;
+	if (!wellFormed)
+		fail(pos, "malformed anonymous individual '" + std::string(label) + "'");
 	push(Item{ItemTag::Expr, ont_.entity(EK::AnonymousIndividual, label), pos});
 }
 
@@ -412,6 +446,8 @@ void StructureBuilder::literal(std::string_view lexical, std::string_view dataty
 		dt = lang.empty() ? vocab::xsdString : vocab::plainLiteral;
 	else if (!lang.empty() && dt != vocab::plainLiteral && dt != vocab::langString)
 		fail(pos, "a literal with a language tag cannot have datatype " + std::string(dt));
+	if (!datatype.empty())
+		checkIri(datatype, pos);
 	std::string tag = lowered(lang);
 	if (dt == vocab::plainLiteral && tag.empty()) {
 		// "text@lang"^^rdf:PlainLiteral is "text"@lang; "text@" is "text"
@@ -477,7 +513,7 @@ std::vector<ExprId> StructureBuilder::matchOperands(const Frame& frame, size_t f
 		if (items_[i].tag == ItemTag::Annotation)
 			fail(items_[i].pos, std::string(ctor.name) + ": an annotation after the operands "
 			                                             "(annotations come first)");
-	std::vector<SigToken> tokens = parseSignature(ctor.signature);
+	Signature tokens = parseSignature(ctor.signature);
 	size_t n = end - first;
 	size_t fixed = 0, var = tokens.size();
 	for (size_t t = 0; t < tokens.size(); ++t) {

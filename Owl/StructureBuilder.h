@@ -72,6 +72,7 @@ private:
 		bool sawContent = false;   // Ontology only: an import, annotation or axiom came
 	};
 
+	void checkIri(std::string_view iri, SourcePos pos) const;
 	bool inOntologyBody() const;
 	bool skipping() const;
 	void push(Item item);

@@ -155,6 +155,12 @@ TEST(OwlXmlReader, ErrorsSayWhatAndWhere) {
 	    {"unknown element", xmlDoc("<SubClassOf><Class IRI=\"A\"/><ObjectSomeValueFrom/></SubClassOf>"),
 	     "unknown constructor 'ObjectSomeValueFrom'", 3, 29},
 	    {"element outside the OWL namespace", xmlDoc("<x:Thing xmlns:x=\"urn:x\"/>"), "outside the OWL namespace", 3, 1},
+	    {"relative IRI without a base", "<Ontology " + kOwlNs + ">\n<Declaration><Class IRI=\"A\"/></Declaration></Ontology>",
+	     "malformed IRI <A>: not an absolute IRI", 2, 14},
+	    {"space in an IRI", xmlDoc("<Declaration><Class IRI=\"http://ex.org/a b\"/></Declaration>"),
+	     "malformed IRI <http://ex.org/a b>: character 0x20", 3, 14},
+	    {"malformed nodeID", xmlDoc("<ClassAssertion><Class IRI=\"A\"/><AnonymousIndividual nodeID=\"a b\"/></ClassAssertion>"),
+	     "malformed anonymous individual '_:a b'", 3, 33},
 	    {"entity without IRI", xmlDoc("<Declaration><Class/></Declaration>"), "Class needs an IRI", 3, 14},
 	    {"cardinality missing", xmlDoc("<SubClassOf><Class IRI=\"A\"/><ObjectMinCardinality><ObjectProperty IRI=\"p\"/>"
 	                                   "</ObjectMinCardinality></SubClassOf>"),
