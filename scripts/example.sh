@@ -14,3 +14,7 @@ cd "$run"
 echo
 echo "== Taxonomy of examples/family.lisp (build/example/Taxonomy.log)"
 cat Taxonomy.log
+
+echo
+echo "== Inferred class hierarchy of examples/university.owl (kerrow-owl classify)"
+"$root/build/kerrow-owl" classify --no-progress "$root/examples/university.owl"

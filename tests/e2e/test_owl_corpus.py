@@ -1,0 +1,121 @@
+"""Every ontology of the corpus's owl/ folder loaded and classified by
+kerrow-owl and compared with owl/expected/NAME.tsv (a peer's classification).
+Ontologies with constructs the reasoner cannot express yet run with
+--lenient, for the reason given; where the skipped axioms change the answer,
+or an ontology is too slow for this test today, it is listed as waiting, with
+the reason, and printed. KERROW_CORPUS_ALL=1 runs the waiting ones too."""
+import concurrent.futures
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from kerrow_e2e import parse_args  # noqa: E402
+
+# seconds per ontology; sanitizer builds (ASAN_OPTIONS set by the test command) run slower
+TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
+
+# name -> why it runs with --lenient
+LENIENT = {
+    "btl2": "owl:topObjectProperty in property axioms (issue 14)",
+    "conference": "xsd:date and xsd:dateTime ranges (issue 13)",
+    "family-owl11": "datatype definitions and user datatypes (issue 13)",
+    "koala": "xsd:boolean values (issue 13)",
+    "owl2-primer": "datatype definitions (issue 13) and a key (issue 14)",
+    "sio": "xsd:boolean, xsd:duration and other datatypes (issue 13)",
+    "sumo": "a datatype of its own (SUMO.owl#NonnegativeRealNumber) as a range (issue 13)",
+}
+
+# name -> (issue, reason): printed, not compared unless KERROW_CORPUS_ALL=1
+WAITING = {
+    "koala": (13, "the skipped xsd:boolean restrictions make Koala and Quokka unsatisfiable: "
+                  "the peer's answer is the right one"),
+    "family-owl11": (13, "the skipped datatype definitions (ages as integer ranges) place Adult, Child, "
+                         "Senior, Teen and Teenager under Person: the peer's answer is the right one"),
+    "bfo-1.1": (11, "no classification within 150 s in Release on 2026-12-21"),
+    "emap": (11, "38 s in Release on 2026-12-21, too slow for this test"),
+    "not-galen": (11, "memory grows past 8 GB before classification ends (2026-12-21)"),
+}
+
+
+def kerrow_owl(args):
+    return os.path.join(os.path.dirname(os.path.abspath(args.kerrow)), "kerrow-owl")
+
+
+def classify(binary, path, lenient, out):
+    cmd = [binary, "classify", "--format", "tsv", "--no-progress", "-o", out, path]
+    if lenient:
+        cmd.insert(2, "--lenient")
+    try:
+        p = subprocess.run(cmd, capture_output=True, text=True, errors="replace", timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return f"no answer within {TIMEOUT}s"
+    if p.returncode != 0:
+        return f"exit {p.returncode}: {p.stderr.strip()[:400]}"
+    return None
+
+
+def compare(out, expected):
+    with open(out) as f:
+        ours = set(f.read().splitlines())
+    with open(expected) as f:
+        theirs = set(f.read().splitlines())
+    missing = sorted(theirs - ours)
+    extra = sorted(ours - theirs)
+    if not missing and not extra:
+        return None
+    lines = [f"  missing: {line}" for line in missing[:10]] + [f"  extra:   {line}" for line in extra[:10]]
+    return f"{len(missing)} lines missing, {len(extra)} extra\n" + "\n".join(lines)
+
+
+def main():
+    args = parse_args()
+    folder = os.path.join(args.corpus, "owl")
+    if not os.path.isdir(folder):
+        print(f"SKIP: no OWL corpus at {folder}")
+        return 0
+    binary = kerrow_owl(args)
+    run_all = os.environ.get("KERROW_CORPUS_ALL") == "1"
+    names = sorted({os.path.splitext(f)[0]: f for f in os.listdir(folder)
+                    if os.path.splitext(f)[1] in (".owl", ".ofn", ".owx")}.items())
+    if args.only:
+        names = [(n, f) for n, f in names if n in args.only]
+
+    failures, passed = [], 0
+    with tempfile.TemporaryDirectory(prefix="kerrow-owl-corpus-") as work:
+        def one(item):
+            name, file = item
+            if name in WAITING and not run_all:
+                return name, "waiting"
+            out = os.path.join(work, name + ".tsv")
+            problem = classify(binary, os.path.join(folder, file), name in LENIENT, out)
+            expected = os.path.join(folder, "expected", name + ".tsv")
+            if problem is None and os.path.exists(expected):
+                problem = compare(out, expected)
+            return name, problem
+
+        with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 2)) as pool:
+            for name, problem in pool.map(one, names):
+                if problem == "waiting":
+                    continue
+                if problem is None:
+                    passed += 1
+                    note = "" if os.path.exists(os.path.join(folder, "expected", name + ".tsv")) else \
+                        " (classified; no expected hierarchy to compare with)"
+                    print(f"ok {name}{' --lenient: ' + LENIENT[name] if name in LENIENT else ''}{note}")
+                elif name in WAITING:
+                    print(f"still waiting {name}: {problem.splitlines()[0]}")
+                else:
+                    failures.append(f"{name}: {problem}")
+
+    for name, (issue, reason) in sorted(WAITING.items()):
+        print(f"WAITING (issue {issue}): {name}: {reason}")
+    for failure in failures:
+        print(f"FAIL {failure}")
+    print(f"{passed} ontologies agree, {len(failures)} disagree, {len(WAITING)} waiting")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
