@@ -13,8 +13,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kerrow_e2e import parse_args  # noqa: E402
 
 SYNTAXES = ("ofn", "rdf", "owx")
-# seconds per run; sanitizer builds (ASAN_OPTIONS set by the test command) run slower
-TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1) of kerrow-owl
+# seconds per run of kerrow-owl; sanitizer builds (ASAN_OPTIONS set by the test command) run slower
+TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
 
 # case id -> (issue, reason): visibly waiting, not run as a failure
 WAITING = {
