@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "FunctionalWriter.h"
 #include "OwlReader.h"
 #include "owl_canonical.h"
 
@@ -550,4 +551,57 @@ TEST(OwlRdfCorpus, ConformanceDocumentsLoad) {
 			++read;
 		}
 	EXPECT_GT(read, 100u);
+}
+
+// where a conformance case gives a premise or conclusion both in RDF/XML and
+// in the functional syntax, both readers read the same logical axioms
+TEST(OwlRdfCorpus, RdfAndFunctionalDocumentsAgree) {
+	if (!fs::exists(corpus / "w3c"))
+		GTEST_SKIP() << "corpus absent: " << corpus / "w3c";
+	// the cases whose two documents do not say the same thing, and why
+	const std::map<std::string, const char*> differing = {
+	    {"New-Feature-ObjectPropertyChain-001/conclusion",
+	     "the RDF/XML document does not declare hasAunt, so its one triple is an annotation (as the OWL API "
+	     "reads it too); the functional document declares the property"},
+	    {"FS2RDF-no-builtin-prefixes-ar/premise",
+	     "the RDF/XML document states the equalities pairwise with owl:sameAs, the functional one as one "
+	     "five-individual SameIndividual"},
+	    {"New-Feature-Rational-002/premise", "the RDF/XML document's list is broken (see ConformanceDocumentsLoad)"},
+	};
+	auto canonical = [](const fs::path& file, bool rdf) {
+		std::ifstream in(file, std::ios::binary);
+		Ontology ont;
+		if (rdf)
+			readRdf(in, Syntax::RdfXml, file.string(), "file://" + file.string(), ont);
+		else
+			readFunctional(in, file.string(), ont);
+		std::vector<std::string> lines = canonicalLogicalAxioms(ont);
+		return std::set<std::string>(lines.begin(), lines.end());
+	};
+	size_t compared = 0;
+	for (const auto& dir : fs::directory_iterator(corpus / "w3c"))
+		for (const char* part : {"premise", "conclusion"}) {
+			fs::path rdf = dir.path() / (std::string(part) + ".rdf");
+			fs::path functional = dir.path() / (std::string(part) + ".ofn");
+			if (!fs::exists(rdf) || !fs::exists(functional))
+				continue;
+			const std::string id = dir.path().filename().string() + "/" + part;
+			SCOPED_TRACE(id);
+			std::set<std::string> fromFunctional;
+			ASSERT_NO_THROW(fromFunctional = canonical(functional, false));
+			std::set<std::string> fromRdf;
+			bool read = true;
+			try {
+				fromRdf = canonical(rdf, true);
+			} catch (const ReadError& e) {
+				read = false;
+				EXPECT_TRUE(differing.count(id)) << e.what();
+			}
+			if (differing.count(id))
+				EXPECT_TRUE(!read || fromRdf != fromFunctional) << "now agrees: " << differing.at(id);
+			else
+				EXPECT_EQ(joinedLines(fromRdf), joinedLines(fromFunctional));
+			++compared;
+		}
+	EXPECT_GE(compared, 20u);
 }
