@@ -293,7 +293,9 @@ public:
 		classifyKB();
 		if (setUpCache(C, csClassified))
 			return true;
-		return !actor.apply(*cachedVertex);
+		// a vertex without a named member is an empty group, not a failure
+		actor.apply(*cachedVertex);
+		return false;
 	}
 
 	template <class Actor>

@@ -82,6 +82,7 @@ void TBox::Preprocess()
 
 	replaceAllSynonyms();
 	preprocessRelated();
+	breakNegativeDefinitionCycles();
 	ConvertAxioms();
 	transformToldCycles();
 	if (usePrecompletion)

@@ -213,6 +213,9 @@ protected:
 	/// rewrites synonym names in T in place; whether anything changed
 	bool replaceSynonymsFromTree(DLTree* t);
 	void preprocessRelated();
+	/// defined concepts whose definition reaches themselves through a negation
+	/// become primitive, the other half of the definition a general axiom
+	void breakNegativeDefinitionCycles();
 	void ConvertAxioms();
 	void transformToldCycles();
 	/// the concept where a told cycle through P was entered, or null

@@ -396,6 +396,10 @@ TreePtr DLLispParser::processConceptTree()
 		const Token keyword = krssDialect ? scanner.getKrssNameKeyword() : scanner.getNameKeyword();
 		if (keyword == ID)
 			return getConcept();
+		// the universal role is a role: as a concept it would reach the DAG
+		// builder as a leaf no concept rule knows
+		if (keyword == UROLE)
+			parseError("the universal role *UROLE* cannot stand as a concept");
 		NextLex();
 		return TreePtr(new DLTree(TLexeme(keyword)));
 	}

@@ -573,6 +573,26 @@ TEST(Kernel, TaxonomyWalks)
 	EXPECT_EQ(equivalents.names, (std::set<std::string>{ "B", "B2" }));
 }
 
+// The equivalents of a complex class: its named equivalents, or an empty
+// group when it has none (not a failure).
+TEST(Kernel, EquivalentsOfComplexClasses)
+{
+	auto kernel = load("(implies A B)(equal_c B2 B)(implies B C)(implies D C)");
+	struct Case { TreePtr query; std::set<std::string> expected; };
+	Case cases[] = {
+		{ TreePtr(ReasoningKernel::SimpleExpression(AND, name(*kernel, "B").release(), name(*kernel, "C").release())),
+		  { "B", "B2" } },
+		{ TreePtr(ReasoningKernel::SimpleExpression(AND, name(*kernel, "A").release(), name(*kernel, "D").release())),
+		  {} },
+	};
+	for (Case& c : cases)
+	{
+		NameCollector equivalents;
+		EXPECT_FALSE(kernel->getEquivalents(c.query.get(), equivalents)) << printed(c.query.get());
+		EXPECT_EQ(equivalents.names, c.expected) << printed(c.query.get());
+	}
+}
+
 // The instance and type walks report the query's own vertex too (the
 // collector decides which of its entries count); the other walks do not.
 TEST(Kernel, InstanceAndTypeWalksStartAtTheQueryVertex)
