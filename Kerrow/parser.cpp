@@ -423,7 +423,7 @@ TreePtr DLLispParser::processComplexConceptTree()
 	if (scanner.isKeywordAnyCase("exactly"))
 	{
 		NextLex();
-		const unsigned n = parseCardinality();
+		const unsigned n = parseCardinality("exactly");
 		return parseRestriction(GE, n, true);
 	}
 	const Token t = scanner.getExpressionKeyword();
@@ -446,7 +446,7 @@ TreePtr DLLispParser::processComplexConceptTree()
 	case GE:
 	case LE:
 	{
-		const unsigned n = parseCardinality();
+		const unsigned n = parseCardinality(t == GE ? "at-least" : "at-most");
 		return parseRestriction(t, n);
 	}
 	case REFLEXIVE:
@@ -505,8 +505,9 @@ TreePtr DLLispParser::parseRestriction(Token t, unsigned n, bool exactly)
 }
 
 // a decimal number in the manner of atol: optional sign, digits up to the
-// first non-digit, 0 for a text that is no number
-unsigned DLLispParser::parseCardinality()
+// first non-digit, 0 for a text that is no number. Cardinalities stop at
+// 2^31 - 1, the largest that OWL tools write and the kernel reasons with.
+unsigned DLLispParser::parseCardinality(const char* restriction)
 {
 	requireName();
 	const std::string& text = scanner.getText();
@@ -520,8 +521,9 @@ unsigned DLLispParser::parseCardinality()
 	for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
 	{
 		value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-		if (value > UINT_MAX)
-			parseError("cardinality is too large");
+		if (value > maxCardinality)
+			parseError("cardinality " + text + " of " + restriction + " is larger than "
+					   + std::to_string(maxCardinality));
 	}
 	if (negative && value != 0)
 		parseError("negative cardinality in number restriction");
