@@ -115,7 +115,14 @@ private:
 	bool initOptions();
 	void resetCache();
 	/// after a tell reaches the knowledge base
-	void setChanged() { kbChanged = true; }
+	/// every tell starts here: after preparation the prepared state would no
+	/// longer match what was told, so the tell is refused (EKerrowLateTell)
+	void setChanged()
+	{
+		if (kbStatus != ksLoading)
+			throw EKerrowLateTell();
+		kbChanged = true;
+	}
 	/// the role entry an expression stands for, or null
 	static TRole* getRole(const DLTree* R) { return resolveRole(R); }
 

@@ -2,6 +2,8 @@
 // tells with bad arguments, the boolean asks and the taxonomy walks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <set>
 #include <sstream>
@@ -286,8 +288,9 @@ TEST(Kernel, FunctionalIsSetOnce)
 	// already functional or not, an unresolvable role leaves the flag alone
 	EXPECT_TRUE(kernel->setFunctional(name(*kernel, "A").get()));
 	EXPECT_FALSE(kernel->isKBChanged());
-	EXPECT_FALSE(kernel->setFunctional(R.get()));
-	EXPECT_TRUE(kernel->isKBChanged());
+	// making a role functional now would change the prepared knowledge base
+	EXPECT_THROW(kernel->setFunctional(R.get()), EKerrowLateTell);
+	EXPECT_FALSE(kernel->isKBChanged());
 }
 
 // ---------------------------------------------------------------- status machine
@@ -408,31 +411,67 @@ TEST(Kernel, QueryCacheSetsUpAQueryOnce)
 	EXPECT_FALSE(kernel->getTBox()->getDefConcept()->getFlag(mark));
 }
 
-TEST(Kernel, NewQueriesFailAfterLateTells)
+// A tell after preparation is refused, so every ask, named or complex,
+// answers from exactly the axioms accepted; a cleared kernel takes new ones.
+TEST(Kernel, LateTellsAreRefusedAndClearingStartsAnew)
 {
-	auto kernel = load("(implies A B)(implies A C)");
-	TreePtr cached(ReasoningKernel::SimpleExpression(AND, name(*kernel, "B").release(), name(*kernel, "C").release()));
-	EXPECT_EQ(parentsOf(*kernel, cached.get()), (std::set<std::string>{ "B", "C" }));
+	const char* kb = "(implies A B)(implies C D)(instance i C)(defprimrole R)";
+	struct Ask
+	{
+		const char* name;
+		std::function<std::string(ReasoningKernel&)> answer;
+	};
+	auto setOf = [](const std::set<std::string>& names) {
+		std::string out;
+		for (const std::string& n : names)
+			out += n + " ";
+		return out;
+	};
+	const Ask asks[] = {
+		{ "subsumption of names", [](ReasoningKernel& k) {
+			bool r = false;
+			EXPECT_FALSE(k.isSubsumedBy(name(k, "C").get(), name(k, "B").get(), r));
+			return std::string(r ? "yes" : "no"); } },
+		{ "satisfiability of a complex class", [](ReasoningKernel& k) {
+			TreePtr q(ReasoningKernel::SimpleExpression(AND, name(k, "C").release(),
+				createSNFNot(name(k, "B").release())));
+			bool r = false;
+			EXPECT_FALSE(k.isSatisfiable(q.get(), r));
+			return std::string(r ? "yes" : "no"); } },
+		{ "parents of a name", [&](ReasoningKernel& k) { TreePtr C = name(k, "C"); return setOf(parentsOf(k, C.get())); } },
+		{ "parents of a complex class", [&](ReasoningKernel& k) {
+			TreePtr q(ReasoningKernel::SimpleExpression(AND, name(k, "C").release(), name(k, "D").release()));
+			return setOf(parentsOf(k, q.get())); } },
+		{ "all types of an individual", [&](ReasoningKernel& k) {
+			NameCollector types;
+			TreePtr i = individual(k, "i");
+			EXPECT_FALSE(k.getTypes(i.get(), types));
+			return setOf(types.names); } },
+		{ "instances of a class", [&](ReasoningKernel& k) {
+			NameCollector instances;
+			TreePtr B = name(k, "B");
+			EXPECT_FALSE(k.getInstances(B.get(), instances));
+			return setOf(instances.names); } },
+	};
+	for (const Ask& ask : asks)
+	{
+		auto kernel = load(kb);
+		const std::string before = ask.answer(*kernel);
+		EXPECT_THROW(kernel->impliesConcepts(name(*kernel, "C").release(), name(*kernel, "B").release()),
+					 EKerrowLateTell) << ask.name;
+		EXPECT_THROW(kernel->setTransitive(roleName(*kernel, "R").get()), EKerrowLateTell) << ask.name;
+		EXPECT_FALSE(kernel->isKBChanged()) << ask.name;
+		EXPECT_EQ(ask.answer(*kernel), before) << ask.name;
 
-	EXPECT_FALSE(kernel->impliesConcepts(name(*kernel, "A").release(), name(*kernel, "B").release()));
-	EXPECT_TRUE(kernel->isKBChanged());
-
-	NameCollector again;
-	EXPECT_FALSE(kernel->getParents(cached.get(), again));
-	EXPECT_EQ(again.names, (std::set<std::string>{ "B", "C" }));
-
-	TreePtr fresh(ReasoningKernel::SimpleExpression(AND, name(*kernel, "A").release(), name(*kernel, "C").release()));
-	NameCollector refused;
-	EXPECT_TRUE(kernel->getParents(fresh.get(), refused));
-	EXPECT_TRUE(refused.names.empty());
-
-	// the refusal emptied the cache; the old query is worked out again
-	bool satisfiable = false;
-	EXPECT_FALSE(kernel->isSatisfiable(cached.get(), satisfiable));
-	EXPECT_TRUE(satisfiable);
-	NameCollector third;
-	EXPECT_FALSE(kernel->getParents(cached.get(), third));
-	EXPECT_EQ(third.names, (std::set<std::string>{ "B", "C" }));
+		// cleared, the same axioms and the late one: the answer follows them
+		ASSERT_FALSE(kernel->clearKB());
+		std::istringstream in(std::string(kb) + "(implies C B)");
+		DLLispParser(&in, kernel.get()).Parse();
+		const std::string after = ask.answer(*kernel);
+		EXPECT_NE(after, before) << ask.name;
+		auto fresh = load(std::string(kb) + "(implies C B)");
+		EXPECT_EQ(after, ask.answer(*fresh)) << ask.name;
+	}
 }
 
 // ---------------------------------------------------------------- boolean asks
