@@ -408,6 +408,7 @@ public:
 	// ---- dumps: Kernel/dumpTBox.cpp
 	void dump(dumpInterface* dump) const;
 	void dumpConcept(dumpInterface* dump, const TConcept* p) const;
+	void dumpIndividual(dumpInterface* dump, const TIndividual* p) const;
 	void dumpRole(dumpInterface* dump, const TRole* p) const;
 	void dumpExpression(dumpInterface* dump, DagIndex p) const;
 	void unabsorbed(std::ostream& o) const;
