@@ -101,6 +101,13 @@ void DLLispParser::parseCommand()
 	case RELATED:
 		parseRelated();
 		return;
+	case RELATED_NOT:
+		parseRelatedNot();
+		return;
+	case VALUE:
+	case VALUE_NOT:
+		parseValue(command == VALUE_NOT);
+		return;
 	default:
 		parseError("Unrecognised command");
 	}
@@ -246,6 +253,36 @@ void DLLispParser::parseRelated()
 	MustBe(RBRACKET);
 	if (pKernel->relatedTo(I.get(), R.get(), J.get()))
 		parseError("Unsupported feature -- relatedTo");
+	closeCommand();
+}
+
+// (related-not I R J): I is not related to J by R
+void DLLispParser::parseRelatedNot()
+{
+	TreePtr I = getSingleton();
+	TreePtr R = getRoleExpression(false);
+	MustBe(ID);
+	TreePtr J = getSingleton();
+	MustBe(RBRACKET);
+	if (pKernel->relatedToNot(I.get(), R.release(), J.release()))
+		parseError("Unsupported feature -- relatedToNot");
+	closeCommand();
+}
+
+// (value I A V) and (value-not I A V): I has, or has not, the data value V
+// for the data role A
+void DLLispParser::parseValue(bool negated)
+{
+	TreePtr I = getSingleton();
+	TreePtr A = getDataRole();
+	TreePtr V = processConceptTree();
+	MustBe(RBRACKET);
+	if (V == nullptr || V->Element().getToken() != DATAEXPR)
+		parseError("data value expected in value assertion");
+	const bool failed = negated ? pKernel->valueOfNot(I.get(), A.release(), V.release())
+								: pKernel->valueOf(I.get(), A.release(), V.release());
+	if (failed)
+		parseError(negated ? "Unsupported feature -- valueOfNot" : "Unsupported feature -- valueOf");
 	closeCommand();
 }
 

@@ -102,6 +102,8 @@ private:
 	void parseRoleConceptCommand(Token command);
 	void parseInstance();
 	void parseRelated();
+	void parseRelatedNot();
+	void parseValue(bool negated);
 	void parseDisjointPrimitiveConcept();
 	void tellDisjointGroups();
 	/// reads the closing bracket of a command

@@ -368,6 +368,7 @@ TEST(Parser, SyntaxErrorsWithTheirLines)
 		{ "(implies A\n(at-least 2147483648 R C))", 2, "cardinality 2147483648 of at-least is larger than 2147483647" },
 		{ "(implies A (exactly 99999999999999999999 R))", 1,
 		  "cardinality 99999999999999999999 of exactly is larger than 2147483647" },
+		{ "(defdatarole age)\n(value a age B)", 2, "data value expected in value assertion" },
 		// the universal role is no concept
 		{ "(implies A\n(and B *UROLE*))", 2, "the universal role *UROLE* cannot stand as a concept" },
 		{ "(implies *UROLE* A)", 1, "the universal role *UROLE* cannot stand as a concept" },
