@@ -213,6 +213,10 @@ protected:
 	/// rewrites synonym names in T in place; whether anything changed
 	bool replaceSynonymsFromTree(DLTree* t);
 	void preprocessRelated();
+	/// whether a restriction names the universal role
+	bool usesUniversalRole() const;
+	/// the stand-in of the universal role, and what it needs, when it is used
+	void setUpUniversalRole();
 	/// defined concepts whose definition reaches themselves through a negation
 	/// become primitive, the other half of the definition a general axiom
 	void breakNegativeDefinitionCycles();

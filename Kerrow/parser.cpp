@@ -534,6 +534,8 @@ TreePtr DLLispParser::parseNAry(Token t)
 TreePtr DLLispParser::parseRestriction(Token t, unsigned n, bool exactly)
 {
 	TreePtr R = getRoleExpression(false);
+	if ((t == GE || t == LE || exactly) && isUniversalRole(R.get()))
+		parseError("number restrictions over the universal role are not supported");
 	TreePtr C = curToken == RBRACKET ? TreePtr(ReasoningKernel::Top()) : processConceptTree();
 	MustBeM(RBRACKET);
 	if (exactly)
@@ -732,6 +734,11 @@ TreePtr DLLispParser::getSingleton()
 TreePtr DLLispParser::getRole()
 {
 	requireName();
+	if (curToken == ID && scanner.getNameKeyword() == UROLE)
+	{
+		NextLex();
+		return TreePtr(new DLTree(TLexeme(UROLE)));
+	}
 	TreePtr result;
 	try
 	{

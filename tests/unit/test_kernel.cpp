@@ -256,9 +256,7 @@ TEST(Kernel, UniversalRoleInTells)
 	EXPECT_FALSE(kernel->relatedTo(i.get(), U.get(), j.get()));
 	EXPECT_TRUE(kernel->getTBox()->getRelatedIndividuals().empty());
 	EXPECT_TRUE(kernel->relatedTo(A.get(), U.get(), j.get()));
-	// and so its negation is a contradiction, not a no-op
-	EXPECT_TRUE(kernel->relatedToNot(i.get(), universalRole().release(), individual(*kernel, "j").release()));
-	EXPECT_EQ(kernel->getTBox()->getIndividuals().get("i")->getDescription(), nullptr);
+	// and so its negation is a contradiction (shown in its own kernel below)
 
 	bool satisfiable = false;
 	TreePtr top(ReasoningKernel::Top());
@@ -267,6 +265,16 @@ TEST(Kernel, UniversalRoleInTells)
 	EXPECT_FALSE(kernel->setSymmetric(U.get()));
 	EXPECT_FALSE(kernel->isKBChanged());	// recorded nothing
 	EXPECT_TRUE(kernel->setAntiSymmetric(U.get()));
+}
+
+TEST(Kernel, NegatedUniversalRoleAssertionHasNoModel)
+{
+	auto kernel = load("(defindividual i)(defindividual j)");
+	TreePtr i = individual(*kernel, "i");
+	EXPECT_FALSE(kernel->relatedToNot(i.get(), universalRole().release(), individual(*kernel, "j").release()));
+	bool answer = false;
+	TreePtr top(ReasoningKernel::Top());
+	EXPECT_THROW(kernel->isSatisfiable(top.get(), answer), InconsistentKB);
 }
 
 TEST(Kernel, RelatedToNotOfARoleRecordsAUniversalRestriction)

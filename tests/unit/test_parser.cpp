@@ -369,6 +369,7 @@ TEST(Parser, SyntaxErrorsWithTheirLines)
 		{ "(implies A (exactly 99999999999999999999 R))", 1,
 		  "cardinality 99999999999999999999 of exactly is larger than 2147483647" },
 		{ "(defdatarole age)\n(value a age B)", 2, "data value expected in value assertion" },
+		{ "(implies A\n(at-most 1 *UROLE* B))", 2, "number restrictions over the universal role are not supported" },
 		// the universal role is no concept
 		{ "(implies A\n(and B *UROLE*))", 2, "the universal role *UROLE* cannot stand as a concept" },
 		{ "(implies *UROLE* A)", 1, "the universal role *UROLE* cannot stand as a concept" },
