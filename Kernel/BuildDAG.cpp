@@ -149,6 +149,8 @@ DagIndex TBox::addDataExprToHeap(TDataEntry* p)
 
 TRole* TBox::role2dag(const DLTree* t) const
 {
+	if (isUniversalRole(t))
+		return roleMaster.universalForReasoning()->resolve();
 	TRole* R = resolveRole(t);
 	return R ? R->resolve() : nullptr;
 }
@@ -230,6 +232,8 @@ DagIndex TBox::tree2dag(const DLTree* t)
 				tasks.push_back({tkVisit, node->Right(), nullptr});
 				break;
 			case LE:
+				if (isUniversalRole(node->Left()))
+					throw EKerrow("number restrictions over the universal role are not supported");
 				tasks.push_back({tkAtMost, node, nullptr});
 				tasks.push_back({tkVisit, node->Right(), nullptr});
 				break;
@@ -239,7 +243,11 @@ DagIndex TBox::tree2dag(const DLTree* t)
 				tasks.push_back({tkAndStep, node, nullptr});
 				break;
 			case REFLEXIVE:
-				results.push_back(-dag.add(new DLVertex(dtIrreflexive, role2dag(node->Left()))));
+				// every element is related to itself by the universal role
+				if (isUniversalRole(node->Left()))
+					results.push_back(dagTop);
+				else
+					results.push_back(-dag.add(new DLVertex(dtIrreflexive, role2dag(node->Left()))));
 				break;
 			case DATAEXPR:
 				results.push_back(addDataExprToHeap(static_cast<TDataEntry*>(node->Element().getNE())));

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "AtomicFile.h"
 #include "DLConceptTaxonomy.h"
 #include "dlTBox.h"
 #include "procTimer.h"
@@ -114,8 +115,10 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 	{
 		timer.stop();
 		std::cerr << " done in " << static_cast<float>(timer) << " seconds\n";
-		std::ofstream log("Taxonomy.log");
-		pTax->print(log);
+		// complete or absent: a failed write is an error, not a lost taxonomy
+		AtomicFile log("Taxonomy.log");
+		pTax->print(log.stream());
+		log.commit();
 	}
 }
 

@@ -181,6 +181,14 @@ tacticUsage DlSatTester::commonTacticBodySomeSelf(const TRole* R)
 tacticUsage DlSatTester::checkDisjointRoleClash(DlCompletionTree* from, DlCompletionTree* to, const TRole* R,
 	const depSet_bdd& dep)
 {
+	// a loop of R is a loop of R's inverse as well, and that second arc does
+	// not exist yet: an asymmetric R (disjoint with its inverse), or an R
+	// whose inverse lies below a role disjoint with R, cannot loop
+	if (from == to && (R->isDisjoint(R->inverse()) || R->isDisjoint(R)))
+	{
+		CWDArray::clashSet = dep;
+		return utClash;
+	}
 	for (DlCompletionTreeArc* arc : from->getParents())
 		if (checkDisjointRoleClash(arc, to, R, dep))
 			return utClash;

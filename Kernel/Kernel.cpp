@@ -465,8 +465,11 @@ bool ReasoningKernel::relatedToNot(const DLTree* I, DLTree* R, DLTree* J)
 	setChanged();
 	if (!isIndividualLeaf(I) || !isIndividualLeaf(J))
 		return true;
-	// not U(a,b) contradicts the universal role, which relates everything
-	if (isUniversalRole(R) || getRole(R) == nullptr)
+	// not U(a,b) contradicts the universal role, which relates everything:
+	// the knowledge base has no model
+	if (isUniversalRole(R))
+		return instanceOf(I, createBottom());
+	if (getRole(R) == nullptr)
 		return true;
 	return instanceOf(I, createSNFForall(role.release(), createSNFNot(target.release())));
 }

@@ -119,7 +119,14 @@ private:
 	bool initOptions();
 	void resetCache();
 	/// after a tell reaches the knowledge base
-	void setChanged() { kbChanged = true; }
+	/// every tell starts here: after preparation the prepared state would no
+	/// longer match what was told, so the tell is refused (EKerrowLateTell)
+	void setChanged()
+	{
+		if (kbStatus != ksLoading)
+			throw EKerrowLateTell();
+		kbChanged = true;
+	}
 	/// the role entry an expression stands for, or null
 	static TRole* getRole(const DLTree* R) { return resolveRole(R); }
 
@@ -297,7 +304,9 @@ public:
 		classifyKB();
 		if (setUpCache(C, csClassified))
 			return true;
-		return !actor.apply(*cachedVertex);
+		// a vertex without a named member is an empty group, not a failure
+		actor.apply(*cachedVertex);
+		return false;
 	}
 
 	template <class Actor>

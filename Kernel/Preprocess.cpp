@@ -73,6 +73,7 @@ void TBox::Preprocess()
 		std::cerr << "\nConstructing DAG...";
 	timer.start();
 
+	setUpUniversalRole();
 	roleMaster.initAncDesc();
 	if (verboseOutput)
 	{
@@ -82,6 +83,7 @@ void TBox::Preprocess()
 
 	replaceAllSynonyms();
 	preprocessRelated();
+	breakNegativeDefinitionCycles();
 	ConvertAxioms();
 	transformToldCycles();
 	if (usePrecompletion)

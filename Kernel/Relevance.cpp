@@ -427,7 +427,9 @@ static void markRelevant(TBox& tbox, const DLDag& dag, unsigned label, LogicFeat
 				continue;
 			R->setRelevant(label);
 			if (features != nullptr)
-				features->fillRoleData(R, R->inverse()->isRelevant(label));
+				// a symmetric role is its own inverse: its arcs are walked both ways
+				features->fillRoleData(R, R->inverse()->isRelevant(label)
+											  || R->inverse()->resolve() == R->resolve());
 			for (auto a = R->getAncestor().rbegin(); a != R->getAncestor().rend(); ++a)
 				stack.push_back({ dagNoVertex, nullptr, *a });
 			if (isValid(R->inverse()->getBPDomain()))

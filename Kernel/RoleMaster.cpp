@@ -201,6 +201,40 @@ void RoleMaster::classifyRoles()
 			roleTaxonomy->classifyEntry(R);
 }
 
+TRole* RoleMaster::ensureUniversalForReasoning()
+{
+	if (reasoningUniversal != nullptr)
+		return reasoningUniversal;
+	// the name cannot be written as a role in the Lisp syntax (there it is
+	// the keyword of the universal role) nor be an IRI
+	TRole* U = ensureRoleName("*UROLE*");
+	U->setSystem();
+	U->inverse()->setSystem();
+	// symmetric (its own inverse), transitive and reflexive: on any
+	// connected part of a model, a super-role of every role with these
+	// properties is the total relation
+	addRoleParent(U, U->inverse());
+	U->setBothTransitive();
+	U->setBothReflexive();
+	reasoningUniversal = U;
+	return U;
+}
+
+void RoleMaster::placeUniversalForReasoning()
+{
+	if (reasoningUniversal == nullptr)
+		return;
+	TRole* U = reasoningUniversal->resolve();
+	for (TRole* R : *this)
+		if (!R->isSynonym() && !R->isDataRole() && R->resolve() != U)
+		{
+			R->addHiddenAncestor(U);
+			// one step of U' may be an arc of any role; U' is transitive, so
+			// paths of sub-roles and chains need nothing more
+			U->addTrivialTransition(R);
+		}
+}
+
 void RoleMaster::completeAutomata()
 {
 	for (TRole* R : *this)
@@ -243,6 +277,7 @@ void RoleMaster::initAncDesc()
 	for (TRole* R : *this)
 		if (!R->isSynonym())
 			R->initADbyTaxonomy(size());
+	placeUniversalForReasoning();
 
 	completeAutomata();
 	roleTaxonomy->finalise();

@@ -35,6 +35,9 @@ protected:
 	/// bottom of the role taxonomy
 	TRole emptyRole;
 	/// top of the role taxonomy
+	/// see universalForReasoning: a transitive, symmetric role above every
+	/// object role, kept out of the role taxonomy
+	TRole* reasoningUniversal = nullptr;
 	TRole universalRole;
 	/// the named roles (owners of the roles, which own their inverses)
 	TNameSet<TRole> roleNames;
@@ -55,6 +58,8 @@ protected:
 	void resolveSynonyms();
 	void classifyRoles();
 	void completeAutomata();
+	/// puts the universal role of reasoning above every object role
+	void placeUniversalForReasoning();
 	void initDisjointness();
 
 public:
@@ -78,6 +83,11 @@ public:
 	bool addRoleParent(const DLTree* tree, TRole* S);
 	/// R and S are equivalent: a told cycle resolved in preprocessing
 	bool addRoleSynonym(TRole* R, TRole* S);
+
+	/// the role that stands for the universal role in restrictions: created
+	/// on first use, before the hierarchy is built; null until then
+	TRole* universalForReasoning() const { return reasoningUniversal; }
+	TRole* ensureUniversalForReasoning();
 	void addDisjointRoles(TRole* R, TRole* S) { disjointFirst.push_back(R); disjointSecond.push_back(S); }
 	bool hasDisjointRoles() const { return !disjointFirst.empty(); }
 

@@ -1,7 +1,10 @@
 #include "configure.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -56,7 +59,8 @@ bool isCommentLine(const std::string& s)
 
 bool isSectionHeader(const std::string& s)
 {
-	return s.size() >= 2 && s.front() == '[' && s.back() == ']';
+	const size_t end = trimmedEnd(s, 0, s.size());
+	return end >= 2 && s.front() == '[' && s[end - 1] == ']';
 }
 
 bool splitKeyLine(const std::string& s, std::string& name, std::string& value)
@@ -83,8 +87,10 @@ Configuration::ReadState Configuration::readLine(std::istream& in)
 	// would lose, say, the knowledge-base name at the end of the file
 	while (std::getline(in, line))
 	{
-		if (line.size() > maxLineLength)
-			return rsTooLong;
+		++lineNumber;
+		// files written on Windows end their lines with CR LF
+		if (!line.empty() && line.back() == '\r')
+			line.pop_back();
 		if (!isCommentLine(line))
 			return rsLine;
 	}
@@ -93,7 +99,7 @@ Configuration::ReadState Configuration::readLine(std::istream& in)
 
 void Configuration::enterSection()
 {
-	const std::string name = line.substr(1, line.size() - 2);
+	const std::string name = line.substr(1, trimmedEnd(line, 0, line.size()) - 2);
 	for (auto& s : sections)
 		if (s->name == name)
 		{
@@ -108,35 +114,53 @@ void Configuration::enterSection()
 int Configuration::Load(const std::string& name)
 {
 	isLoaded = false;
-	std::ifstream in(name);
+	std::error_code ec;
+	if (std::filesystem::is_directory(name, ec))
+		return failAt(lrCannotOpen, "it is a directory");
+	std::ifstream in(name, std::ios::binary);
 	if (!in)
-		return lrCannotOpen;
+		return failAt(lrCannotOpen, std::strerror(errno));
 	const int result = Load(in);
 	if (result == lrOk)
 		fileName = name;
 	return result;
 }
 
+int Configuration::failAt(int code, std::string reason)
+{
+	errorLine = lineNumber;
+	errorReason = std::move(reason);
+	return code;
+}
+
+std::string Configuration::describeError(const std::string& file) const
+{
+	return file + (errorLine != 0 ? ":" + std::to_string(errorLine) : std::string()) + ": " + errorReason;
+}
+
 int Configuration::Load(std::istream& in)
 {
 	isLoaded = false;
+	lineNumber = 0;
+	errorLine = 0;
+	errorReason.clear();
 	ReadState state = readLine(in);
 	while (state != rsEnd)
 	{
-		if (state == rsTooLong || !isSectionHeader(line))
-			return lrBadHeader;
+		if (!isSectionHeader(line))
+			return failAt(lrBadHeader, "a section header such as [Query] must come before any key");
 		enterSection();
 		// the keys of this section, up to the next header or the end
 		while ((state = readLine(in)) == rsLine && !isSectionHeader(line))
 		{
 			std::string key, value;
 			if (!splitKeyLine(line, key, value))
-				return lrBadKeyLine;
+				return failAt(lrBadKeyLine, line.find('[') == firstNonBlank(line, 0)
+					? "a section header needs its closing ']'"
+					: "a key line has the form 'name = value', with a name and a value");
 			if (setValue(key, value))
-				return lrNoSection;
+				return failAt(lrNoSection, "no section to hold the key");
 		}
-		if (state == rsTooLong)
-			return lrBadKeyLine;
 	}
 	isSaved = true;
 	isLoaded = true;
@@ -165,6 +189,16 @@ bool Configuration::Save(const std::string& name)
 	if (!failed)
 		isLoaded = true;
 	return failed;
+}
+
+std::vector<std::string> Configuration::keysOf(const std::string& section) const
+{
+	std::vector<std::string> keys;
+	for (const auto& s : sections)
+		if (s->name == section)
+			for (const auto& e : s->elements)
+				keys.push_back(e->name);
+	return keys;
 }
 
 bool Configuration::useSection(const std::string& name)

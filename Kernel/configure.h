@@ -51,7 +51,6 @@ public:
 		lrBadKeyLine = 3,	// a line inside a section is not a valid key line
 		lrNoSection = 4,	// a value cannot be stored: no section selected
 	};
-	static constexpr size_t maxLineLength = 1023;
 
 private:
 	std::string fileName;
@@ -62,6 +61,10 @@ private:
 	std::vector<std::unique_ptr<ConfSection>> sections;
 	ConfSection* curSection = nullptr;
 	ConfElem* curElement = nullptr;
+	/// the number of the line read last, and why loading stopped there
+	unsigned lineNumber = 0;
+	unsigned errorLine = 0;
+	std::string errorReason;
 
 public:
 	Configuration() = default;
@@ -94,17 +97,28 @@ public:
 	/// the value of the key found last as a number
 	long getLong() const;
 
+	/// after a failed Load: the line (0 when the file could not be read at
+	/// all) and the reason
+	unsigned getErrorLine() const { return errorLine; }
+	const std::string& getErrorReason() const { return errorReason; }
+	/// "FILE:LINE: reason" for messages
+	std::string describeError(const std::string& file) const;
+
 	bool Loaded() const { return isLoaded; }
 	bool Saved() const { return isSaved; }
 	const std::string& getFileName() const { return fileName; }
 	size_t sectionCount() const { return sections.size(); }
+	/// the keys of a section in order; none when it does not exist
+	std::vector<std::string> keysOf(const std::string& section) const;
 
 private:
-	enum ReadState { rsLine, rsEnd, rsTooLong };
+	enum ReadState { rsLine, rsEnd };
 	/// the next non-comment line into line
 	ReadState readLine(std::istream& in);
 	/// selects (creating if needed) the section named by the header in line
 	void enterSection();
+	/// records where and why loading stops; returns CODE
+	int failAt(int code, std::string reason);
 };
 
 // line classes of the file format, exposed for the reader and its tests

@@ -213,6 +213,13 @@ protected:
 	/// rewrites synonym names in T in place; whether anything changed
 	bool replaceSynonymsFromTree(DLTree* t);
 	void preprocessRelated();
+	/// whether a restriction names the universal role
+	bool usesUniversalRole() const;
+	/// the stand-in of the universal role, and what it needs, when it is used
+	void setUpUniversalRole();
+	/// defined concepts whose definition reaches themselves through a negation
+	/// become primitive, the other half of the definition a general axiom
+	void breakNegativeDefinitionCycles();
 	void ConvertAxioms();
 	void transformToldCycles();
 	/// the concept where a told cycle through P was entered, or null
@@ -405,6 +412,7 @@ public:
 	// ---- dumps: Kernel/dumpTBox.cpp
 	void dump(dumpInterface* dump) const;
 	void dumpConcept(dumpInterface* dump, const TConcept* p) const;
+	void dumpIndividual(dumpInterface* dump, const TIndividual* p) const;
 	void dumpRole(dumpInterface* dump, const TRole* p) const;
 	void dumpExpression(dumpInterface* dump, DagIndex p) const;
 	void unabsorbed(std::ostream& o) const;

@@ -145,8 +145,14 @@ bool isSNF(const DLTree* t)
 			continue;
 		switch (p->element.getToken())
 		{
-		case AND: case NOT: case INV: case TOP: case BOTTOM: case FORALL: case LE:
-		case DATAEXPR: case CNAME: case RNAME: case INAME: case REFLEXIVE:
+		case FORALL: case LE: case REFLEXIVE:
+			// the universal role may stand as the role of a restriction
+			if (p->left == nullptr || p->left->element.getToken() != UROLE)
+				pending.push_back(p->left);
+			pending.push_back(p->right);
+			break;
+		case AND: case NOT: case INV: case TOP: case BOTTOM:
+		case DATAEXPR: case CNAME: case RNAME: case INAME:
 			pending.push_back(p->left);
 			pending.push_back(p->right);
 			break;

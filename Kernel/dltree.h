@@ -80,6 +80,10 @@ enum Token
 	ONEOF = 105,
 	SAME = 106,
 	DIFFERENT = 107,
+	// commands of the Lisp syntax only: negative and data assertions
+	RELATED_NOT = 108,
+	VALUE = 109,
+	VALUE_NOT = 110,
 };
 
 /// true for the tokens whose payload is an entry pointer

@@ -37,6 +37,10 @@ const char* digAxName(diAx ax)
 	case diEqualsR: return "equalr";
 	case diDomainR: return "domain";
 	case diRangeR: return "range";
+	case diDefineI: return "defindividual";
+	case diInstance: return "instanceof";
+	case diRelated: return "related";
+	case diDifferent: return "different";
 	}
 	kr_unreachable("unknown dump axiom");
 }

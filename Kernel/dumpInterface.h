@@ -39,6 +39,10 @@ enum diAx
 	diEqualsR = 18,
 	diDomainR = 19,
 	diRangeR = 20,
+	diDefineI = 21,
+	diInstance = 22,
+	diRelated = 23,
+	diDifferent = 24,
 };
 
 class dumpInterface

@@ -30,13 +30,17 @@ const char* lispAxName(diAx ax)
 	case diDefineC: return "defprimconcept";
 	case diImpliesC: return "implies_c";
 	case diEqualsC: return "equal_c";
-	case diDefineR: return "defrole";
+	case diDefineR: return "defprimrole";
 	case diTransitiveR: return "transitive";
 	case diFunctionalR: return "functional";
 	case diImpliesR: return "implies_r";
 	case diEqualsR: return "equal_r";
 	case diDomainR: return "domain";
 	case diRangeR: return "range";
+	case diDefineI: return "defindividual";
+	case diInstance: return "instance";
+	case diRelated: return "related";
+	case diDifferent: return "different";
 	}
 	kr_unreachable("unknown dump axiom");
 }

@@ -25,7 +25,29 @@ void TBox::dump(dumpInterface* dumper) const
 			dumpConcept(dumper, C);
 	for (const TIndividual* I : individuals)
 		if (I->relevanceLabel == label)
-			dumpConcept(dumper, I);
+			dumpIndividual(dumper, I);
+	for (const TRelated* r : relatedIndividuals)
+		if (r->source->relevanceLabel == label && r->target->relevanceLabel == label)
+		{
+			dumper->startAx(diRelated);
+			dumper->dumpName(r->source);
+			dumper->contAx(diRelated);
+			dumper->dumpRole(r->role);
+			dumper->contAx(diRelated);
+			dumper->dumpName(r->target);
+			dumper->finishAx(diRelated);
+		}
+	for (const SingletonVector& group : differentGroups)
+	{
+		dumper->startAx(diDifferent);
+		for (size_t i = 0; i < group.size(); ++i)
+		{
+			if (i > 0)
+				dumper->contAx(diDifferent);
+			dumper->dumpName(group[i]);
+		}
+		dumper->finishAx(diDifferent);
+	}
 
 	if (gciIndex != dagTop)
 	{
@@ -52,6 +74,22 @@ void TBox::dumpConcept(dumpInterface* dumper, const TConcept* p) const
 	dumper->contAx(ax);
 	dumpExpression(dumper, p->bodyIndex);
 	dumper->finishAx(ax);
+}
+
+// an individual is declared as one and told its description as a type, so
+// that the dump reads back with the same individuals
+void TBox::dumpIndividual(dumpInterface* dumper, const TIndividual* p) const
+{
+	dumper->startAx(diDefineI);
+	dumper->dumpName(p);
+	dumper->finishAx(diDefineI);
+	if (p->bodyIndex == dagTop)
+		return;
+	dumper->startAx(diInstance);
+	dumper->dumpName(p);
+	dumper->contAx(diInstance);
+	dumpExpression(dumper, p->bodyIndex);
+	dumper->finishAx(diInstance);
 }
 
 void TBox::dumpRole(dumpInterface* dumper, const TRole* p) const
@@ -148,9 +186,14 @@ void TBox::dumpExpression(dumpInterface* dumper, DagIndex start) const
 			break;
 		case dtPrimConcept:
 		case dtConcept:
+			dumper->dumpConcept(static_cast<const TConcept*>(v.getConcept()));
+			break;
 		case dtPrimSingleton:
 		case dtSingleton:
-			dumper->dumpConcept(static_cast<const TConcept*>(v.getConcept()));
+			// an individual as a concept is the nominal of it
+			dumper->startOp(diOneOf);
+			dumper->dumpName(v.getConcept());
+			dumper->finishOp(diOneOf);
 			break;
 		case dtAnd:
 		{

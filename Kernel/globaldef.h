@@ -31,6 +31,17 @@ public:
 	{}
 };
 
+/// a tell after the knowledge base was prepared for reasoning: refused, so
+/// that no later answer comes from a state older than the last tell
+class EKerrowLateTell : public EKerrow
+{
+public:
+	EKerrowLateTell()
+		: EKerrow("Kerrow Kernel: no axiom can be told after reasoning started; "
+				  "clear the knowledge base and tell all its axioms again")
+	{}
+};
+
 /// guards an invariant; throws instead of stopping the program
 #define kr_assert(cond) \
 	do { if (!(cond)) throw EKerrowAssert(__FILE__, __LINE__, #cond); } while (0)

@@ -1,6 +1,8 @@
 // Rewriting of one general axiom during absorption.
 #include "tAxiom.h"
 
+#include <memory>
+
 #include "globaldef.h"
 #include "tConcept.h"
 #include "tRole.h"
@@ -61,10 +63,11 @@ DLTree* TAxiom::createAnAxiom()
 	DLTree* result = Disjuncts.front();
 	for (size_t i = 1; i < Disjuncts.size(); ++i)
 		result = createSNFAnd(Disjuncts[i], result);
-	kr_assert(isSNF(result));
 	handedOver = true;
 	Disjuncts.clear();	// the trees now live in (or were freed by) the result
-	return createSNFNot(result);
+	std::unique_ptr<DLTree> owned(result);	// freed if the check below throws
+	kr_assert(isSNF(owned.get()));
+	return createSNFNot(owned.release());
 }
 
 bool TAxiom::unfoldName(size_t i)

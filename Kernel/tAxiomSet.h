@@ -58,6 +58,7 @@ public:
 
 	/// records C [= D; takes over both trees
 	void addAxiom(DLTree* C, DLTree* D);
+
 	/// runs the absorption; returns the number of axioms left
 	unsigned int absorb();
 	/// the conjunction of the remaining axioms as one concept (TOP if none)

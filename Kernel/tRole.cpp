@@ -159,6 +159,13 @@ void TRole::initADbyTaxonomy(unsigned n)
 	DJMap.assign(n, false);
 }
 
+void TRole::addHiddenAncestor(TRole* U)
+{
+	Ancestor.push_back(U);
+	setBit(AncMap, U);
+	U->Descendant.push_back(this);
+}
+
 bool TRole::operator<(const TRole& S) const
 {
 	return testBit(resolve()->AncMap, S.resolve());

@@ -188,6 +188,9 @@ public:
 	/// fills Ancestor/Descendant from the taxonomy, the simplicity flag and
 	/// the bit maps (sized n); the role must be classified, once
 	void initADbyTaxonomy(unsigned n);
+	/// U becomes a super-role that the role taxonomy does not show (the
+	/// universal role of reasoning); after initADbyTaxonomy of both
+	void addHiddenAncestor(TRole* U);
 
 	/// R < S: S is a proper super-role of R
 	bool operator<(const TRole& S) const;

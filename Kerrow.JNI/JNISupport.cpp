@@ -164,6 +164,10 @@ void raiseCurrentException(JNIEnv* env, const std::string& failMessage)
 	{
 		ThrowExc(env, "Kerrow.Kernel: inconsistent ontology", INCONSISTENT_EXCEPTION);
 	}
+	catch (const EKerrowLateTell& e)
+	{
+		ThrowExc(env, e.what());
+	}
 	catch (...)
 	{
 		ThrowExc(env, failMessage);

@@ -204,13 +204,16 @@ public:
 		return array;
 	}
 
-	/// the entries of the one vertex looked at, or null when none was reported
+	/// the entries of the one vertex looked at; an empty array when it has none
 	jobjectArray getSynonyms()
 	{
 		if constexpr (individuals)
 			return getArray(plainList);
 		if (groups.empty())
-			return nullptr;
+		{
+			TreeList none;
+			return getArray(none);
+		}
 		return getArray(groups.front());
 	}
 };

@@ -4,7 +4,13 @@
 //
 // This program is the only place where the library's exceptions become
 // messages and exit statuses: 1 for a wrong command line or a syntax error in
-// the knowledge base, 2 for every other failure.
+// the knowledge base, 2 for every other failure, 3 when the time given by
+// [Query] Timeout ran out, 4 when memory ran out, 130 and 143 when SIGINT or
+// SIGTERM stopped it. Results files are complete or absent: each is written
+// beside its target and renamed into place at the end.
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +18,9 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
+#include "AtomicFile.h"
 #include "Kernel.h"
 #include "configure.h"
 #include "ifOptions.h"
@@ -40,7 +49,79 @@ public:
 	explicit EDriverError(const std::string& text) : EKerrow(text) {}
 };
 
-[[noreturn]] void fail(const char* text) { throw EDriverError(text); }
+[[noreturn]] void fail(const std::string& text) { throw EDriverError(text); }
+
+/// what the run is doing, for the out-of-memory message
+// process-wide: see Kernel/Kernel.h
+const char* phase = "starting";
+
+/// the temporary results file, removed when a signal ends the run; a fixed
+/// buffer, because only async-signal-safe calls may use it
+// process-wide: see Kernel/Kernel.h
+char pendingOutput[4096];
+
+/// progress text went to the error stream without a line end yet
+// process-wide: see Kernel/Kernel.h
+bool progressOpen = false;
+
+void rememberPendingOutput(const std::string& path)
+{
+	const size_t n = std::min(path.size(), sizeof(pendingOutput) - 1);
+	std::memcpy(pendingOutput, path.data(), n);
+	pendingOutput[n] = '\0';
+}
+
+/// ends the run from a signal: the half-written output goes, a message stays
+extern "C" void stopOnSignal(int sig)
+{
+	if (pendingOutput[0] != '\0')
+		::unlink(pendingOutput);
+	const char* text = sig == SIGALRM ? "\nKerrow: time-out: the time given by Timeout in [Query] ran out\n"
+		: sig == SIGINT ? "\nKerrow: interrupted (SIGINT)\n" : "\nKerrow: terminated (SIGTERM)\n";
+	const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+	(void)ignored;
+	::_exit(sig == SIGALRM ? 3 : sig == SIGINT ? 130 : 143);
+}
+
+void installSignalHandlers()
+{
+	struct sigaction action {};
+	action.sa_handler = stopOnSignal;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGINT, &action, nullptr);
+	sigaction(SIGTERM, &action, nullptr);
+	sigaction(SIGALRM, &action, nullptr);
+}
+
+const char* const tuningSection = "Tuning";
+const char* const querySection = "Query";
+const char* const queryKeys[] = { "TBox", "Target", "Target2", "Timeout" };
+
+/// a key the driver would silently ignore is an error: a typo in an option
+/// name must not pass for its default
+void checkKnownKeys(ReasoningKernel& kernel, const std::string& confName)
+{
+	for (const std::string& key : Config.keysOf(tuningSection))
+		if (kernel.getOptions()->locateOption(key) == nullptr)
+			fail("Config " + confName + ": unknown option '" + key + "' in [Tuning]");
+	for (const std::string& key : Config.keysOf(querySection))
+		if (std::find(std::begin(queryKeys), std::end(queryKeys), key) == std::end(queryKeys))
+			fail("Config " + confName + ": unknown key '" + key + "' in [Query]");
+}
+
+/// [Query] Timeout: whole seconds the run may take, 0 or absent for no limit
+void startTimeout(const std::string& confName)
+{
+	if (Config.checkValue(querySection, "Timeout"))
+		return;
+	const std::string& text = Config.getValue();
+	char* end = nullptr;
+	const long seconds = std::strtol(text.c_str(), &end, 10);
+	if (end == text.c_str() || *end != '\0' || seconds < 0 || seconds > 1000000)
+		fail("Config " + confName + ": Timeout in [Query] must be a number of seconds, not '" + text + "'");
+	if (seconds > 0)
+		::alarm(static_cast<unsigned>(seconds));
+}
 
 using TreePtr = std::unique_ptr<DLTree>;
 
@@ -67,6 +148,20 @@ TreePtr getNextName(TsScanner& scanner, ReasoningKernel& kernel)
 		}
 		// the universal role names no concept
 		std::cout << "Query name " << scanner.getText() << " is undefined in TBox\n";
+	}
+}
+
+/// a syntax error in a target text is one in the configuration
+template<class Body>
+void inTargets(const char* key, Body body)
+{
+	try
+	{
+		body();
+	}
+	catch (const ESyntaxError& e)
+	{
+		fail(std::string("Config: in ") + key + " of [Query]: " + e.what());
 	}
 }
 
@@ -113,14 +208,18 @@ void fillSatSubQuery()
 void answerQueries(ReasoningKernel& kernel)
 {
 	fillSatSubQuery();
+	phase = "answering the query";
 	if (!Query[0].empty() && !Query[1].empty())
-		testSub(Query[0], Query[1], kernel);
+		inTargets("Target or Target2", [&] { testSub(Query[0], Query[1], kernel); });
 	else if (!Query[0].empty())
-		testSat(Query[0], kernel);
+		inTargets("Target", [&] { testSat(Query[0], kernel); });
 	else if (!Query[1].empty())
 		fail("Query: Incorrect options");
 	else
+	{
+		phase = "classifying";
 		kernel.realiseKB();
+	}
 }
 
 void OutTime(std::ostream& o)
@@ -144,29 +243,48 @@ int run(int argc, char** argv)
 		return 0;
 	}
 
-	if (Config.Load(argv[1]) != 0)
-		fail("Cannot load Config file");
+	const std::string confName = argv[1];
+	if (Config.Load(confName) != 0)
+		fail("Cannot load Config file " + Config.describeError(confName));
+	checkKnownKeys(kernel, confName);
 	// without a [Tuning] section the defaults stand; a bad value in it is an error
 	if (!Config.useSection("Tuning") && kernel.getOptions()->initByConfigure(Config, "Tuning"))
 		fail("Cannot fill options value by config file");
 	if (Config.checkValue("Query", "TBox"))
 		fail("Config: no TBox file defined");
 	const std::string kbName = Config.getValue();
+	if (kbName.find('\0') != std::string::npos)
+		fail("Config " + confName + ": the TBox file name in [Query] contains a NUL byte");
 	std::error_code ec;
 	if (std::filesystem::is_directory(kbName, ec))
 		fail("Cannot open input TBox file");
 	std::ifstream kbFile(kbName, std::ios::binary);
 	if (!kbFile)
 		fail("Cannot open input TBox file");
-	std::ofstream results(argc == 3 ? argv[2] : "dl.res");
-	if (!results)
-		fail("Cannot open output file");
+	const std::string resultsName = argc == 3 ? argv[2] : "dl.res";
+	std::unique_ptr<AtomicFile> resultsFile;
+	try
+	{
+		resultsFile = std::make_unique<AtomicFile>(resultsName);
+	}
+	catch (const EKerrow& e)
+	{
+		fail(std::string("Cannot open output file: ") + e.what());
+	}
+	rememberPendingOutput(resultsFile->temporaryPath());
+	std::ostream& results = resultsFile->stream();
+	// a taxonomy of an earlier run must not pass for this one's
+	if (std::filesystem::is_regular_file("Taxonomy.log", ec))
+		std::filesystem::remove("Taxonomy.log", ec);
+	startTimeout(confName);
 
 	kernel.newKB();
 	DLLispParser parser(&kbFile, &kernel);
 	kernel.useVerboseOutput();
 
 	std::cerr << "Loading KB...";
+	progressOpen = true;
+	phase = "loading the knowledge base";
 	wTimer.start();
 	parser.Parse();
 	wTimer.stop();
@@ -176,6 +294,7 @@ int run(int argc, char** argv)
 
 	TsProcTimer reasoningTimer;
 	reasoningTimer.start();
+	phase = "preprocessing and checking consistency";
 	if (kernel.getStatus() == ksLoading)
 		kernel.processKB(ksCChecked);
 	if (kernel.isKBConsistent())
@@ -188,27 +307,42 @@ int run(int argc, char** argv)
 	totalTimer.stop();
 	OutTime(std::cout);
 	OutTime(results);
+	resultsFile->commit();
+	pendingOutput[0] = '\0';
 	return 0;
+}
+
+/// an error starts on a line of its own, not after a progress text
+void reportError(const char* text)
+{
+	std::cout.flush();
+	if (progressOpen)
+		std::cerr << "\n";
+	std::cerr << text << std::endl;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+	installSignalHandlers();
 	try
 	{
 		return run(argc, argv);
 	}
 	catch (const ESyntaxError& e)
 	{
-		std::cout.flush();
-		std::cerr << e.what() << std::endl;
+		reportError(e.what());
 		return 1;
+	}
+	catch (const std::bad_alloc&)
+	{
+		reportError((std::string("Kerrow: out of memory while ") + phase).c_str());
+		return 4;
 	}
 	catch (const std::exception& e)
 	{
-		std::cout.flush();
-		std::cerr << e.what() << std::endl;
+		reportError(e.what());
 		return 2;
 	}
 }

@@ -101,6 +101,13 @@ void DLLispParser::parseCommand()
 	case RELATED:
 		parseRelated();
 		return;
+	case RELATED_NOT:
+		parseRelatedNot();
+		return;
+	case VALUE:
+	case VALUE_NOT:
+		parseValue(command == VALUE_NOT);
+		return;
 	default:
 		parseError("Unrecognised command");
 	}
@@ -246,6 +253,36 @@ void DLLispParser::parseRelated()
 	MustBe(RBRACKET);
 	if (pKernel->relatedTo(I.get(), R.get(), J.get()))
 		parseError("Unsupported feature -- relatedTo");
+	closeCommand();
+}
+
+// (related-not I R J): I is not related to J by R
+void DLLispParser::parseRelatedNot()
+{
+	TreePtr I = getSingleton();
+	TreePtr R = getRoleExpression(false);
+	MustBe(ID);
+	TreePtr J = getSingleton();
+	MustBe(RBRACKET);
+	if (pKernel->relatedToNot(I.get(), R.release(), J.release()))
+		parseError("Unsupported feature -- relatedToNot");
+	closeCommand();
+}
+
+// (value I A V) and (value-not I A V): I has, or has not, the data value V
+// for the data role A
+void DLLispParser::parseValue(bool negated)
+{
+	TreePtr I = getSingleton();
+	TreePtr A = getDataRole();
+	TreePtr V = processConceptTree();
+	MustBe(RBRACKET);
+	if (V == nullptr || V->Element().getToken() != DATAEXPR)
+		parseError("data value expected in value assertion");
+	const bool failed = negated ? pKernel->valueOfNot(I.get(), A.release(), V.release())
+								: pKernel->valueOf(I.get(), A.release(), V.release());
+	if (failed)
+		parseError(negated ? "Unsupported feature -- valueOfNot" : "Unsupported feature -- valueOf");
 	closeCommand();
 }
 
@@ -396,6 +433,10 @@ TreePtr DLLispParser::processConceptTree()
 		const Token keyword = krssDialect ? scanner.getKrssNameKeyword() : scanner.getNameKeyword();
 		if (keyword == ID)
 			return getConcept();
+		// the universal role is a role: as a concept it would reach the DAG
+		// builder as a leaf no concept rule knows
+		if (keyword == UROLE)
+			parseError("the universal role *UROLE* cannot stand as a concept");
 		NextLex();
 		return TreePtr(new DLTree(TLexeme(keyword)));
 	}
@@ -419,7 +460,7 @@ TreePtr DLLispParser::processComplexConceptTree()
 	if (scanner.isKeywordAnyCase("exactly"))
 	{
 		NextLex();
-		const unsigned n = parseCardinality();
+		const unsigned n = parseCardinality("exactly");
 		return parseRestriction(GE, n, true);
 	}
 	const Token t = scanner.getExpressionKeyword();
@@ -442,7 +483,7 @@ TreePtr DLLispParser::processComplexConceptTree()
 	case GE:
 	case LE:
 	{
-		const unsigned n = parseCardinality();
+		const unsigned n = parseCardinality(t == GE ? "at-least" : "at-most");
 		return parseRestriction(t, n);
 	}
 	case REFLEXIVE:
@@ -493,6 +534,8 @@ TreePtr DLLispParser::parseNAry(Token t)
 TreePtr DLLispParser::parseRestriction(Token t, unsigned n, bool exactly)
 {
 	TreePtr R = getRoleExpression(false);
+	if ((t == GE || t == LE || exactly) && isUniversalRole(R.get()))
+		parseError("number restrictions over the universal role are not supported");
 	TreePtr C = curToken == RBRACKET ? TreePtr(ReasoningKernel::Top()) : processConceptTree();
 	MustBeM(RBRACKET);
 	if (exactly)
@@ -501,8 +544,9 @@ TreePtr DLLispParser::parseRestriction(Token t, unsigned n, bool exactly)
 }
 
 // a decimal number in the manner of atol: optional sign, digits up to the
-// first non-digit, 0 for a text that is no number
-unsigned DLLispParser::parseCardinality()
+// first non-digit, 0 for a text that is no number. Cardinalities stop at
+// 2^31 - 1, the largest that OWL tools write and the kernel reasons with.
+unsigned DLLispParser::parseCardinality(const char* restriction)
 {
 	requireName();
 	const std::string& text = scanner.getText();
@@ -516,8 +560,9 @@ unsigned DLLispParser::parseCardinality()
 	for (; pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos])); ++pos)
 	{
 		value = value * 10 + static_cast<unsigned>(text[pos] - '0');
-		if (value > UINT_MAX)
-			parseError("cardinality is too large");
+		if (value > maxCardinality)
+			parseError("cardinality " + text + " of " + restriction + " is larger than "
+					   + std::to_string(maxCardinality));
 	}
 	if (negative && value != 0)
 		parseError("negative cardinality in number restriction");
@@ -689,6 +734,11 @@ TreePtr DLLispParser::getSingleton()
 TreePtr DLLispParser::getRole()
 {
 	requireName();
+	if (curToken == ID && scanner.getNameKeyword() == UROLE)
+	{
+		NextLex();
+		return TreePtr(new DLTree(TLexeme(UROLE)));
+	}
 	TreePtr result;
 	try
 	{

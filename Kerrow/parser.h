@@ -57,6 +57,8 @@ class DLLispParser : public CommonParser
 public:
 	/// deepest nesting of brackets inside one expression
 	static constexpr unsigned maxNesting = 1000;
+	/// largest cardinality of a number restriction
+	static constexpr unsigned maxCardinality = 2147483647;
 
 	/// the kernel is not owned and receives every axiom
 	DLLispParser(std::istream* in, ReasoningKernel* kernel) : CommonParser(in), pKernel(kernel) {}
@@ -100,6 +102,8 @@ private:
 	void parseRoleConceptCommand(Token command);
 	void parseInstance();
 	void parseRelated();
+	void parseRelatedNot();
+	void parseValue(bool negated);
 	void parseDisjointPrimitiveConcept();
 	void tellDisjointGroups();
 	/// reads the closing bracket of a command
@@ -121,7 +125,8 @@ private:
 	TreePtr parseDataValueExpression();
 	TreePtr getRoleExpression(bool allowChain);
 	TreePtr parseRoleChain();
-	unsigned parseCardinality();
+	/// the number of a RESTRICTION ("at-least", "at-most", "exactly")
+	unsigned parseCardinality(const char* restriction);
 	/// members up to (not including) the closing bracket into a new argument list
 	void parseConceptList(bool individuals);
 

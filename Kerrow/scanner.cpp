@@ -30,7 +30,8 @@ const KeywordEntry commandKeywords[] = {
 	{ "reflexive", REFLEXIVE }, { "irreflexive", IRREFLEXIVE }, { "symmetric", SYMMETRIC },
 	{ "antisymmetric", ANTISYMMETRIC }, { "range", RANGE }, { "domain", DOMAIN },
 	{ "instance", INSTANCE }, { "related", RELATED }, { "same", SAME },
-	{ "different", DIFFERENT },
+	{ "different", DIFFERENT }, { "related-not", RELATED_NOT }, { "value", VALUE },
+	{ "value-not", VALUE_NOT },
 };
 
 // the KRSS spellings of some of the same commands

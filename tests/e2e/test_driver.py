@@ -6,9 +6,11 @@ import argparse
 import os
 import random
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import traceback
 
 USAGE = "\nUsage:\tKerrow <Conf file>  or\n\tKerrow -get-default-options\n\n"
@@ -262,10 +264,13 @@ def test_syntax_errors():
 
 def test_configuration_errors():
     with tempfile.TemporaryDirectory() as work:
-        proc = run([os.path.join(work, "no-such.conf")], work)
-        expect_exit(proc, 2, b"Cannot load Config file\n")
+        missing = os.path.join(work, "no-such.conf")
+        proc = run([missing], work)
+        expect_exit(proc, 2, f"Cannot load Config file {missing}: No such file or directory\n".encode())
         proc = run([kb("driver_bad_syntax.conf")], work)
-        expect_exit(proc, 2, b"Cannot load Config file\n")
+        expect_exit(proc, 2, b"Cannot load Config file " + kb("driver_bad_syntax.conf").encode() + b":")
+        proc = run([work], work)
+        expect_exit(proc, 2, f"Cannot load Config file {work}: it is a directory\n".encode())
         proc = run([kb("driver_no_tbox.conf")], work)
         expect_exit(proc, 2, b"Config: no TBox file defined\n")
         proc = run([kb("driver_bad_tuning.conf")], work)
@@ -277,7 +282,76 @@ def test_configuration_errors():
     with tempfile.TemporaryDirectory() as work:
         conf = write_conf(work, kb("driver_pets.lisp"))
         proc = run([conf, os.path.join(work, "no-such-dir", "out.res")], work)
-        expect_exit(proc, 2, b"Cannot open output file\n")
+        expect_exit(proc, 2, b"Cannot open output file: Cannot write ")
+
+
+def conf_text(work, text):
+    conf = os.path.join(work, "raw.conf")
+    with open(conf, "wb") as f:
+        f.write(text)
+    return conf
+
+
+def test_configuration_is_read_as_users_write_it():
+    pets = kb("driver_pets.lisp").encode()
+    with tempfile.TemporaryDirectory() as work:
+        # CR LF line ends, a blank after a header and a long comment line are fine
+        conf = conf_text(work, b"[Tuning] \r\n; " + b"x" * 5000 + b"\r\nuseSemanticBranching = 1\r\n"
+                         b"[Query]\r\nTBox = " + pets + b"\r\n")
+        expect_exit(run([conf], work), 0)
+        os.remove(os.path.join(work, "dl.res"))
+        cases = [
+            (b"[Tuning]\nuseSemanticBrunching = 1\n[Query]\nTBox = " + pets + b"\n",
+             b": unknown option 'useSemanticBrunching' in [Tuning]\n"),
+            (b"[Query]\nTBox = " + pets + b"\nTraget = A\n", b": unknown key 'Traget' in [Query]\n"),
+            (b"[Query]\nTBox = " + pets + b"\x00.bak\n", b": the TBox file name in [Query] contains a NUL byte\n"),
+            (b"[Query]\nTBox = " + pets + b"\nnoequals\n",
+             b":3: a key line has the form 'name = value', with a name and a value\n"),
+            (b"[Query]\nTBox = " + pets + b"\nTarget = |Dog\n", b"Config: in Target of [Query]: "),
+            (b"[Query]\nTBox = " + pets + b"\nTimeout = soon\n",
+             b": Timeout in [Query] must be a number of seconds, not 'soon'\n"),
+        ]
+        for text, message in cases:
+            proc = run([conf_text(work, text)], work)
+            expect_exit(proc, 2, message)
+            check(not os.path.exists(os.path.join(work, "dl.res")), f"no results file after {message!r}")
+
+
+def test_results_are_complete_or_absent():
+    with tempfile.TemporaryDirectory() as work:
+        conf = write_conf(work, kb("driver_pets.lisp"))
+        # a stale taxonomy of an earlier run goes; one that cannot be written is an error
+        with open(os.path.join(work, "Taxonomy.log"), "w") as f:
+            f.write("stale")
+        proc = run([conf, os.path.join(work, "bad", "x.res")], work)
+        expect_exit(proc, 2)
+        os.remove(os.path.join(work, "Taxonomy.log"))
+        os.mkdir(os.path.join(work, "Taxonomy.log"))
+        proc = run([conf], work)
+        expect_exit(proc, 2, b"\nCannot write 'Taxonomy.log': it is a directory\n")
+        check(not os.path.exists(os.path.join(work, "dl.res")), "no results of a failed run")
+        check(not [f for f in os.listdir(work) if ".tmp-" in f], "no temporary files left")
+
+
+def test_timeouts_and_signals_stop_the_run():
+    with tempfile.TemporaryDirectory() as work:
+        slow = kb("driver_pigeons.lisp")
+        conf = write_conf(work, slow, query={"Target": "Q", "Timeout": "1"})
+        start = time.monotonic()
+        proc = run([conf], work)
+        expect_exit(proc, 3, b"time-out: the time given by Timeout in [Query] ran out\n")
+        check(time.monotonic() - start < 15, "the time-out stops the run")
+        conf = write_conf(work, slow, query={"Target": "Q"})
+        for sig, status, message in [(signal.SIGINT, 130, b"interrupted (SIGINT)"),
+                                     (signal.SIGTERM, 143, b"terminated (SIGTERM)")]:
+            child = subprocess.Popen([ARGS.kerrow, conf], cwd=work, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            time.sleep(1)
+            child.send_signal(sig)
+            out, err = child.communicate(timeout=30)
+            check(child.returncode == status, f"exit status {child.returncode} after {sig}")
+            check(message in err, f"stderr lacks {message!r}: {err[-300:]!r}")
+            check(not os.path.exists(os.path.join(work, "dl.res")), "no results of a stopped run")
+            check(not [f for f in os.listdir(work) if ".tmp-" in f], "no temporary files left")
 
 
 def hostile_inputs():

@@ -36,7 +36,7 @@ TEST(ConfigLines, Classes)
 	const Case table[] = {
 		{ "", true, false }, { ";x", true, false }, { "#x", true, false }, { "//x", true, false },
 		{ " \t ", true, false }, { "/x = 1", false, false }, { " ;x", false, false },
-		{ "[A]", false, true }, { "[]", false, true }, { "[A] ", false, false }, { " [A]", false, false },
+		{ "[A]", false, true }, { "[]", false, true }, { "[A] ", false, true }, { " [A]", false, false },
 		{ "[", false, false }, { "]", false, false }, { "[A", false, false },
 	};
 	for (const Case& c : table)
@@ -91,18 +91,19 @@ TEST(ConfigLoad, ResultCodesAndContents)
 		{ "last line without line end", "[Query]\nTBox = kb.lisp", 0, 1, { { "Query", "TBox", "kb.lisp" } } },
 		{ "last header without line end", "[A]\nk = v\n[B]", 0, 2, { { "A", "k", "v" } } },
 		{ "key before any section", "k = v\n[A]\n", 2, 0, {} },
-		{ "header with a trailing blank first", "[Tuning] \nk = v\n", 2, 0, {} },
-		{ "header with a trailing blank inside", "[A]\n[Tuning] \n", 3, 1, {} },
+		{ "header with a trailing blank first", "[Tuning] \nk = v\n", 0, 1, { { "Tuning", "k", "v" } } },
+		{ "header with a trailing blank inside", "[A]\n[Tuning] \n", 0, 2, {} },
+		{ "line ends CR LF", "[Query]\r\nTBox = kb.lisp\r\nTarget = A\r\n", 0, 1,
+		  { { "Query", "TBox", "kb.lisp" }, { "Query", "Target", "A" } } },
 		{ "no equals sign", "[A]\nnoequals\n", 3, 1, {} },
 		{ "nothing after equals", "[A]\nk =   \n", 3, 1, {} },
 		{ "only blanks before equals", "[A]\n   = v\n", 3, 1, {} },
 		{ "unclosed header inside", "[A]\n[B\n", 3, 1, {} },
 		{ "unclosed header first", "[A\n", 2, 0, {} },
 		{ "bad last line without line end", "[A]\nk = v\nbroken", 3, 1, { { "A", "k", "v" } } },
-		{ "over-long line inside", "[A]\nk = v\nj = " + longLine + "\n", 3, 1, { { "A", "k", "v" } } },
-		{ "over-long line first", "[" + longLine + "]\n", 2, 0, {} },
-		{ "longest allowed line", "[A]\nk = " + std::string(1019, 'y') + "\n", 0, 1, {} },
-		{ "one character too long", "[A]\nk = " + std::string(1020, 'y') + "\n", 3, 1, {} },
+		// lines have no length limit
+		{ "long line inside", "[A]\nk = v\nj = " + longLine + "\n", 0, 1, { { "A", "k", "v" }, { "A", "j", longLine.c_str() } } },
+		{ "long header first", "[" + longLine + "]\n", 0, 1, {} },
 		{ "failed load keeps what was read", "[A]\nk = v\n[B]\nbad\n", 3, 2, { { "A", "k", "v" } } },
 	};
 	for (const Case& c : table)
@@ -139,7 +140,30 @@ TEST(ConfigLoad, Files)
 	EXPECT_EQ(valueOf(merged, "Query", "TBox"), "kb.lisp");
 
 	Configuration blank;
-	EXPECT_EQ(blank.Load(fixtures + "header_with_trailing_blank.conf"), 2);
+	EXPECT_EQ(blank.Load(fixtures + "header_with_trailing_blank.conf"), 0);
+	EXPECT_EQ(valueOf(blank, "Tuning", "useAllNames"), "off");
+
+	Configuration directory;
+	EXPECT_EQ(directory.Load(fixtures), 1);
+	EXPECT_EQ(directory.describeError("conf"), "conf: it is a directory");
+}
+
+// a failed load says where and why
+TEST(ConfigLoad, ErrorsNameTheirLineAndReason)
+{
+	struct Case { const char* text; const char* description; };
+	const Case table[] = {
+		{ "k = v\n", "f:1: a section header such as [Query] must come before any key" },
+		{ "; note\n[A]\nk = 1\nnoequals\n", "f:4: a key line has the form 'name = value', with a name and a value" },
+		{ "[A]\r\nk =\r\n", "f:2: a key line has the form 'name = value', with a name and a value" },
+		{ "[A]\n[B\n", "f:2: a section header needs its closing ']'" },
+	};
+	for (const Case& c : table)
+	{
+		Configuration conf;
+		EXPECT_NE(loadText(conf, c.text), 0) << c.text;
+		EXPECT_EQ(conf.describeError("f"), c.description) << c.text;
+	}
 }
 
 TEST(ConfigAccess, SelectionLookupAndValues)

@@ -298,7 +298,9 @@ TEST(Trees, NormalFormTest)
 		{ node(AND, e.a(), node(NOT, node(OR, e.a(), e.b()))), false },
 		{ node(EXISTS, e.r(), e.a()), false },
 		{ new DLTree(TLexeme(GE, 1), e.r(), e.a()), false },
-		{ node(FORALL, node(UROLE), e.a()), false },
+		// the universal role stands in role positions only
+		{ node(FORALL, node(UROLE), e.a()), true },
+		{ node(AND, node(UROLE), e.a()), false },
 		{ node(FORALL, node(RCOMPOSITION, e.r(), e.s()), e.a()), false },
 		{ node(ONEOF, e.a()), false },
 	};

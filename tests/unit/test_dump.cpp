@@ -105,7 +105,7 @@ TEST(DumpLisp, RolesAndAxioms)
 	// the axiom name is followed by the blank that separates its first argument
 	struct Case { diAx ax; const char* text; };
 	Case table[] = {
-		{ diEqualsC, "(equal_c )\n" }, { diDefineR, "(defrole )\n" }, { diTransitiveR, "(transitive )\n" },
+		{ diEqualsC, "(equal_c )\n" }, { diDefineR, "(defprimrole )\n" }, { diTransitiveR, "(transitive )\n" },
 		{ diFunctionalR, "(functional )\n" }, { diEqualsR, "(equal_r )\n" }, { diDomainR, "(domain )\n" },
 		{ diRangeR, "(range )\n" },
 	};
@@ -193,7 +193,7 @@ TEST(DumpTBox, LispDumpOfAPreprocessedKB)
 		std::cerr << text;
 
 	// roles first: R defined, transitive
-	EXPECT_EQ(text.rfind("(defrole |R|)\n(transitive |R|)\n", 0), 0u) << text;
+	EXPECT_EQ(text.rfind("(defprimrole |R|)\n(transitive |R|)\n", 0), 0u) << text;
 	// B has no description: its definition line only
 	EXPECT_NE(text.find("(defprimconcept |B|)\n"), std::string::npos) << text;
 	EXPECT_EQ(text.find("|B| "), std::string::npos) << text;

@@ -2,6 +2,8 @@
 // tells with bad arguments, the boolean asks and the taxonomy walks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <set>
 #include <sstream>
@@ -254,9 +256,7 @@ TEST(Kernel, UniversalRoleInTells)
 	EXPECT_FALSE(kernel->relatedTo(i.get(), U.get(), j.get()));
 	EXPECT_TRUE(kernel->getTBox()->getRelatedIndividuals().empty());
 	EXPECT_TRUE(kernel->relatedTo(A.get(), U.get(), j.get()));
-	// and so its negation is a contradiction, not a no-op
-	EXPECT_TRUE(kernel->relatedToNot(i.get(), universalRole().release(), individual(*kernel, "j").release()));
-	EXPECT_EQ(kernel->getTBox()->getIndividuals().get("i")->getDescription(), nullptr);
+	// and so its negation is a contradiction (shown in its own kernel below)
 
 	bool satisfiable = false;
 	TreePtr top(ReasoningKernel::Top());
@@ -265,6 +265,16 @@ TEST(Kernel, UniversalRoleInTells)
 	EXPECT_FALSE(kernel->setSymmetric(U.get()));
 	EXPECT_FALSE(kernel->isKBChanged());	// recorded nothing
 	EXPECT_TRUE(kernel->setAntiSymmetric(U.get()));
+}
+
+TEST(Kernel, NegatedUniversalRoleAssertionHasNoModel)
+{
+	auto kernel = load("(defindividual i)(defindividual j)");
+	TreePtr i = individual(*kernel, "i");
+	EXPECT_FALSE(kernel->relatedToNot(i.get(), universalRole().release(), individual(*kernel, "j").release()));
+	bool answer = false;
+	TreePtr top(ReasoningKernel::Top());
+	EXPECT_THROW(kernel->isSatisfiable(top.get(), answer), InconsistentKB);
 }
 
 TEST(Kernel, RelatedToNotOfARoleRecordsAUniversalRestriction)
@@ -286,8 +296,9 @@ TEST(Kernel, FunctionalIsSetOnce)
 	// already functional or not, an unresolvable role leaves the flag alone
 	EXPECT_TRUE(kernel->setFunctional(name(*kernel, "A").get()));
 	EXPECT_FALSE(kernel->isKBChanged());
-	EXPECT_FALSE(kernel->setFunctional(R.get()));
-	EXPECT_TRUE(kernel->isKBChanged());
+	// making a role functional now would change the prepared knowledge base
+	EXPECT_THROW(kernel->setFunctional(R.get()), EKerrowLateTell);
+	EXPECT_FALSE(kernel->isKBChanged());
 }
 
 // ---------------------------------------------------------------- status machine
@@ -408,31 +419,67 @@ TEST(Kernel, QueryCacheSetsUpAQueryOnce)
 	EXPECT_FALSE(kernel->getTBox()->getDefConcept()->getFlag(mark));
 }
 
-TEST(Kernel, NewQueriesFailAfterLateTells)
+// A tell after preparation is refused, so every ask, named or complex,
+// answers from exactly the axioms accepted; a cleared kernel takes new ones.
+TEST(Kernel, LateTellsAreRefusedAndClearingStartsAnew)
 {
-	auto kernel = load("(implies A B)(implies A C)");
-	TreePtr cached(ReasoningKernel::SimpleExpression(AND, name(*kernel, "B").release(), name(*kernel, "C").release()));
-	EXPECT_EQ(parentsOf(*kernel, cached.get()), (std::set<std::string>{ "B", "C" }));
+	const char* kb = "(implies A B)(implies C D)(instance i C)(defprimrole R)";
+	struct Ask
+	{
+		const char* name;
+		std::function<std::string(ReasoningKernel&)> answer;
+	};
+	auto setOf = [](const std::set<std::string>& names) {
+		std::string out;
+		for (const std::string& n : names)
+			out += n + " ";
+		return out;
+	};
+	const Ask asks[] = {
+		{ "subsumption of names", [](ReasoningKernel& k) {
+			bool r = false;
+			EXPECT_FALSE(k.isSubsumedBy(name(k, "C").get(), name(k, "B").get(), r));
+			return std::string(r ? "yes" : "no"); } },
+		{ "satisfiability of a complex class", [](ReasoningKernel& k) {
+			TreePtr q(ReasoningKernel::SimpleExpression(AND, name(k, "C").release(),
+				createSNFNot(name(k, "B").release())));
+			bool r = false;
+			EXPECT_FALSE(k.isSatisfiable(q.get(), r));
+			return std::string(r ? "yes" : "no"); } },
+		{ "parents of a name", [&](ReasoningKernel& k) { TreePtr C = name(k, "C"); return setOf(parentsOf(k, C.get())); } },
+		{ "parents of a complex class", [&](ReasoningKernel& k) {
+			TreePtr q(ReasoningKernel::SimpleExpression(AND, name(k, "C").release(), name(k, "D").release()));
+			return setOf(parentsOf(k, q.get())); } },
+		{ "all types of an individual", [&](ReasoningKernel& k) {
+			NameCollector types;
+			TreePtr i = individual(k, "i");
+			EXPECT_FALSE(k.getTypes(i.get(), types));
+			return setOf(types.names); } },
+		{ "instances of a class", [&](ReasoningKernel& k) {
+			NameCollector instances;
+			TreePtr B = name(k, "B");
+			EXPECT_FALSE(k.getInstances(B.get(), instances));
+			return setOf(instances.names); } },
+	};
+	for (const Ask& ask : asks)
+	{
+		auto kernel = load(kb);
+		const std::string before = ask.answer(*kernel);
+		EXPECT_THROW(kernel->impliesConcepts(name(*kernel, "C").release(), name(*kernel, "B").release()),
+					 EKerrowLateTell) << ask.name;
+		EXPECT_THROW(kernel->setTransitive(roleName(*kernel, "R").get()), EKerrowLateTell) << ask.name;
+		EXPECT_FALSE(kernel->isKBChanged()) << ask.name;
+		EXPECT_EQ(ask.answer(*kernel), before) << ask.name;
 
-	EXPECT_FALSE(kernel->impliesConcepts(name(*kernel, "A").release(), name(*kernel, "B").release()));
-	EXPECT_TRUE(kernel->isKBChanged());
-
-	NameCollector again;
-	EXPECT_FALSE(kernel->getParents(cached.get(), again));
-	EXPECT_EQ(again.names, (std::set<std::string>{ "B", "C" }));
-
-	TreePtr fresh(ReasoningKernel::SimpleExpression(AND, name(*kernel, "A").release(), name(*kernel, "C").release()));
-	NameCollector refused;
-	EXPECT_TRUE(kernel->getParents(fresh.get(), refused));
-	EXPECT_TRUE(refused.names.empty());
-
-	// the refusal emptied the cache; the old query is worked out again
-	bool satisfiable = false;
-	EXPECT_FALSE(kernel->isSatisfiable(cached.get(), satisfiable));
-	EXPECT_TRUE(satisfiable);
-	NameCollector third;
-	EXPECT_FALSE(kernel->getParents(cached.get(), third));
-	EXPECT_EQ(third.names, (std::set<std::string>{ "B", "C" }));
+		// cleared, the same axioms and the late one: the answer follows them
+		ASSERT_FALSE(kernel->clearKB());
+		std::istringstream in(std::string(kb) + "(implies C B)");
+		DLLispParser(&in, kernel.get()).Parse();
+		const std::string after = ask.answer(*kernel);
+		EXPECT_NE(after, before) << ask.name;
+		auto fresh = load(std::string(kb) + "(implies C B)");
+		EXPECT_EQ(after, ask.answer(*fresh)) << ask.name;
+	}
 }
 
 // ---------------------------------------------------------------- boolean asks
@@ -571,6 +618,26 @@ TEST(Kernel, TaxonomyWalks)
 	EXPECT_EQ(children.names, (std::set<std::string>{ "A" }));
 	EXPECT_EQ(descendants.names, (std::set<std::string>{ "A", "BOTTOM" }));
 	EXPECT_EQ(equivalents.names, (std::set<std::string>{ "B", "B2" }));
+}
+
+// The equivalents of a complex class: its named equivalents, or an empty
+// group when it has none (not a failure).
+TEST(Kernel, EquivalentsOfComplexClasses)
+{
+	auto kernel = load("(implies A B)(equal_c B2 B)(implies B C)(implies D C)");
+	struct Case { TreePtr query; std::set<std::string> expected; };
+	Case cases[] = {
+		{ TreePtr(ReasoningKernel::SimpleExpression(AND, name(*kernel, "B").release(), name(*kernel, "C").release())),
+		  { "B", "B2" } },
+		{ TreePtr(ReasoningKernel::SimpleExpression(AND, name(*kernel, "A").release(), name(*kernel, "D").release())),
+		  {} },
+	};
+	for (Case& c : cases)
+	{
+		NameCollector equivalents;
+		EXPECT_FALSE(kernel->getEquivalents(c.query.get(), equivalents)) << printed(c.query.get());
+		EXPECT_EQ(equivalents.names, c.expected) << printed(c.query.get());
+	}
 }
 
 // The instance and type walks report the query's own vertex too (the

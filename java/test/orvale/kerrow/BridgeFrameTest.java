@@ -287,17 +287,16 @@ class BridgeFrameTest {
         ClassPointer d = k.getNamedClass("D");
         k.tellSubClassOf(a, b);
         ClassPointer query = or(k, a, c);
-        Support.Names names = new Support.Names(k).add("A", a).add("B", b);
+        Support.Names names = new Support.Names(k).add("A", a).add("B", b).add("C", c).add("D", d);
         assertEquals(groupsOf("Thing"), names.groups(k.askSuperClasses(query, true)));
-        // told after the first query: new complex queries cannot be set up
-        k.tellSubClassOf(c, b);
+        // told after the first query: refused, so no answer comes from a state older than the last tell
+        assertRaises(KerrowException.class,
+                     "Kerrow Kernel: no axiom can be told after reasoning started; "
+                     + "clear the knowledge base and tell all its axioms again",
+                     () -> k.tellSubClassOf(c, b));
         ClassPointer other = and(k, a, d);
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during askSuperClasses processing",
-                     () -> k.askSuperClasses(other, true));
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during askSubClasses processing",
-                     () -> k.askSubClasses(other, true));
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during isClassSatisfiable processing",
-                     () -> k.isClassSatisfiable(other));
+        assertEquals(groupsOf("A | D"), names.groups(k.askSuperClasses(other, true)));
+        assertEquals(false, k.isClassSubsumedBy(c, b));
         // the cached query still answers, from the knowledge base prepared before
         assertEquals(groupsOf("Thing"), names.groups(k.askSuperClasses(query, true)));
         assertRaises(KerrowException.class, "Kerrow Kernel: error during askSuperObjectProperties processing",

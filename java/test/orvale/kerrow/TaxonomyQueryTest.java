@@ -127,9 +127,8 @@ class TaxonomyQueryTest {
                          "equivalents of " + row[0]);
         }
         assertEquals(setOf("Dog Hound"), names.flat(k.askEquivalentClasses(and(k, c.get("Hound"), c.get("Animal")))));
-        // a complex class with no named equivalent has no answer
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during askEquivalentClasses processing",
-                     () -> k.askEquivalentClasses(or(k, c.get("Dog"), c.get("Person"))));
+        // a complex class with no named equivalent has an empty group
+        assertEquals(setOf(""), names.flat(k.askEquivalentClasses(or(k, c.get("Dog"), c.get("Person")))));
     }
 
     @Test

@@ -1,0 +1,13 @@
+; individuals, role assertions, different individuals and nominals: its query dump must read back
+(defprimconcept A)
+(defprimconcept B)
+(defconcept C (and A (some R B)))
+(defconcept N (one-of i j))
+(defindividual i)
+(defindividual j)
+(defindividual k)
+(instance i A)
+(instance j B)
+(related i R j)
+(different i j k)
+(defconcept D (and A (some R N)))
