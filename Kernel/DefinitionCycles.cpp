@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dlTBox.h"
+#include "tIndividual.h"
 
 namespace {
 
@@ -128,12 +129,17 @@ void TBox::breakNegativeDefinitionCycles()
 {
 	std::vector<TConcept*> defined;
 	std::unordered_map<const TConcept*, unsigned> id;
-	for (TConcept* C : concepts)
+	auto consider = [&](TConcept* C) {
 		if (!C->isPrimitive() && C->getDescription() != nullptr)
 		{
 			id.emplace(C, static_cast<unsigned>(defined.size()));
 			defined.push_back(C);
 		}
+	};
+	for (TConcept* C : concepts)
+		consider(C);
+	for (TIndividual* I : individuals)
+		consider(I);
 	if (defined.empty())
 		return;
 
@@ -146,7 +152,10 @@ void TBox::breakNegativeDefinitionCycles()
 		definedOccurrences(defined[i]->getDescription(), found);
 		for (const Occurrence& o : found)
 		{
-			const unsigned j = id.at(o.name);
+			auto known = id.find(o.name);
+			if (known == id.end())	// an entry outside the TBox's collections (TOP, BOTTOM)
+				continue;
+			const unsigned j = known->second;
 			succ[2 * i].push_back(2 * j + (o.negative ? 1 : 0));
 			succ[2 * i + 1].push_back(2 * j + (o.negative ? 0 : 1));
 		}
