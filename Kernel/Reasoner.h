@@ -76,6 +76,14 @@ public:
 		btNN = 3,	///< number of new nominal neighbours (NN rule)
 	};
 
+	/// what a test on the kept ABox model (Kernel/ABoxModel.cpp) against the kept model found
+	enum class ModelAnswer
+	{
+		maSat,	///< the model extends to one with the concept: no entailment
+		maUnsat,	///< the concept clashes with what the ABox forces
+		maUnknown,	///< the clash rests on a choice of the ABox: test afresh
+	};
+
 	/// one per open branching level; reused objects, so vectors keep old
 	/// contents until a rule clears them
 	class BranchingContext
@@ -332,6 +340,27 @@ protected:
 	tacticUsage commonTacticBodySingleton(const DLVertex& v);
 	tacticUsage commonTacticBodyValue(const TRole* R, const TIndividual* nom);
 
+	// --- kept model of the ABox (Kernel/ABoxModel.cpp) ---
+	/// false in a tester whose graph outlives other testers' runs: their
+	/// use marks overwrite this tester's, so labels are always searched
+	bool trustUseMarks = true;
+	/// the branching level the kept model was completed at; 0 when none
+	unsigned int modelLevel = 0;
+	/// the skipped entries of the kept model
+	std::vector<SkippedEntry> modelSkips;
+	/// each individual's node in the kept model, in `nominals` order
+	std::vector<DlCompletionTree*> modelNodes;
+	/// re-validations of blocked nodes above the kept model, ever
+	unsigned int nModelRequeues = 0;
+	/// the main loop above the kept model: a clash that reaches FLOOR ends it
+	ModelAnswer runAboveLevel(unsigned int floor);
+	/// the answer of a clash that reached FLOOR
+	ModelAnswer answerOfClash(unsigned int floor) const;
+	/// back to the kept model after a test
+	void restoreABoxModel(bool skipsChanged);
+	/// the individuals' nodes: other testers reset them between tests
+	void installModelNodes();
+
 	// --- data nodes (Kernel/DataTactic.cpp) ---
 	/// the clash test over the whole label of a data node
 	tacticUsage checkDataClash(DlCompletionTree* Node);
@@ -399,6 +428,18 @@ public:
 
 	/// the graph of the last test, for inspection and printing
 	const DlCompletionGraph& getGraph() const { return graph; }
+
+	// --- one kept model of the ABox (Kernel/ABoxModel.cpp) ---
+	/// completes the ABox once and keeps the completed graph for
+	/// testOnABoxModel; false when the ABox is inconsistent. The tester
+	/// must be used for nothing else afterwards.
+	bool buildABoxModel();
+	/// whether the kept model extends with C added to the node of NOM;
+	/// the model is restored afterwards
+	ModelAnswer testOnABoxModel(const TIndividual* nom, DagIndex C);
+	/// the node of NOM in the kept model, after merges: individuals with
+	/// different nodes there are not entailed to be equal
+	const DlCompletionTree* modelNodeOf(const TIndividual* nom);
 
 	void logStatisticData(std::ostream& o, bool useLocal) const;
 	float printReasoningTime(std::ostream& o) const;
