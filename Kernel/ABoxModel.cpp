@@ -27,6 +27,7 @@ bool DlSatTester::buildABoxModel()
 	// the graph is kept while other testers run and stamp the DAG's use
 	// marks with their own labels
 	trustUseMarks = false;
+	namedDisjunctsLast = true;
 	clear();
 	const depSet_bdd noDep;
 	curNode = graph.getRoot();

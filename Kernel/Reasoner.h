@@ -344,6 +344,10 @@ protected:
 	/// false in a tester whose graph outlives other testers' runs: their
 	/// use marks overwrite this tester's, so labels are always searched
 	bool trustUseMarks = true;
+	/// a disjunction tries its named concepts last, so that a model names
+	/// as few concepts as it can: a name then shows in a label where it is
+	/// forced, and a test of its negation settles on the model more often
+	bool namedDisjunctsLast = false;
 	/// the branching level the kept model was completed at; 0 when none
 	unsigned int modelLevel = 0;
 	/// the skipped entries of the kept model
