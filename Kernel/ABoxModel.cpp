@@ -65,7 +65,10 @@ DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, Da
 	graph.reinstallNodeStatics();
 	installModelNodes();
 	kr_assert(nom->node != nullptr);
-	DlCompletionTree* node = nom->node->resolvePBlocker();
+	// the question rests on level T and on every merge that brought the
+	// individual to its node: a merge the model chose is a choice like any
+	depSet_bdd dep(modelLevel);
+	DlCompletionTree* node = nom->node->resolvePBlocker(dep);
 
 	// level T holds the question itself; it is never restored by the rules,
 	// the loop below stops when a clash reaches it
@@ -84,7 +87,7 @@ DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, Da
 
 	const size_t skipsBefore = skippedEntries.size();
 	const unsigned int requeuesBefore = nModelRequeues;
-	ModelAnswer answer = addToDoEntry(node, C, depSet_bdd(modelLevel)) == utClash
+	ModelAnswer answer = addToDoEntry(node, C, dep) == utClash
 		? answerOfClash(modelLevel)
 		: runAboveLevel(modelLevel);
 	restoreABoxModel(nModelRequeues != requeuesBefore || skippedEntries.size() < skipsBefore);
