@@ -279,6 +279,18 @@ protected:
 	/// the clash reason of an at-most restriction also holds the reasons
 	/// that made each neighbour count: its arc and its filler
 	void addNeighbourReasons(const std::vector<DlCompletionTreeArc*>& arcs, DagIndex C);
+	// arithmetic before counting neighbours one by one
+	/// ≥ M R.C at curNode against the at-most restrictions of its label:
+	/// ≤ k S.D with R ⊑ S, C ⊑ D known without a test and k < M clashes at
+	/// once, before any neighbour is made
+	tacticUsage checkAtLeastAgainstAtMost(const TRole* R, DagIndex C, unsigned int m);
+	/// C ⊑ D follows from the DAG and the told subsumers alone
+	bool fillerKnownBelow(DagIndex C, DagIndex D, unsigned int depth = 0) const;
+	/// more than N of ARCS' nodes share one inequality mark: no merging can
+	/// meet ≤ N; the marks' reasons join the branch's reasons
+	bool tooManyDistinctNeighbours(const std::vector<DlCompletionTreeArc*>& arcs, unsigned int n);
+	/// scratch of tooManyDistinctNeighbours: (mark, position of the arc)
+	std::vector<std::pair<DagIndex, unsigned int>> markScratch;
 
 public:
 	tacticUsage Merge(DlCompletionTree* from, DlCompletionTree* to, const depSet_bdd& dep);
