@@ -87,9 +87,18 @@ DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, Da
 
 	const size_t skipsBefore = skippedEntries.size();
 	const unsigned int requeuesBefore = nModelRequeues;
-	ModelAnswer answer = addToDoEntry(node, C, dep) == utClash
-		? answerOfClash(modelLevel)
-		: runAboveLevel(modelLevel);
+	ModelAnswer answer;
+	try
+	{
+		answer = addToDoEntry(node, C, dep) == utClash ? answerOfClash(modelLevel) : runAboveLevel(modelLevel);
+	}
+	catch (...)
+	{
+		// the model must survive a failed question: the next one starts
+		// from it again
+		restoreABoxModel(true);
+		throw;
+	}
 	restoreABoxModel(nModelRequeues != requeuesBefore || skippedEntries.size() < skipsBefore);
 	return answer;
 }
