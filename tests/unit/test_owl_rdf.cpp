@@ -520,7 +520,7 @@ TEST(OwlRdfCorpus, RealOntologiesLoadWithTheOwlApiCounts) {
 		Ontology ont;
 		ASSERT_NO_THROW(ont = readFile(corpus / "owl" / file));
 		size_t expected = ours.count(file) ? ours.at(file).first : owlApi;
-		EXPECT_EQ(canon::Canonical{ont}.logical().size(), expected);
+		EXPECT_EQ(canonicalLogicalAxioms(ont).size(), expected);
 		++checked;
 	}
 	EXPECT_EQ(checked, 17u);
