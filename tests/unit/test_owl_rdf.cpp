@@ -115,6 +115,12 @@ TEST(OwlRdf, ClassExpressionsFromBlankNodes) {
 	     ":E owl:complementOf :B .\n:F owl:oneOf ( :a ) .",
 	     {"EquivalentClasses(<:A> ObjectIntersectionOf(<:B> <:C>))", "EquivalentClasses(<:D> ObjectUnionOf(<:B> <:C>))",
 	      "EquivalentClasses(<:E> ObjectComplementOf(<:B>))", "EquivalentClasses(<:F> ObjectOneOf(<:a>))"}},
+	    {"lists of one member or none mean that member, or the unit",
+	     ":A owl:equivalentClass [ owl:intersectionOf ( :B ) ] .\n:C owl:equivalentClass [ owl:unionOf () ] .\n"
+	     ":D owl:intersectionOf () .\n:E owl:disjointUnionOf ( :B ) .\n:F owl:equivalentClass [ owl:oneOf () ] .\n"
+	     "[] a owl:AllDisjointClasses ; owl:members ( :B ) .\n:p owl:propertyChainAxiom ( :q ) .",
+	     {"EquivalentClasses(<:A> <:B>)", "EquivalentClasses(<owl:Nothing> <:C>)", "EquivalentClasses(<owl:Thing> <:D>)",
+	      "EquivalentClasses(<:B> <:E>)", "EquivalentClasses(<owl:Nothing> <:F>)", "SubObjectPropertyOf(<:q> <:p>)"}},
 	    {"class axioms", ":A owl:disjointWith :B .\n:C owl:disjointUnionOf ( :A :B ) .\n"
 	                     "[] a owl:AllDisjointClasses ; owl:members ( :A :B :C ) .",
 	     {"DisjointClasses(<:A> <:B>)", "DisjointUnion(<:C> <:A> <:B>)", "DisjointClasses(<:A> <:B> <:C>)"}},
