@@ -73,12 +73,21 @@ struct Session {
 		size_t len = 0;
 		const char* text = reinterpret_cast<const char*>(raptor_uri_as_counted_string(uri, &len));
 		std::string_view iri(text, len);
-		for (char c : iri)
-			if (isForbiddenInIri(static_cast<unsigned char>(c))) {
-				stop("malformed IRI <" + std::string(iri) + ">", int(line()), 0);
-				return noNode;
-			}
+		if (!wellFormed(iri)) {
+			stop("malformed IRI <" + std::string(iri) + ">", int(line()), 0);
+			return noNode;
+		}
 		return graph.iri(iri);
+	}
+
+	// absolute (Raptor resolved what was relative) and free of characters no IRI may hold
+	static bool wellFormed(std::string_view iri) {
+		if (!hasScheme(iri))
+			return false;
+		for (char c : iri)
+			if (isForbiddenInIri(static_cast<unsigned char>(c)))
+				return false;
+		return true;
 	}
 
 	NodeId term(const raptor_term* t) {
@@ -94,11 +103,10 @@ struct Session {
 				size_t len = 0;
 				const unsigned char* text = raptor_uri_as_counted_string(lit.datatype, &len);
 				datatype = {reinterpret_cast<const char*>(text), len};
-				for (char c : datatype)
-					if (isForbiddenInIri(static_cast<unsigned char>(c))) {
-						stop("malformed datatype IRI <" + std::string(datatype) + ">", int(line()), 0);
-						return noNode;
-					}
+				if (!wellFormed(datatype)) {
+					stop("malformed datatype IRI <" + std::string(datatype) + ">", int(line()), 0);
+					return noNode;
+				}
 			}
 			std::string_view lang;
 			if (lit.language)

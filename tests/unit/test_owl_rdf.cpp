@@ -413,6 +413,10 @@ TEST(OwlRdf, BadDocumentsAreReadErrors) {
 	     "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"" + rdf + "\"\n  xmlns:rdfs=\"http://www.w3.org/2000/01/rdf-schema#\">\n"
 	     "<rdf:Description rdf:about=\"http://x.org/a|b\"><rdfs:label>x</rdfs:label></rdf:Description>\n</rdf:RDF>\n",
 	     Syntax::RdfXml, "malformed IRI <http://x.org/a|b>", 0},
+	    {"a namespace with no scheme (element names are not resolved)",
+	     "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"" + rdf + "\"\n  xmlns:x=\"htt,p://x.org/#\">\n"
+	     "<rdf:Description rdf:about=\"http://x.org/a\"><x:p>1</x:p></rdf:Description>\n</rdf:RDF>\n",
+	     Syntax::RdfXml, "malformed IRI <htt,p://x.org/#p>", 0},
 	    {"broken n-triples", "<http://a> <http://b> .\n", Syntax::NTriples, "", 1},
 	};
 	for (const BadCase& c : cases) {
