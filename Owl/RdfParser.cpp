@@ -54,6 +54,42 @@ const char* parserName(Syntax syntax) {
 	}
 }
 
+// Raptor passes some malformed UTF-8 through (in Turtle literals and IRIs);
+// every reader refuses it. Strict: no overlong forms, surrogates or code
+// points past U+10FFFF.
+bool validUtf8(std::string_view text) {
+	for (size_t i = 0; i < text.size();) {
+		const unsigned char c = static_cast<unsigned char>(text[i]);
+		size_t length;
+		uint32_t point;
+		if (c < 0x80) {
+			++i;
+			continue;
+		} else if (c >= 0xC2 && c <= 0xDF) {
+			length = 2, point = c & 0x1F;
+		} else if (c >= 0xE0 && c <= 0xEF) {
+			length = 3, point = c & 0x0F;
+		} else if (c >= 0xF0 && c <= 0xF4) {
+			length = 4, point = c & 0x07;
+		} else {
+			return false;
+		}
+		if (i + length > text.size())
+			return false;
+		for (size_t k = 1; k < length; ++k) {
+			const unsigned char next = static_cast<unsigned char>(text[i + k]);
+			if ((next & 0xC0) != 0x80)
+				return false;
+			point = (point << 6) | (next & 0x3F);
+		}
+		if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+		    (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
+			return false;
+		i += length;
+	}
+	return true;
+}
+
 struct Session {
 	explicit Session(Graph& g, std::string name) : graph(g), source(std::move(name)) {}
 	Graph& graph;
@@ -91,6 +127,16 @@ struct Session {
 	}
 
 	NodeId term(const raptor_term* t) {
+		NodeId made = termOf(t);
+		if (made != noNode && !(validUtf8(graph.node(made).text) && validUtf8(graph.node(made).datatype) &&
+		                        validUtf8(graph.node(made).lang))) {
+			stop("invalid UTF-8 in the document", int(line()), 0);
+			return noNode;
+		}
+		return made;
+	}
+
+	NodeId termOf(const raptor_term* t) {
 		switch (t->type) {
 		case RAPTOR_TERM_TYPE_URI:
 			return iri(t->value.uri);

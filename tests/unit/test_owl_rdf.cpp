@@ -418,6 +418,9 @@ TEST(OwlRdf, BadDocumentsAreReadErrors) {
 	     "<rdf:Description rdf:about=\"http://x.org/a\"><x:p>1</x:p></rdf:Description>\n</rdf:RDF>\n",
 	     Syntax::RdfXml, "malformed IRI <htt,p://x.org/#p>", 0},
 	    {"broken n-triples", "<http://a> <http://b> .\n", Syntax::NTriples, "", 1},
+	    {"invalid UTF-8 in a literal", prefixes + ":A rdfs:label \"caf\xC3\" .", Syntax::Turtle, "invalid UTF-8", 7},
+	    {"an overlong UTF-8 form in an IRI", prefixes + "<http://x.org/\xC0\xAF> rdfs:label \"x\" .", Syntax::Turtle,
+	     "", 7},
 	};
 	for (const BadCase& c : cases) {
 		SCOPED_TRACE(c.name);
