@@ -106,7 +106,7 @@ ExprId Mapper::expr(NodeId root, Ctx rootCtx) {
 		args.reserve(frame.shape.ops.size());
 		for (const Operand& op : frame.shape.ops)
 			args.push_back(needsShape(op.node, op.ctx) ? memo_.at(memoKey(op.node, op.ctx)) : leaf(op.node, op.ctx));
-		memo_[key] = ont_.node(frame.shape.kind, std::move(args), frame.shape.cardinality);
+		memo_[key] = combine(frame.shape.kind, std::move(args), frame.shape.cardinality);
 		visiting_.erase(key);
 		stack.pop_back();
 	}
@@ -119,6 +119,30 @@ std::vector<ExprId> Mapper::exprs(const std::vector<NodeId>& nodes, Ctx ctx) {
 	for (NodeId n : nodes)
 		out.push_back(expr(n, ctx));
 	return out;
+}
+
+// Lists of one or no members (older documents have them): an intersection or
+// union of one is that one; of none, the top or bottom it is the unit of.
+ExprId Mapper::combine(ExprKind kind, std::vector<ExprId> args, uint32_t cardinality) {
+	const bool boolean = kind == ExprKind::ObjectIntersectionOf || kind == ExprKind::ObjectUnionOf ||
+	                     kind == ExprKind::DataIntersectionOf || kind == ExprKind::DataUnionOf;
+	if (boolean && args.size() == 1)
+		return args[0];
+	auto noData = [&] {
+		return ont_.node(ExprKind::DataComplementOf, {ont_.entity(ExprKind::Datatype, vocab::rdfsLiteral)});
+	};
+	if (args.empty()) {
+		switch (kind) {
+		case ExprKind::ObjectIntersectionOf: return ont_.entity(ExprKind::Class, vocab::thing);
+		case ExprKind::ObjectUnionOf:
+		case ExprKind::ObjectOneOf: return ont_.entity(ExprKind::Class, vocab::nothing);
+		case ExprKind::DataIntersectionOf: return ont_.entity(ExprKind::Datatype, vocab::rdfsLiteral);
+		case ExprKind::DataUnionOf:
+		case ExprKind::DataOneOf: return noData();
+		default: break;
+		}
+	}
+	return ont_.node(kind, std::move(args), cardinality);
 }
 
 static void appendAll(Shape& shape, const std::vector<NodeId>& nodes, Ctx ctx) {

@@ -71,6 +71,8 @@ private:
 	Shape legacyRestriction(NodeId n);
 	uint32_t cardinality(NodeId literal, NodeId at);
 	std::vector<ExprId> exprs(const std::vector<NodeId>& nodes, Ctx ctx);
+	// a node of the arena; a list of one or none is read as what it means
+	ExprId combine(ExprKind kind, std::vector<ExprId> args, uint32_t cardinality = 0);
 
 	// --- axioms (RdfMapping.cpp) ---
 	void readHeader();

@@ -39,6 +39,28 @@ void Mapper::fail(NodeId at, const std::string& message) const {
 }
 
 void Mapper::add(AxiomKind kind, std::vector<ExprId> args, uint32_t keyObjects) {
+	switch (kind) {
+	case AxiomKind::EquivalentClasses:
+	case AxiomKind::DisjointClasses:
+	case AxiomKind::EquivalentObjectProperties:
+	case AxiomKind::DisjointObjectProperties:
+	case AxiomKind::EquivalentDataProperties:
+	case AxiomKind::DisjointDataProperties:
+	case AxiomKind::SameIndividual:
+	case AxiomKind::DifferentIndividuals:
+		if (args.size() < 2)
+			return;  // of one member (or none) they say nothing
+		break;
+	case AxiomKind::DisjointUnion:
+		// a union of one is that class, of none the empty class
+		if (args.size() == 2)
+			return add(AxiomKind::EquivalentClasses, std::move(args));
+		if (args.size() == 1)
+			return add(AxiomKind::EquivalentClasses, {args[0], ont_.entity(ExprKind::Class, vocab::nothing)});
+		break;
+	default:
+		break;
+	}
 	Axiom axiom{};
 	axiom.kind = kind;
 	axiom.args = std::move(args);
@@ -211,17 +233,17 @@ void Mapper::booleanDefinition(const Triple& t) {
 		std::vector<ExprId> args;
 		for (const Operand& op : shape.ops)
 			args.push_back(expr(op.node, op.ctx));
-		return add(AxiomKind::DatatypeDefinition, {expr(t.s, Ctx::DataRange), ont_.node(shape.kind, std::move(args))});
+		return add(AxiomKind::DatatypeDefinition, {expr(t.s, Ctx::DataRange), combine(shape.kind, std::move(args))});
 	}
 	ExprId defined;
 	if (t.p == v_.owl_intersectionOf)
-		defined = ont_.node(ExprKind::ObjectIntersectionOf, exprs(list(t.o), Ctx::Class));
+		defined = combine(ExprKind::ObjectIntersectionOf, exprs(list(t.o), Ctx::Class));
 	else if (t.p == v_.owl_unionOf)
-		defined = ont_.node(ExprKind::ObjectUnionOf, exprs(list(t.o), Ctx::Class));
+		defined = combine(ExprKind::ObjectUnionOf, exprs(list(t.o), Ctx::Class));
 	else if (t.p == v_.owl_complementOf)
 		defined = ont_.node(ExprKind::ObjectComplementOf, {expr(t.o, Ctx::Class)});
 	else if (t.p == v_.owl_oneOf)
-		defined = ont_.node(ExprKind::ObjectOneOf, exprs(list(t.o), Ctx::Individual));
+		defined = combine(ExprKind::ObjectOneOf, exprs(list(t.o), Ctx::Individual));
 	else
 		return;
 	add(AxiomKind::EquivalentClasses, {expr(t.s, Ctx::Class), defined});
@@ -229,14 +251,15 @@ void Mapper::booleanDefinition(const Triple& t) {
 
 void Mapper::propertyAxiom(const Triple& t) {
 	const NodeId s = t.s, p = t.p, o = t.o;
-	if (p == v_.owl_propertyChainAxiom) {
-		ExprId chain = ont_.node(ExprKind::ObjectPropertyChain, exprs(list(o), Ctx::ObjectProperty));
-		return add(AxiomKind::SubObjectPropertyOf, {chain, expr(s, Ctx::ObjectProperty)});
-	}
-	if (p == v_.rdfs_subPropertyOf && graph_.object(s, v_.rdf_first) != noNode) {
-		// the older chain form: the list itself is the sub-property
-		ExprId chain = ont_.node(ExprKind::ObjectPropertyChain, exprs(list(s), Ctx::ObjectProperty));
-		return add(AxiomKind::SubObjectPropertyOf, {chain, expr(o, Ctx::ObjectProperty)});
+	if (p == v_.owl_propertyChainAxiom || (p == v_.rdfs_subPropertyOf && graph_.object(s, v_.rdf_first) != noNode)) {
+		// the older chain form has the list itself as the sub-property
+		const bool older = p == v_.rdfs_subPropertyOf;
+		std::vector<ExprId> steps = exprs(list(older ? s : o), Ctx::ObjectProperty);
+		ExprId super = expr(older ? o : s, Ctx::ObjectProperty);
+		if (steps.empty())
+			fail(older ? s : o, "an empty property chain");
+		ExprId sub = steps.size() == 1 ? steps[0] : ont_.node(ExprKind::ObjectPropertyChain, std::move(steps));
+		return add(AxiomKind::SubObjectPropertyOf, {sub, super});
 	}
 	if (p == v_.owl_inverseOf) {
 		if (!graph_.isIri(s))

@@ -1,5 +1,7 @@
 #include "RdfParser.h"
 
+#include "IriResolve.h"
+
 #include <raptor2.h>
 
 #include <cstdlib>
@@ -52,6 +54,42 @@ const char* parserName(Syntax syntax) {
 	}
 }
 
+// Raptor passes some malformed UTF-8 through (in Turtle literals and IRIs);
+// every reader refuses it. Strict: no overlong forms, surrogates or code
+// points past U+10FFFF.
+bool validUtf8(std::string_view text) {
+	for (size_t i = 0; i < text.size();) {
+		const unsigned char c = static_cast<unsigned char>(text[i]);
+		size_t length;
+		uint32_t point;
+		if (c < 0x80) {
+			++i;
+			continue;
+		} else if (c >= 0xC2 && c <= 0xDF) {
+			length = 2, point = c & 0x1F;
+		} else if (c >= 0xE0 && c <= 0xEF) {
+			length = 3, point = c & 0x0F;
+		} else if (c >= 0xF0 && c <= 0xF4) {
+			length = 4, point = c & 0x07;
+		} else {
+			return false;
+		}
+		if (i + length > text.size())
+			return false;
+		for (size_t k = 1; k < length; ++k) {
+			const unsigned char next = static_cast<unsigned char>(text[i + k]);
+			if ((next & 0xC0) != 0x80)
+				return false;
+			point = (point << 6) | (next & 0x3F);
+		}
+		if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+		    (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
+			return false;
+		i += length;
+	}
+	return true;
+}
+
 struct Session {
 	explicit Session(Graph& g, std::string name) : graph(g), source(std::move(name)) {}
 	Graph& graph;
@@ -66,13 +104,42 @@ struct Session {
 		return at && at->line > 0 ? uint32_t(at->line) : 0;
 	}
 
-	NodeId term(const raptor_term* t) {
-		switch (t->type) {
-		case RAPTOR_TERM_TYPE_URI: {
-			size_t len = 0;
-			const unsigned char* text = raptor_uri_as_counted_string(t->value.uri, &len);
-			return graph.iri({reinterpret_cast<const char*>(text), len});
+	// an IRI every reader and the writer accept, or noNode after stopping the parse
+	NodeId iri(raptor_uri* uri) {
+		size_t len = 0;
+		const char* text = reinterpret_cast<const char*>(raptor_uri_as_counted_string(uri, &len));
+		std::string_view iri(text, len);
+		if (!wellFormed(iri)) {
+			stop("malformed IRI <" + std::string(iri) + ">", int(line()), 0);
+			return noNode;
 		}
+		return graph.iri(iri);
+	}
+
+	// absolute (Raptor resolved what was relative) and free of characters no IRI may hold
+	static bool wellFormed(std::string_view iri) {
+		if (!hasScheme(iri))
+			return false;
+		for (char c : iri)
+			if (isForbiddenInIri(static_cast<unsigned char>(c)))
+				return false;
+		return true;
+	}
+
+	NodeId term(const raptor_term* t) {
+		NodeId made = termOf(t);
+		if (made != noNode && !(validUtf8(graph.node(made).text) && validUtf8(graph.node(made).datatype) &&
+		                        validUtf8(graph.node(made).lang))) {
+			stop("invalid UTF-8 in the document", int(line()), 0);
+			return noNode;
+		}
+		return made;
+	}
+
+	NodeId termOf(const raptor_term* t) {
+		switch (t->type) {
+		case RAPTOR_TERM_TYPE_URI:
+			return iri(t->value.uri);
 		case RAPTOR_TERM_TYPE_BLANK:
 			return graph.blank({reinterpret_cast<const char*>(t->value.blank.string), t->value.blank.string_len});
 		case RAPTOR_TERM_TYPE_LITERAL: {
@@ -82,6 +149,10 @@ struct Session {
 				size_t len = 0;
 				const unsigned char* text = raptor_uri_as_counted_string(lit.datatype, &len);
 				datatype = {reinterpret_cast<const char*>(text), len};
+				if (!wellFormed(datatype)) {
+					stop("malformed datatype IRI <" + std::string(datatype) + ">", int(line()), 0);
+					return noNode;
+				}
 			}
 			std::string_view lang;
 			if (lit.language)
@@ -195,6 +266,8 @@ void onStatement(void* data, raptor_statement* statement) {
 		NodeId s = session->term(statement->subject);
 		NodeId p = session->term(statement->predicate);
 		NodeId o = session->term(statement->object);
+		if (session->error)
+			return;
 		if (s == noNode || p == noNode || o == noNode)
 			return session->stop("a triple with an unknown kind of term", int(session->line()), 0);
 		session->graph.add(s, p, o, session->line());

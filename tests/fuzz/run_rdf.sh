@@ -23,11 +23,14 @@ RAPTOR_LIBS=$(pkg-config --libs raptor2)
 mkdir -p "$BUILD_DIR/obj" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
 
 # the structural model, the RDF parser and the mapping
-SOURCES=$(ls "$SRC"/Owl/Rdf*.cpp "$SRC/Owl/OwlModel.cpp" "$SRC/Owl/ReadError.cpp" "$SRC/tests/fuzz/fuzz_rdf.cpp")
+# (and the functional reader and writer, through which what reads must read back)
+SOURCES=$(ls "$SRC"/Owl/Rdf*.cpp "$SRC/Owl/OwlModel.cpp" "$SRC/Owl/ReadError.cpp" "$SRC/Owl/StructureBuilder.cpp" \
+	"$SRC/Owl/FunctionalTokenizer.cpp" "$SRC/Owl/FunctionalReader.cpp" "$SRC/Owl/FunctionalWriter.cpp" \
+	"$SRC/Owl/IriResolve.cpp" "$SRC/tests/fuzz/fuzz_rdf.cpp")
 for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 	src={}
 	obj="$0/obj/$(echo "$src" | sed "s|/|_|g").o"
-	if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ "$3/Owl/RdfMapper.h" -nt "$obj" ]; then
+	if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$3/Owl" -name "*.h" -newer "$obj")" ]; then
 		$1 $2 $4 -I"$3/Owl" -c "$src" -o "$obj"
 	fi' "$BUILD_DIR" "$CXX" "$FLAGS" "$SRC" "$RAPTOR_CFLAGS"
 OBJECTS=$(for s in $SOURCES; do echo "$BUILD_DIR/obj/$(echo "$s" | sed "s|/|_|g").o"; done)

@@ -115,6 +115,12 @@ TEST(OwlRdf, ClassExpressionsFromBlankNodes) {
 	     ":E owl:complementOf :B .\n:F owl:oneOf ( :a ) .",
 	     {"EquivalentClasses(<:A> ObjectIntersectionOf(<:B> <:C>))", "EquivalentClasses(<:D> ObjectUnionOf(<:B> <:C>))",
 	      "EquivalentClasses(<:E> ObjectComplementOf(<:B>))", "EquivalentClasses(<:F> ObjectOneOf(<:a>))"}},
+	    {"lists of one member or none mean that member, or the unit",
+	     ":A owl:equivalentClass [ owl:intersectionOf ( :B ) ] .\n:C owl:equivalentClass [ owl:unionOf () ] .\n"
+	     ":D owl:intersectionOf () .\n:E owl:disjointUnionOf ( :B ) .\n:F owl:equivalentClass [ owl:oneOf () ] .\n"
+	     "[] a owl:AllDisjointClasses ; owl:members ( :B ) .\n:p owl:propertyChainAxiom ( :q ) .",
+	     {"EquivalentClasses(<:A> <:B>)", "EquivalentClasses(<owl:Nothing> <:C>)", "EquivalentClasses(<owl:Thing> <:D>)",
+	      "EquivalentClasses(<:B> <:E>)", "EquivalentClasses(<owl:Nothing> <:F>)", "SubObjectPropertyOf(<:q> <:p>)"}},
 	    {"class axioms", ":A owl:disjointWith :B .\n:C owl:disjointUnionOf ( :A :B ) .\n"
 	                     "[] a owl:AllDisjointClasses ; owl:members ( :A :B :C ) .",
 	     {"DisjointClasses(<:A> <:B>)", "DisjointUnion(<:C> <:A> <:B>)", "DisjointClasses(<:A> <:B> <:C>)"}},
@@ -403,7 +409,18 @@ TEST(OwlRdf, BadDocumentsAreReadErrors) {
 	    {"malformed rdf/xml", "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"" + rdf + "\">\n<rdf:Description>\n</rdf:RDF>\n",
 	     Syntax::RdfXml, "", 4},
 	    {"not xml at all", "this is not an ontology", Syntax::RdfXml, "", 0},
+	    {"an IRI no writer could write back",
+	     "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"" + rdf + "\"\n  xmlns:rdfs=\"http://www.w3.org/2000/01/rdf-schema#\">\n"
+	     "<rdf:Description rdf:about=\"http://x.org/a|b\"><rdfs:label>x</rdfs:label></rdf:Description>\n</rdf:RDF>\n",
+	     Syntax::RdfXml, "malformed IRI <http://x.org/a|b>", 0},
+	    {"a namespace with no scheme (element names are not resolved)",
+	     "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"" + rdf + "\"\n  xmlns:x=\"htt,p://x.org/#\">\n"
+	     "<rdf:Description rdf:about=\"http://x.org/a\"><x:p>1</x:p></rdf:Description>\n</rdf:RDF>\n",
+	     Syntax::RdfXml, "malformed IRI <htt,p://x.org/#p>", 0},
 	    {"broken n-triples", "<http://a> <http://b> .\n", Syntax::NTriples, "", 1},
+	    {"invalid UTF-8 in a literal", prefixes + ":A rdfs:label \"caf\xC3\" .", Syntax::Turtle, "invalid UTF-8", 7},
+	    {"an overlong UTF-8 form in an IRI", prefixes + "<http://x.org/\xC0\xAF> rdfs:label \"x\" .", Syntax::Turtle,
+	     "", 7},
 	};
 	for (const BadCase& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -520,7 +537,7 @@ TEST(OwlRdfCorpus, RealOntologiesLoadWithTheOwlApiCounts) {
 		Ontology ont;
 		ASSERT_NO_THROW(ont = readFile(corpus / "owl" / file));
 		size_t expected = ours.count(file) ? ours.at(file).first : owlApi;
-		EXPECT_EQ(canon::Canonical{ont}.logical().size(), expected);
+		EXPECT_EQ(canonicalLogicalAxioms(ont).size(), expected);
 		++checked;
 	}
 	EXPECT_EQ(checked, 17u);
