@@ -35,6 +35,7 @@
 #define KERROW_REASONER_H
 
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "globaldef.h"
@@ -372,6 +373,8 @@ protected:
 	std::vector<char> cacheSkipped;
 	/// concepts whose caches are being prepared, innermost last
 	std::vector<DagIndex> cascadeInProcess;
+	/// concepts the current cascade has already walked from
+	std::unordered_set<DagIndex> cascadeWalked;
 	unsigned cascadeDepth = 0;
 
 public:
