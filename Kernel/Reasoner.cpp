@@ -121,6 +121,10 @@ void DlSatTester::clear()
 	// tester may have run since this one was built
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
+	// the tester of a knowledge base with individuals keeps blocking to
+	// ancestors, whatever the query's own features
+	if (!nominals.empty())
+		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
 
 	graph.clear();
 	resetSessionFlags();

@@ -302,6 +302,7 @@ void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
 	}
 	curFeature = &queryFeatures;
 	DlCompletionTree::sessionHasInverseRoles = isIRinQuery();
+	DlCompletionTree::sessionAllowsAnywhereBlocking = !queryFeatures.hasInverseRoles() && !queryFeatures.hasSingletons();
 }
 
 DlSatTester& TBox::getReasoner()
