@@ -4,6 +4,7 @@
 // statistics, and the per-test installation of the node statics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -55,7 +56,11 @@ struct BlockingFixture : ::testing::Test
 		DlCompletionTree::clearBlockingStat();
 		use(false, true);
 	}
-	void TearDown() override { DlCompletionTree::sessionHasInverseRoles = false; }
+	void TearDown() override
+	{
+		DlCompletionTree::sessionHasInverseRoles = false;
+		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
+	}
 
 	DagIndex name()
 	{
@@ -64,9 +69,10 @@ struct BlockingFixture : ::testing::Test
 		return dag.directAdd(v);
 	}
 	/// a new test with this blocking mode
-	void use(bool inverseRoles, bool lazy)
+	void use(bool inverseRoles, bool lazy, bool anywhere = false)
 	{
 		DlCompletionTree::sessionHasInverseRoles = inverseRoles;
+		DlCompletionTree::sessionAllowsAnywhereBlocking = anywhere;
 		graph.setBlockingContext(&dag, lazy);
 		graph.clear();
 	}
@@ -445,3 +451,112 @@ TEST(BlockingStatics, EachTestInstallsItsOwnGraphsContext)
 }
 
 } // namespace
+
+// ---- anywhere blocking: any earlier node that is being expanded may block ----
+
+/// root {A}; q {C} below it; p {B, D} below q (the candidate blocker, not an
+/// ancestor of x); x {B} below a node {D} on another branch
+struct AnywhereFixture : BlockingFixture
+{
+	DlCompletionTree *q = nullptr, *p = nullptr, *other = nullptr, *x = nullptr;
+	void build(bool inverseRoles, bool anywhere)
+	{
+		use(inverseRoles, true, anywhere);
+		add(root(), {A});
+		q = child(root(), r, {C});
+		p = child(q, r, {B, D});
+		other = child(root(), s, {D});
+		x = child(other, r, {B});
+	}
+};
+
+TEST_F(AnywhereFixture, AnEarlierNodeOffThePathBlocksWhereTheSessionAllowsIt)
+{
+	struct Case
+	{
+		const char* what;
+		bool inverseRoles, anywhere;
+		bool blocked;
+	};
+	const Case cases[] = {
+		{"no inverse roles, no nominals", false, true, true},
+		{"session with nominals", false, false, false},
+		// with inverse roles an earlier node off the path says nothing about
+		// what x's successors tell x's parent
+		{"inverse roles", true, true, false},
+	};
+	for (const Case& c : cases)
+	{
+		build(c.inverseRoles, c.anywhere);
+		x->updateDBlockedStatus();
+		EXPECT_EQ(x->getDBlocker(), c.blocked ? p : nullptr) << c.what;
+	}
+}
+
+TEST_F(AnywhereFixture, OnlyEarlierNodesStillBeingExpandedBlock)
+{
+	struct Case
+	{
+		const char* what;
+		void (*spoil)(AnywhereFixture&);
+	};
+	const Case cases[] = {
+		{"blocked through an ancestor", [](AnywhereFixture& f) {
+			f.add(f.root(), {f.C});
+			f.q->updateDBlockedStatus();
+			ASSERT_TRUE(f.p->isIBlocked());
+		}},
+		{"closed by caches", [](AnywhereFixture& f) { f.p->setCached(true); }},
+		{"merged away", [](AnywhereFixture& f) {
+			f.graph.Purge(f.p, f.q, depSet_bdd());
+			ASSERT_TRUE(f.p->isPBlocked());
+		}},
+	};
+	for (const Case& c : cases)
+	{
+		build(false, true);
+		c.spoil(*this);
+		x->updateDBlockedStatus();
+		EXPECT_EQ(x->getDBlocker(), nullptr) << c.what;
+	}
+	// a node made after x never blocks it: two such blocks could hold each
+	// other up and neither node would be expanded
+	build(false, true);
+	DlCompletionTree* later = child(root(), s, {B, C, D});
+	p->setCached(true);
+	x->updateDBlockedStatus();
+	EXPECT_EQ(x->getDBlocker(), nullptr);
+	DlCompletionTree* y = child(other, s, {B});
+	y->updateDBlockedStatus();
+	EXPECT_EQ(y->getDBlocker(), later) << "the same node blocks the nodes made after it";
+}
+
+TEST_F(AnywhereFixture, FinalRecheckDropsABlockerThatStoppedBeingExpanded)
+{
+	struct Case
+	{
+		const char* what;
+		void (*spoil)(AnywhereFixture&);
+	};
+	const Case cases[] = {
+		{"blocked through an ancestor", [](AnywhereFixture& f) {
+			f.add(f.root(), {f.C});
+			f.q->updateDBlockedStatus();
+		}},
+		{"merged away", [](AnywhereFixture& f) { f.graph.Purge(f.p, f.q, depSet_bdd()); }},
+	};
+	for (const Case& c : cases)
+	{
+		build(false, true);
+		x->updateDBlockedStatus();
+		ASSERT_EQ(x->getDBlocker(), p) << c.what;
+		takeUnblocked();
+		c.spoil(*this);
+		// nothing on x's own path changed: only the final recheck sees it
+		EXPECT_TRUE(x->isBlocked()) << c.what;
+		EXPECT_TRUE(graph.recheckBlockedNodes()) << c.what;
+		EXPECT_FALSE(x->isBlocked()) << c.what;
+		std::vector<DlCompletionTree*> got = takeUnblocked();
+		EXPECT_NE(std::find(got.begin(), got.end(), x), got.end()) << c.what;
+	}
+}
