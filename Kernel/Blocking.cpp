@@ -15,6 +15,7 @@
 #include "dlCompletionTree.h"
 #include "dlDag.h"
 #include "dlVertex.h"
+#include "SatLabelCache.h"
 #include "tRole.h"
 
 unsigned DlCompletionTree::nBlockingCalls = 0; // process-wide: see Kernel/Kernel.h
@@ -323,7 +324,7 @@ DlCompletionTree* DlCompletionTree::findAnywhereBlocker() const
 		if (isBlockedBy(w))
 			return pool[i];
 	}
-	return nullptr;
+	return pSatLabels != nullptr ? pSatLabels->findCover(label) : nullptr;
 }
 
 void DlCompletionTree::findDBlocker()

@@ -75,6 +75,8 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 
 DlSatTester::~DlSatTester()
 {
+	if (DlCompletionTree::pSatLabels == &satLabels)
+		DlCompletionTree::pSatLabels = nullptr;
 	delete TODO;
 }
 
@@ -125,6 +127,13 @@ void DlSatTester::clear()
 	// ancestors, whatever the query's own features
 	if (!nominals.empty())
 		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
+	// a cut DAG may give the recorded indices to other vertices
+	if (dlHeap.getNCuts() != satLabelsDagCuts)
+	{
+		satLabels.clear();
+		satLabelsDagCuts = dlHeap.getNCuts();
+	}
+	DlCompletionTree::pSatLabels = &satLabels;
 
 	graph.clear();
 	resetSessionFlags();
@@ -159,6 +168,8 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 bool DlSatTester::runSat()
 {
 	bool result = checkSatisfiability();
+	if (result && DlCompletionTree::sessionAllowsAnywhereBlocking)
+		satLabels.record(graph);
 	nodeSaves.set(graph.getNNodeSaves());
 	nodeRestores.set(graph.getNNodeRestores());
 	lookups.set(CWDArray::nLookups);

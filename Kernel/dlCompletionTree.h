@@ -25,6 +25,7 @@
 #include "tSaveList.h"
 
 class DLDag;
+class SatLabelCache;
 class TRole;
 class DlCompletionTree;
 
@@ -125,6 +126,9 @@ public:
 	/// then be blocked by any earlier node whose label covers its own, not
 	/// only by an ancestor
 	static bool sessionAllowsAnywhereBlocking; // process-wide: see Kernel/Kernel.h
+	/// labels the running tester found satisfiable in earlier tests: with
+	/// anywhere blocking, a node covered by one of them is blocked by it
+	static SatLabelCache* pSatLabels; // process-wide: see Kernel/Kernel.h
 	/// label comparisons made by blocking tests
 	static unsigned nSetCompareOps; // process-wide: see Kernel/Kernel.h
 	/// the running graph's bookkeeping (null: nothing is recorded)

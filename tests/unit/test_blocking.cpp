@@ -15,6 +15,7 @@
 #include "dlCompletionGraph.h"
 #include "dlDag.h"
 #include "dlVertex.h"
+#include "SatLabelCache.h"
 #include "ifOptions.h"
 
 namespace {
@@ -559,4 +560,65 @@ TEST_F(AnywhereFixture, FinalRecheckDropsABlockerThatStoppedBeingExpanded)
 		std::vector<DlCompletionTree*> got = takeUnblocked();
 		EXPECT_NE(std::find(got.begin(), got.end(), x), got.end()) << c.what;
 	}
+}
+
+// ---- labels found satisfiable in earlier tests ----
+
+TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
+{
+	add(root(), {A});
+	child(root(), r, {B, C});	// expanded: recorded
+	DlCompletionTree* blocked = child(root(), r, {A});
+	DlCompletionTree* below = child(blocked, r, {B, D});
+	blocked->updateDBlockedStatus();
+	ASSERT_EQ(blocked->getDBlocker(), root());
+	ASSERT_EQ(below->getIBlocker(), blocked) << "blocked through its parent: never expanded";
+	child(root(), s, {D})->setCached(true);	// closed by caches: never expanded
+	DlCompletionTree* merged = child(root(), s, {C, D});
+	graph.Purge(merged, root(), depSet_bdd());
+
+	SatLabelCache cache;
+	cache.record(graph);
+	auto covered = [&](std::initializer_list<DagIndex> cs) {
+		CGLabel label;
+		label.init();
+		for (DagIndex c : cs)
+			label.add(c, depSet_bdd(), dag[c].getTag());
+		return cache.findCover(label) != nullptr;
+	};
+	struct Case
+	{
+		std::initializer_list<DagIndex> label;
+		bool covered;
+	};
+	const Case cases[] = {
+		{{A}, true}, {{B}, true}, {{C, B}, true},
+		{{B, D}, false}, {{D}, false}, {{C, D}, false},
+		{{A, B}, false},	// two labels hold them, none both
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(covered(c.label), c.covered) << &c - cases;
+
+	// a later test: a node covered by a recorded label is blocked by it, and
+	// no longer once its label grows past it
+	SatLabelCache* saved = DlCompletionTree::pSatLabels;
+	DlCompletionTree::pSatLabels = &cache;
+	use(false, true, true);
+	add(root(), {D});
+	DlCompletionTree* other = child(root(), s, {D});
+	DlCompletionTree* x = child(other, r, {C});
+	x->updateDBlockedStatus();
+	const DlCompletionTree* blocker = x->getDBlocker();
+	EXPECT_NE(blocker, nullptr);
+	EXPECT_NE(blocker, root());
+	EXPECT_NE(blocker, other);
+	add(x, {D});
+	x->updateDBlockedStatus();
+	EXPECT_FALSE(x->isBlocked());
+	// without anywhere blocking the recorded labels are not looked at
+	use(false, true, false);
+	x = child(root(), r, {C});
+	x->updateDBlockedStatus();
+	EXPECT_FALSE(x->isBlocked());
+	DlCompletionTree::pSatLabels = saved;
 }
