@@ -162,14 +162,14 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	timer.start();
 	bool result = runSat();
 	timer.stop();
+	if (result && DlCompletionTree::sessionAllowsAnywhereBlocking)
+		satLabels.record(graph, q == dagTop);
 	return result;
 }
 
 bool DlSatTester::runSat()
 {
 	bool result = checkSatisfiability();
-	if (result && DlCompletionTree::sessionAllowsAnywhereBlocking)
-		satLabels.record(graph);
 	nodeSaves.set(graph.getNNodeSaves());
 	nodeRestores.set(graph.getNNodeRestores());
 	lookups.set(CWDArray::nLookups);

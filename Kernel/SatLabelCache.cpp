@@ -54,9 +54,9 @@ void SatLabelCache::add(const DlCompletionTree* node)
 	summaries.push_back(std::move(summary));
 }
 
-void SatLabelCache::record(const DlCompletionGraph& graph)
+void SatLabelCache::record(const DlCompletionGraph& graph, bool withRoot)
 {
-	for (unsigned i = 0; i < graph.size() && summaries.size() < maxSummaries; ++i)
+	for (unsigned i = withRoot ? 0 : 1; i < graph.size() && summaries.size() < maxSummaries; ++i)
 	{
 		const DlCompletionTree* n = graph.getNode(i);
 		if (n->isNominalNode() || n->isDataNode() || n->isPBlocked() || n->isCached() || n->isBlocked())

@@ -31,14 +31,15 @@ class SatLabelCache
 
 public:
 	/// how many labels one cache keeps, and how many of them one search looks at
-	static constexpr unsigned maxSummaries = 4096;
+	static constexpr unsigned maxSummaries = 8192;
 	static constexpr unsigned maxCompared = 64;
 
 	/// a summary whose label covers label, or null
 	DlCompletionTree* findCover(const CGLabel& label) const;
 	/// records the label of every fully expanded node of a finished graph that
-	/// no recorded label covers yet
-	void record(const DlCompletionGraph& graph);
+	/// no recorded label covers yet; the root only withRoot (the root of a
+	/// subsumption test holds its question, C and not D, met nowhere again)
+	void record(const DlCompletionGraph& graph, bool withRoot);
 	unsigned size() const { return static_cast<unsigned>(summaries.size()); }
 	void clear()
 	{

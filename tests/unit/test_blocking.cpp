@@ -578,7 +578,7 @@ TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
 	graph.Purge(merged, root(), depSet_bdd());
 
 	SatLabelCache cache;
-	cache.record(graph);
+	cache.record(graph, true);
 	auto covered = [&](std::initializer_list<DagIndex> cs) {
 		CGLabel label;
 		label.init();
@@ -598,6 +598,15 @@ TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(covered(c.label), c.covered) << &c - cases;
+	// the root of a subsumption test is left out on request: here only the
+	// root holds A and is expanded
+	SatLabelCache successorsOnly;
+	successorsOnly.record(graph, false);
+	CGLabel rootLabel;
+	rootLabel.init();
+	rootLabel.add(A, depSet_bdd(), dtPrimConcept);
+	EXPECT_NE(cache.findCover(rootLabel), nullptr);
+	EXPECT_EQ(successorsOnly.findCover(rootLabel), nullptr);
 
 	// a later test: a node covered by a recorded label is blocked by it, and
 	// no longer once its label grows past it
