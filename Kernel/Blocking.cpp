@@ -324,7 +324,7 @@ DlCompletionTree* DlCompletionTree::findAnywhereBlocker() const
 		if (isBlockedBy(w))
 			return pool[i];
 	}
-	return pSatLabels != nullptr ? pSatLabels->findCover(label) : nullptr;
+	return pSatLabels != nullptr && sessionAllowsSatLabels ? pSatLabels->findCover(label) : nullptr;
 }
 
 void DlCompletionTree::findDBlocker()

@@ -126,7 +126,10 @@ void DlSatTester::clear()
 	// the tester of a knowledge base with individuals keeps blocking to
 	// ancestors, whatever the query's own features
 	if (!nominals.empty())
+	{
 		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
+		DlCompletionTree::sessionAllowsSatLabels = false;
+	}
 	// a cut DAG may give the recorded indices to other vertices
 	if (dlHeap.getNCuts() != satLabelsDagCuts)
 	{
@@ -162,7 +165,7 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	timer.start();
 	bool result = runSat();
 	timer.stop();
-	if (result && DlCompletionTree::sessionAllowsAnywhereBlocking)
+	if (result && DlCompletionTree::sessionAllowsSatLabels)
 		satLabels.record(graph, q == dagTop);
 	return result;
 }

@@ -129,6 +129,9 @@ public:
 	/// labels the running tester found satisfiable in earlier tests: with
 	/// anywhere blocking, a node covered by one of them is blocked by it
 	static SatLabelCache* pSatLabels; // process-wide: see Kernel/Kernel.h
+	/// with anywhere blocking, labels found satisfiable in earlier tests may
+	/// block too (set per query from the knowledge base's features)
+	static bool sessionAllowsSatLabels; // process-wide: see Kernel/Kernel.h
 	/// label comparisons made by blocking tests
 	static unsigned nSetCompareOps; // process-wide: see Kernel/Kernel.h
 	/// the running graph's bookkeeping (null: nothing is recorded)

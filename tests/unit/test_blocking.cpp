@@ -61,6 +61,7 @@ struct BlockingFixture : ::testing::Test
 	{
 		DlCompletionTree::sessionHasInverseRoles = false;
 		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
+		DlCompletionTree::sessionAllowsSatLabels = false;
 	}
 
 	DagIndex name()
@@ -74,6 +75,7 @@ struct BlockingFixture : ::testing::Test
 	{
 		DlCompletionTree::sessionHasInverseRoles = inverseRoles;
 		DlCompletionTree::sessionAllowsAnywhereBlocking = anywhere;
+		DlCompletionTree::sessionAllowsSatLabels = anywhere;
 		graph.setBlockingContext(&dag, lazy);
 		graph.clear();
 	}
