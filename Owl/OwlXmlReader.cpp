@@ -202,6 +202,7 @@ private:
 			}
 			if (version)
 				builder_.iri(resolved(version), pos);
+			builder_.closeHeader();
 			return EndAction::Close;
 		}
 		if (name == "Prefix") {

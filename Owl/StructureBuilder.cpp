@@ -387,6 +387,11 @@ void StructureBuilder::openGroup(SourcePos pos) {
 	frames_.push_back(Frame{&kGroup, static_cast<uint32_t>(items_.size()), pos});
 }
 
+void StructureBuilder::closeHeader() {
+	if (inOntologyBody())
+		frames_.back().headerItems = 2;
+}
+
 void StructureBuilder::push(Item item) {
 	if (frames_.empty())
 		fail(item.pos, finished_ ? "text after the end of the ontology" : "expected Ontology");

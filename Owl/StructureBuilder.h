@@ -51,6 +51,9 @@ public:
 	// a cardinality: decimal digits
 	void number(std::string_view digits, SourcePos pos);
 
+	// no ontology or version IRI may follow (OWL/XML gives them as attributes)
+	void closeHeader();
+
 	// the Ontology constructor has been closed
 	bool finished() const { return finished_; }
 	size_t depth() const { return frames_.size(); }

@@ -161,6 +161,7 @@ TEST(OwlXmlReader, ErrorsSayWhatAndWhere) {
 	     "malformed IRI <http://ex.org/a b>: character 0x20", 3, 14},
 	    {"malformed nodeID", xmlDoc("<ClassAssertion><Class IRI=\"A\"/><AnonymousIndividual nodeID=\"a b\"/></ClassAssertion>"),
 	     "malformed anonymous individual '_:a b'", 3, 33},
+	    {"an IRI at the top", xmlDoc("<IRI>http://ex.org/v</IRI>"), "expected an axiom", 3, 1},
 	    {"entity without IRI", xmlDoc("<Declaration><Class/></Declaration>"), "Class needs an IRI", 3, 14},
 	    {"cardinality missing", xmlDoc("<SubClassOf><Class IRI=\"A\"/><ObjectMinCardinality><ObjectProperty IRI=\"p\"/>"
 	                                   "</ObjectMinCardinality></SubClassOf>"),
