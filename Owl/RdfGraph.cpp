@@ -9,30 +9,30 @@ std::string_view Graph::keep(std::string_view text) {
 	return strings_.back();
 }
 
+NodeId Graph::named(std::unordered_map<std::string_view, NodeId>& index, NodeKind kind, std::string_view text) {
+	if (auto it = index.find(text); it != index.end())
+		return it->second;
+	NodeId id = NodeId(nodes_.size());
+	std::string_view kept = keep(text);
+	nodes_.push_back(Node{kind, kept, {}, {}});
+	index.emplace(kept, id);
+	return id;
+}
+
 NodeId Graph::make(Node node, std::string key) {
-	auto [it, fresh] = index_.try_emplace(std::move(key), NodeId(nodes_.size()));
+	auto [it, fresh] = literalIndex_.try_emplace(std::move(key), NodeId(nodes_.size()));
 	if (!fresh)
 		return it->second;
 	node.text = keep(node.text);
-	if (node.kind == NodeKind::Literal) {
-		node.datatype = keep(node.datatype);
-		node.lang = keep(node.lang);
-	}
+	node.datatype = keep(node.datatype);
+	node.lang = keep(node.lang);
 	nodes_.push_back(node);
 	return it->second;
 }
 
-NodeId Graph::iri(std::string_view text) {
-	std::string key = "I";
-	key += text;
-	return make(Node{NodeKind::Iri, text, {}, {}}, std::move(key));
-}
+NodeId Graph::iri(std::string_view text) { return named(iriIndex_, NodeKind::Iri, text); }
 
-NodeId Graph::blank(std::string_view label) {
-	std::string key = "B";
-	key += label;
-	return make(Node{NodeKind::Blank, label, {}, {}}, std::move(key));
-}
+NodeId Graph::blank(std::string_view label) { return named(blankIndex_, NodeKind::Blank, label); }
 
 NodeId Graph::literal(std::string_view lexical, std::string_view datatype, std::string_view lang) {
 	std::string tag(lang);
@@ -42,8 +42,7 @@ NodeId Graph::literal(std::string_view lexical, std::string_view datatype, std::
 	if (datatype.empty())
 		datatype = tag.empty() ? vocab::xsdString : vocab::langString;
 	// the separators cannot occur in an IRI or a language tag
-	std::string key = "L";
-	key += datatype;
+	std::string key(datatype);
 	key += '\x01';
 	key += tag;
 	key += '\x01';
@@ -52,10 +51,8 @@ NodeId Graph::literal(std::string_view lexical, std::string_view datatype, std::
 }
 
 NodeId Graph::findIri(std::string_view text) const {
-	std::string key = "I";
-	key += text;
-	auto it = index_.find(key);
-	return it == index_.end() ? noNode : it->second;
+	auto it = iriIndex_.find(text);
+	return it == iriIndex_.end() ? noNode : it->second;
 }
 
 bool Graph::add(NodeId s, NodeId p, NodeId o, uint32_t line) {

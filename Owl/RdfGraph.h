@@ -70,11 +70,15 @@ public:
 
 private:
 	NodeId make(Node node, std::string key);
+	NodeId named(std::unordered_map<std::string_view, NodeId>& index, NodeKind kind, std::string_view text);
 	std::string_view keep(std::string_view text);
 
 	std::deque<std::string> strings_;  // a deque: its strings never move, so nodes may view them
 	std::vector<Node> nodes_;
-	std::unordered_map<std::string, NodeId> index_;  // kind-tagged key -> node
+	// IRIs and blank labels are looked up without building a key (the views
+	// point into strings_); literals by a key of datatype, tag and form
+	std::unordered_map<std::string_view, NodeId> iriIndex_, blankIndex_;
+	std::unordered_map<std::string, NodeId> literalIndex_;
 	std::vector<Triple> triples_;
 	struct TripleHash {
 		size_t operator()(const Triple& t) const {

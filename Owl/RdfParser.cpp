@@ -1,5 +1,7 @@
 #include "RdfParser.h"
 
+#include "IriResolve.h"
+
 #include <raptor2.h>
 
 #include <cstdlib>
@@ -66,13 +68,23 @@ struct Session {
 		return at && at->line > 0 ? uint32_t(at->line) : 0;
 	}
 
+	// an IRI every reader and the writer accept, or noNode after stopping the parse
+	NodeId iri(raptor_uri* uri) {
+		size_t len = 0;
+		const char* text = reinterpret_cast<const char*>(raptor_uri_as_counted_string(uri, &len));
+		std::string_view iri(text, len);
+		for (char c : iri)
+			if (isForbiddenInIri(static_cast<unsigned char>(c))) {
+				stop("malformed IRI <" + std::string(iri) + ">", int(line()), 0);
+				return noNode;
+			}
+		return graph.iri(iri);
+	}
+
 	NodeId term(const raptor_term* t) {
 		switch (t->type) {
-		case RAPTOR_TERM_TYPE_URI: {
-			size_t len = 0;
-			const unsigned char* text = raptor_uri_as_counted_string(t->value.uri, &len);
-			return graph.iri({reinterpret_cast<const char*>(text), len});
-		}
+		case RAPTOR_TERM_TYPE_URI:
+			return iri(t->value.uri);
 		case RAPTOR_TERM_TYPE_BLANK:
 			return graph.blank({reinterpret_cast<const char*>(t->value.blank.string), t->value.blank.string_len});
 		case RAPTOR_TERM_TYPE_LITERAL: {
@@ -82,6 +94,11 @@ struct Session {
 				size_t len = 0;
 				const unsigned char* text = raptor_uri_as_counted_string(lit.datatype, &len);
 				datatype = {reinterpret_cast<const char*>(text), len};
+				for (char c : datatype)
+					if (isForbiddenInIri(static_cast<unsigned char>(c))) {
+						stop("malformed datatype IRI <" + std::string(datatype) + ">", int(line()), 0);
+						return noNode;
+					}
 			}
 			std::string_view lang;
 			if (lit.language)
@@ -195,6 +212,8 @@ void onStatement(void* data, raptor_statement* statement) {
 		NodeId s = session->term(statement->subject);
 		NodeId p = session->term(statement->predicate);
 		NodeId o = session->term(statement->object);
+		if (session->error)
+			return;
 		if (s == noNode || p == noNode || o == noNode)
 			return session->stop("a triple with an unknown kind of term", int(session->line()), 0);
 		session->graph.add(s, p, o, session->line());

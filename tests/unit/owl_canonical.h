@@ -1,4 +1,6 @@
-// A canonical text of axioms for comparing what readers read: functional-style
+// A canonical text of every axiom (annotation axioms too, which the functional
+// writer's canonical form leaves out) for the RDF reader's tables of small
+// documents: functional-style
 // terms with full IRIs, operands of the symmetric constructs (intersections,
 // equivalences, disjointness, same and different individuals, key sets)
 // sorted and made unique, so that two documents saying the same thing in a
@@ -100,21 +102,6 @@ struct Canonical {
 		}
 		std::string body = joined(parts, symmetric(a.kind));
 		return head + '(' + body.substr(body.empty() ? 0 : 1) + ')';
-	}
-
-	// the distinct logical axioms, as the OWL API counts them (a set)
-	std::set<std::string> logical() const {
-		std::set<std::string> out;
-		for (const Axiom& a : ont.axioms())
-			if (isLogical(a.kind))
-				out.insert(text(a));
-		return out;
-	}
-	std::set<std::string> all() const {
-		std::set<std::string> out;
-		for (const Axiom& a : ont.axioms())
-			out.insert(text(a));
-		return out;
 	}
 };
 

@@ -403,6 +403,10 @@ TEST(OwlRdf, BadDocumentsAreReadErrors) {
 	    {"malformed rdf/xml", "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"" + rdf + "\">\n<rdf:Description>\n</rdf:RDF>\n",
 	     Syntax::RdfXml, "", 4},
 	    {"not xml at all", "this is not an ontology", Syntax::RdfXml, "", 0},
+	    {"an IRI no writer could write back",
+	     "<?xml version=\"1.0\"?>\n<rdf:RDF xmlns:rdf=\"" + rdf + "\"\n  xmlns:rdfs=\"http://www.w3.org/2000/01/rdf-schema#\">\n"
+	     "<rdf:Description rdf:about=\"http://x.org/a|b\"><rdfs:label>x</rdfs:label></rdf:Description>\n</rdf:RDF>\n",
+	     Syntax::RdfXml, "malformed IRI <http://x.org/a|b>", 0},
 	    {"broken n-triples", "<http://a> <http://b> .\n", Syntax::NTriples, "", 1},
 	};
 	for (const BadCase& c : cases) {
@@ -520,7 +524,7 @@ TEST(OwlRdfCorpus, RealOntologiesLoadWithTheOwlApiCounts) {
 		Ontology ont;
 		ASSERT_NO_THROW(ont = readFile(corpus / "owl" / file));
 		size_t expected = ours.count(file) ? ours.at(file).first : owlApi;
-		EXPECT_EQ(canon::Canonical{ont}.logical().size(), expected);
+		EXPECT_EQ(canonicalLogicalAxioms(ont).size(), expected);
 		++checked;
 	}
 	EXPECT_EQ(checked, 17u);
