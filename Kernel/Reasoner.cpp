@@ -263,7 +263,7 @@ void DlSatTester::setUsed(DagIndex c)
 
 bool DlSatTester::isUsed(DagIndex c) const
 {
-	return dlHeap[c].getUsed(c > 0) == useLabel.getLab();
+	return !trustUseMarks || dlHeap[c].getUsed(c > 0) == useLabel.getLab();
 }
 
 // --- queueing concepts ---

@@ -54,6 +54,7 @@ TBox::~TBox()
 {
 	for (TRelated* r : relatedIndividuals)
 		delete r;
+	delete aboxModel;
 	delete nomReasoner;
 	delete stdReasoner;
 	delete progressMonitor;
@@ -236,6 +237,9 @@ bool TBox::isSatisfiable(const TConcept* p)
 bool TBox::isSubHolds(const TConcept* p, const TConcept* q)
 {
 	kr_assert(p != nullptr && q != nullptr);
+	const int onModel = testIndividualOnModel(p, q);
+	if (onModel >= 0)
+		return onModel == 1;
 	FeatureScope scope(curFeature);
 	prepareFeatures(p, q);
 	return !getReasoner().runSat(p->resolveId(), dagNegate(q->resolveId()));
