@@ -343,10 +343,28 @@ private:
 			throw TimedOut{};
 	}
 
+	// a bar of the bytes read, redrawn when it moves by a percent
+	owl::ReadProgress loadingBar() {
+		if (!o_.progress)
+			return {};
+		return [shown = -1](const std::string&, uint64_t done, uint64_t total) mutable {
+			int percent = total ? int(100.0 * double(done) / double(total)) : 0;
+			if (percent > 100)
+				percent = 100;
+			if (percent == shown)
+				return;
+			shown = percent;
+			std::string bar(size_t(percent / 4), '#');
+			bar.resize(25, '.');
+			std::fprintf(stderr, "\r%-12s [%s] %3d%%", "loading", bar.c_str(), percent);
+			std::fflush(stderr);
+		};
+	}
+
 	std::unique_ptr<owl::OwlSession> open(const std::string& path) {
-		if (o_.progress)
-			std::fprintf(stderr, "loading %s", path.c_str()), std::fflush(stderr);
-		auto session = std::make_unique<owl::OwlSession>(path, o_.session);
+		owl::SessionOptions options = o_.session;
+		options.load.progress = loadingBar();
+		auto session = std::make_unique<owl::OwlSession>(path, options);
 		if (o_.progress)
 			std::fprintf(stderr, "\r%-60s\r", "");
 		if (o_.verbose) {
@@ -462,8 +480,10 @@ private:
 	int entails() {
 		Output out(o_.output);
 		phase("loading");
-		owl::LoadedOntology premise = owl::loadOntology(o_.operands[0], o_.session.load);
-		owl::LoadedOntology conclusion = owl::loadOntology(o_.operands[1], o_.session.load);
+		owl::LoadOptions load = o_.session.load;
+		load.progress = loadingBar();
+		owl::LoadedOntology premise = owl::loadOntology(o_.operands[0], load);
+		owl::LoadedOntology conclusion = owl::loadOntology(o_.operands[1], load);
 		phaseDone("load");
 		std::vector<const owl::Ontology*> closure;
 		for (const auto& ontology : premise.closure)

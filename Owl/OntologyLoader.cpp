@@ -24,6 +24,30 @@ std::string readHead(std::istream& in, size_t size) {
 	return head;
 }
 
+// a read-only stream buffer over another that reports how many bytes went through
+class CountingBuffer : public std::streambuf {
+public:
+	CountingBuffer(std::streambuf& source, std::function<void(uint64_t)> report)
+	    : source_(source), report_(std::move(report)) {}
+
+protected:
+	int_type underflow() override {
+		std::streamsize n = source_.sgetn(buffer_, sizeof buffer_);
+		if (n <= 0)
+			return traits_type::eof();
+		done_ += static_cast<uint64_t>(n);
+		report_(done_);
+		setg(buffer_, buffer_, buffer_ + n);
+		return traits_type::to_int_type(buffer_[0]);
+	}
+
+private:
+	std::streambuf& source_;
+	std::function<void(uint64_t)> report_;
+	char buffer_[64 * 1024];
+	uint64_t done_ = 0;
+};
+
 std::string fileUri(const fs::path& path) {
 	return "file://" + fs::absolute(path).lexically_normal().string();
 }
@@ -104,7 +128,7 @@ public:
 	LoadedOntology build(const std::string& path) {
 		LoadedOntology result;
 		result.closure.push_back(options_.readDocument ? options_.readDocument(path)
-		                                               : readOntologyFile(path, &result.syntax));
+		                                               : readOntologyFile(path, &result.syntax, options_.progress));
 		markLoaded(*result.closure.back(), path);
 		std::vector<std::string> importers{path};
 		for (size_t i = 0; i < result.closure.size(); ++i) {
@@ -138,7 +162,8 @@ private:
 	std::set<std::string> loadedFiles_;
 
 	std::unique_ptr<Ontology> read(const std::string& path) {
-		return options_.readDocument ? options_.readDocument(path) : readOntologyFile(path);
+		return options_.readDocument ? options_.readDocument(path)
+		                             : readOntologyFile(path, nullptr, options_.progress);
 	}
 
 	void markLoaded(const Ontology& ontology, const std::string& path) {
@@ -223,14 +248,20 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Ontology> readOntologyFile(const std::string& path, Syntax* detected) {
-	std::ifstream in(path, std::ios::binary);
-	if (!in)
+std::unique_ptr<Ontology> readOntologyFile(const std::string& path, Syntax* detected, const ReadProgress& progress) {
+	std::ifstream file(path, std::ios::binary);
+	if (!file)
 		throw LoadError(path + ": cannot open the file");
 	std::error_code ec;
 	if (fs::is_directory(path, ec))
 		throw LoadError(path + ": is a folder, not an ontology file");
-	const Syntax syntax = detectSyntax(readHead(in, 4096));
+	const Syntax syntax = detectSyntax(readHead(file, 4096));
+	uint64_t size = fs::file_size(path, ec);
+	CountingBuffer counted(*file.rdbuf(), [&](uint64_t done) {
+		if (progress)
+			progress(path, done, ec ? 0 : size);
+	});
+	std::istream in(&counted);
 	if (detected)
 		*detected = syntax;
 	auto ontology = std::make_unique<Ontology>();

@@ -4,6 +4,7 @@
 // importing file's folder whose ontology IRI matches. Never the network.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,11 +24,15 @@ public:
 	using std::runtime_error::runtime_error;
 };
 
+// how far reading a file has come: bytes read of the file's size
+using ReadProgress = std::function<void(const std::string& path, uint64_t done, uint64_t total)>;
+
 struct LoadOptions {
 	bool ignoreMissingImports = false;
 	std::string catalog;  // an explicit catalog file (OASIS XML catalog, as Protégé writes), or empty
 	// reads one document; empty means readOntologyFile (a caller may read from elsewhere)
 	std::function<std::unique_ptr<Ontology>(const std::string& path)> readDocument;
+	ReadProgress progress;  // called while each file is read, when set
 };
 
 struct LoadedOntology {
@@ -42,7 +47,8 @@ struct LoadedOntology {
 
 // Reads one document: the syntax is detected from its head. Throws
 // ReadError for a malformed document and LoadError for an unreadable file.
-std::unique_ptr<Ontology> readOntologyFile(const std::string& path, Syntax* detected = nullptr);
+std::unique_ptr<Ontology> readOntologyFile(const std::string& path, Syntax* detected = nullptr,
+                                           const ReadProgress& progress = {});
 
 // The file and its imports closure.
 LoadedOntology loadOntology(const std::string& path, const LoadOptions& options = {});

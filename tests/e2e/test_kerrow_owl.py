@@ -63,6 +63,13 @@ def main():
         with open(os.path.join(args.source, "examples", "university.hierarchy.tsv")) as f:
             expect("example", rc == 0 and out == f.read(), f"exit {rc}\n{out}{err}")
 
+        # the written hierarchy reads back as an ontology with the same hierarchy
+        written = os.path.join(work, "university-inferred.ofn")
+        run("classify", "-o", written, example)
+        rc, out, err = run("classify", "--format", "tsv", written)
+        with open(os.path.join(args.source, "examples", "university.hierarchy.tsv")) as f:
+            expect("hierarchy reads back", rc == 0 and out == f.read(), f"exit {rc}\n{out}{err}")
+
         # classify: the hierarchy as lines and as an ontology, -o complete
         rc, out, err = run("classify", "--format", "tsv", paths["people.ofn"])
         want = sorted([f"SUB\t{T}Person\thttp://www.w3.org/2002/07/owl#Thing", f"SUB\t{T}Student\t{T}Person",
