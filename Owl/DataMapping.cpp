@@ -290,6 +290,8 @@ Tree KernelMapping::Translator::literal(ExprId id) {
 // ---------------------------------------------------------------- data restrictions
 
 Tree KernelMapping::Translator::dataRestriction(const Expr& e) {
+	if (Tree special = specialRestriction(e))
+		return special;
 	if (e.kind == ExprKind::DataHasValue) {
 		Tree r = dataProperty(e.args[0]);
 		Tree v = literal(e.args[1]);

@@ -30,6 +30,8 @@ void KernelMapping::Translator::tell(const Axiom& axiom) {
 }
 
 void KernelMapping::Translator::tellAxiom(const Axiom& axiom) {
+	if (tellSpecialPropertyAxiom(axiom))
+		return;
 	switch (axiom.kind) {
 	case AxiomKind::SubClassOf:
 	case AxiomKind::EquivalentClasses:
@@ -305,10 +307,14 @@ Tree KernelMapping::Translator::classExpr(ExprId id) {
 	case ExprKind::ObjectOneOf:
 		return nominal(e.args);
 	case ExprKind::ObjectHasValue: {
+		if (Tree special = specialRestriction(e))
+			return special;
 		Tree r = objectProperty(e.args[0]);
 		return Tree(ReasoningKernel::ComplexExpression(EXISTS, 0, r.release(), nominal({e.args[1]}).release()));
 	}
 	case ExprKind::ObjectHasSelf:
+		if (Tree special = specialRestriction(e))
+			return special;
 		return Tree(ReasoningKernel::SelfReference(objectProperty(e.args[0]).release()));
 	case ExprKind::ObjectSomeValuesFrom:
 	case ExprKind::ObjectAllValuesFrom:
@@ -329,6 +335,8 @@ Tree KernelMapping::Translator::classExpr(ExprId id) {
 }
 
 Tree KernelMapping::Translator::restriction(const Expr& e) {
+	if (Tree special = specialRestriction(e))
+		return special;
 	Tree r = objectProperty(e.args[0]);
 	Tree c = e.args.size() > 1 ? classExpr(e.args[1]) : Tree(ReasoningKernel::Top());
 	switch (e.kind) {
@@ -383,8 +391,10 @@ Tree KernelMapping::Translator::objectProperty(ExprId id) {
 	if (e.kind != ExprKind::ObjectProperty)
 		throw Unexpressible{std::string(exprKindName(e.kind)) + " is not an object property expression"};
 	const std::string& iri = iriOf(e);
-	if (iri == vocab::topObjectProperty || iri == vocab::bottomObjectProperty)
-		throw Unexpressible{"the universal and the empty object property are not supported yet"};
+	if (iri == vocab::topObjectProperty)
+		return Tree(new DLTree(TLexeme(UROLE)));
+	if (iri == vocab::bottomObjectProperty)
+		throw Unexpressible{"owl:bottomObjectProperty is not supported in this position"};
 	return Tree(kernel_.ensureRoleName(iri));
 }
 
@@ -394,7 +404,8 @@ Tree KernelMapping::Translator::dataProperty(ExprId id) {
 		throw Unexpressible{std::string(exprKindName(e.kind)) + " is not a data property"};
 	const std::string& iri = iriOf(e);
 	if (iri == vocab::topDataProperty || iri == vocab::bottomDataProperty)
-		throw Unexpressible{"the universal and the empty data property are not supported yet"};
+		throw Unexpressible{std::string(iri == vocab::topDataProperty ? "owl:topDataProperty" : "owl:bottomDataProperty")
+		                    + " is not supported in this position"};
 	return Tree(kernel_.ensureDataRoleName(iri));
 }
 

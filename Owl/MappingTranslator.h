@@ -65,6 +65,13 @@ private:
 	Tree propertyChain(const Expr& chain);
 	Tree nominal(const std::vector<ExprId>& individuals);
 	Tree restriction(const Expr& e);
+	// the universal and the empty properties (SpecialProperties.cpp)
+	enum class Special { None, Top, Bottom };
+	Special specialProperty(ExprId id) const;
+	/// a restriction over owl:bottom... or owl:top...; null when E has an ordinary property
+	Tree specialRestriction(const Expr& e);
+	/// true when AXIOM names a special property and was told (or needs nothing)
+	bool tellSpecialPropertyAxiom(const Axiom& axiom);
 	Tree dataRestriction(const Expr& e);
 	Tree namedDatatype(const std::string& iri);
 	Tree datatypeRestriction(const Expr& e);

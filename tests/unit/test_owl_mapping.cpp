@@ -138,6 +138,46 @@ const std::vector<Case> cases = {
 	     b.ax(AxiomKind::EquivalentClasses, {b.C("G"), b.n(ExprKind::ObjectMinCardinality, {b.P("p")}, 2)});
      },
      {"A unsat", "F < E", "E !< G"}},
+    // the universal and the empty object properties
+    {"UniversalPropertyForbidsEverywhere",
+     [](Builder& b) {
+	     ExprId U = b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty);
+	     b.sub(b.C("D"), b.all(U, b.not_(b.C("B"))));
+	     b.sub(b.C("A"), b.and_({b.C("D"), b.some(b.P("p"), b.some(b.P("q"), b.C("B")))}));
+	     b.sub(b.C("E"), b.and_({b.C("D"), b.some(U, b.C("F"))}));
+     },
+     {"A unsat", "E sat", "D sat"}},
+    {"UniversalPropertyReachesIndividuals",
+     [](Builder& b) {
+	     ExprId U = b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty);
+	     b.ax(AxiomKind::ClassAssertion, {b.C("B"), b.I("a")});
+	     b.sub(b.C("A"), b.all(U, b.not_(b.C("B"))));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("H"), b.n(ExprKind::ObjectHasValue, {U, b.I("a")})});
+     },
+     {"A unsat", "Thing < H"}},
+    {"NegatedUniversalAssertion",
+     [](Builder& b) {
+	     ExprId U = b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty);
+	     b.ax(AxiomKind::NegativeObjectPropertyAssertion, {U, b.I("a"), b.I("b")});
+     },
+     {"inconsistent"}},
+    {"EmptyPropertyRestrictions",
+     [](Builder& b) {
+	     ExprId N = b.o.entity(ExprKind::ObjectProperty, owl::vocab::bottomObjectProperty);
+	     b.sub(b.C("A"), b.some(N, b.C("C")));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("T"), b.all(N, b.C("Nothing"))});
+	     b.sub(b.C("S"), b.n(ExprKind::ObjectHasSelf, {b.inv(N)}));
+	     b.ax(AxiomKind::SubObjectPropertyOf, {b.P("p"), N});
+	     b.sub(b.C("P"), b.some(b.P("p"), b.C("Thing")));
+	     b.sub(b.C("Q"), b.some(b.P("q"), b.C("Thing")));
+     },
+     {"A unsat", "Thing < T", "S unsat", "P unsat", "Q sat"}},
+    {"EmptyPropertyAssertion",
+     [](Builder& b) {
+	     ExprId N = b.o.entity(ExprKind::ObjectProperty, owl::vocab::bottomObjectProperty);
+	     b.ax(AxiomKind::ObjectPropertyAssertion, {N, b.I("a"), b.I("b")});
+     },
+     {"inconsistent"}},
     {"SelfAndIrreflexive",
      [](Builder& b) {
 	     b.ax(AxiomKind::IrreflexiveObjectProperty, {b.P("p")});
@@ -355,12 +395,14 @@ const std::vector<Unexpressible> unexpressible = {
 	     return std::vector<ExprId>{b.R("r"), b.I("a"), b.o.literal("chat", owl::vocab::langString, "fr")};
      },
      "language-tagged"},
-    {"TopObjectProperty", AxiomKind::SubClassOf,
+    // number restrictions need a simple property, which the universal one is not
+    {"CountingOverTheUniversalProperty", AxiomKind::SubClassOf,
      [](Builder& b) {
 	     return std::vector<ExprId>{
-	         b.C("A"), b.some(b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.C("B"))};
+	         b.C("A"), b.n(ExprKind::ObjectMinCardinality,
+	                       {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)}, 2)};
      },
-     "universal"},
+     "owl:topObjectProperty"},
     {"PatternFacet", AxiomKind::DataPropertyRange,
      [](Builder& b) {
 	     return std::vector<ExprId>{
