@@ -370,7 +370,8 @@ void Mapper::typeAxiom(const Triple& t) {
 		return negativeAssertion(s);
 	if (o == v_.swrl_Imp)
 		return add(AxiomKind::Rule, {});
-	if (consumed_[s] || graph_.isLiteral(o) || (graph_.isIri(o) && isReserved(graph_.node(o).text) && o != v_.owl_Thing))
+	if (consumed_[s] || graph_.isLiteral(o)
+	    || (graph_.isIri(o) && isReserved(graph_.node(o).text) && o != v_.owl_Thing && o != v_.owl_Nothing))
 		return;  // the vocabulary of expressions, lists, reification and rules
 	add(AxiomKind::ClassAssertion, {expr(o, Ctx::Class), expr(s, Ctx::Individual)});
 }

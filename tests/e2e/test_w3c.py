@@ -28,8 +28,6 @@ WAITING = {
     "Plus_and_Minus_Zero_are_Distinct": (13, "xsd:float values: +0 and -0 are distinct"),
     "WebOnt-miscellaneous-202": (13, "rdf:XMLLiteral is not in the datatype registry"),
     "WebOnt-miscellaneous-204": (13, "rdf:XMLLiteral is not in the datatype registry"),
-    "WebOnt-Nothing-001": (12, "the RDF reader drops the blank node typed owl:Nothing (an anonymous "
-                               "individual of an empty class), so the premise reads as empty"),
     "WebOnt-oneOf-004": (13, "disjunctions in data ranges (a data enumeration of several values)"),
 }
 

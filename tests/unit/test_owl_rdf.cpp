@@ -192,10 +192,11 @@ TEST(OwlRdf, AssertionsAndAnnotations) {
 	    {"class and property assertions",
 	     ":p a owl:ObjectProperty .\n:age a owl:DatatypeProperty .\n"
 	     ":a a :A , [ owl:onProperty :p ; owl:someValuesFrom :B ] ; :p :b ; :age 30 .\n"
-	     ":a owl:sameAs :c ; owl:differentFrom :d .\n:e a owl:Thing .",
+	     ":a owl:sameAs :c ; owl:differentFrom :d .\n:e a owl:Thing .\n:f a owl:Nothing .",
 	     {"ClassAssertion(<:A> <:a>)", "ClassAssertion(ObjectSomeValuesFrom(<:p> <:B>) <:a>)",
 	      "ObjectPropertyAssertion(<:p> <:a> <:b>)", "DataPropertyAssertion(<:age> <:a> \"30\"^^<xsd:integer>)",
-	      "SameIndividual(<:a> <:c>)", "DifferentIndividuals(<:a> <:d>)", "ClassAssertion(<owl:Thing> <:e>)"}},
+	      "SameIndividual(<:a> <:c>)", "DifferentIndividuals(<:a> <:d>)", "ClassAssertion(<owl:Thing> <:e>)",
+	      "ClassAssertion(<owl:Nothing> <:f>)"}},
 	    {"all different, both member properties",
 	     "[] a owl:AllDifferent ; owl:members ( :a :b ) .\n[] a owl:AllDifferent ; owl:distinctMembers ( :c :d :e ) .",
 	     {"DifferentIndividuals(<:a> <:b>)", "DifferentIndividuals(<:c> <:d> <:e>)"}},
