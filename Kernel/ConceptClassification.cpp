@@ -83,9 +83,12 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 		&& !kbFeatures.hasSingletons() && !gciFeatures.hasSingletons();
 	try
 	{
-		classifyConcepts(arrayCD, useCompletelyDefinedMode);
-		classifyConcepts(arrayNoCD, false);
-		classifyConcepts(arrayNP, false);
+		if (!classifyBySaturation())
+		{
+			classifyConcepts(arrayCD, useCompletelyDefinedMode);
+			classifyConcepts(arrayNoCD, false);
+			classifyConcepts(arrayNP, false);
+		}
 	}
 	catch (...)
 	{

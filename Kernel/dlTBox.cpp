@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "DLConceptTaxonomy.h"
+#include "ELOntology.h"
 #include "Reasoner.h"
 #include "dlCompletionTree.h"
 #include "dumpLisp.h"
@@ -118,7 +119,9 @@ void TBox::setProgressMonitor(TProgressMonitor* monitor)
 
 void TBox::prepareReasoning()
 {
+	captureELKnowledge();
 	Preprocess();
+	closeELKnowledge();
 	initReasoner();
 	setForbidUndefinedNames(true);
 
