@@ -47,7 +47,7 @@ bool TBox::classifyBySaturation()
 	std::vector<TConcept*> entries(concepts.begin(), concepts.end());
 	ELSaturation saturation(*elOntology);
 	for (TConcept* p : entries)
-		saturation.addContext(elOntology->nameId(p));
+		saturation.addContext(elOntology->knownNameId(p));
 	saturation.run();
 
 	// a fresh taxonomy that takes vertices directly replaces the empty one

@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "RoleMaster.h"
+#include "globaldef.h"
 #include "tAxiom.h"
 #include "tConcept.h"
 #include "tRole.h"
@@ -34,6 +35,17 @@ ELOntology::ConceptId ELOntology::nameId(const TConcept* C)
 	auto [p, added] = nameIds.emplace(C, static_cast<ConceptId>(expressions.size()));
 	if (added)
 		expressions.push_back({ Kind::Name, 0, {} });
+	return p->second;
+}
+
+ELOntology::ConceptId ELOntology::knownNameId(const TConcept* C) const
+{
+	if (C == topEntry)
+		return elTop;
+	if (C == bottomEntry)
+		return elBottom;
+	auto p = nameIds.find(C);
+	kr_assert(p != nameIds.end());
 	return p->second;
 }
 
@@ -134,7 +146,7 @@ bool ELOntology::meaning(const DLTree* t, ConceptId& out, unsigned depth)
 		return true;
 	}
 	case NOT:
-		return negation(t->Left(), out, depth);
+		return negation(t->Left(), out, depth + 1);
 	default:
 		return false;
 	}
@@ -153,12 +165,12 @@ bool ELOntology::negation(const DLTree* t, ConceptId& out, unsigned depth)
 		out = elTop;
 		return true;
 	case NOT:
-		return meaning(t->Left(), out, depth);
+		return meaning(t->Left(), out, depth + 1);
 	case FORALL:	// not (all R C) is exists R (not C)
 	{
 		std::uint32_t role;
 		ConceptId filler;
-		if (!rawRoleOf(t->Left(), role) || !negation(t->Right(), filler, depth + 1))
+		if (!rawRoleOf(t->Left(), role) || !negation(t->Right(), filler, depth))
 			return false;
 		out = internExists(role, filler);
 		return true;
@@ -272,8 +284,13 @@ bool ELOntology::resolveRoles(const RoleMaster& roles)
 		// for a role and for its inverse alike
 		if (R->isFunctional() || R->isReflexive() || R->isDisjoint())
 			return false;
-		if (R->getId() > 0)
-			dense.emplace(R, freshRole());
+		if (R->getId() <= 0)
+			continue;
+		// two named roles told inverse of each other both stay named; the
+		// inverse of either is then a named role
+		if (R->inverse()->resolve()->getId() > 0)
+			return false;
+		dense.emplace(R, freshRole());
 	}
 	auto denseOf = [&](const TRole* R, RoleId& out) {
 		R = R->resolve();

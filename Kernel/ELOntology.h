@@ -100,8 +100,8 @@ private:
 	std::vector<std::pair<std::uint32_t, ConceptId>> toldDomains;
 	std::vector<std::pair<std::uint32_t, ConceptId>> toldRanges;
 
-	/// existential nesting beyond this is left to the tableau, so that no
-	/// conversion recurses deeper than this
+	/// negations and existentials nested deeper than this are left to the
+	/// tableau, so that no conversion recurses deeper than this
 	static constexpr unsigned maxNesting = 512;
 
 	// ---- the index (filled by closeRoles)
@@ -159,6 +159,9 @@ public:
 	// ---- access
 	/// the id of a named concept (registers it on first use)
 	ConceptId nameId(const TConcept* C);
+	/// the id of a named concept already registered; a concept never told
+	/// is a programming error
+	ConceptId knownNameId(const TConcept* C) const;
 	size_t conceptCount() const { return expressions.size(); }
 	size_t roleCount() const { return superRoles.size(); }
 	bool isClosed() const { return closed; }

@@ -19,12 +19,12 @@ void ELTaxonomyBuilder::findClasses(const std::vector<TConcept*>& entries, std::
 	constexpr unsigned noEntry = ~0u;
 	std::vector<unsigned> entryOf(kb.conceptCount(), noEntry);
 	for (unsigned i = 0; i < entries.size(); ++i)
-		entryOf[kb.nameId(entries[i])] = i;
+		entryOf[kb.knownNameId(entries[i])] = i;
 	classOf.assign(kb.conceptCount(), 0);
 
 	for (TConcept* entry : entries)
 	{
-		const ConceptId c = kb.nameId(entry);
+		const ConceptId c = kb.knownNameId(entry);
 		if (saturation.isUnsatisfiable(c))
 		{
 			unsatisfiable.push_back(entry);
@@ -53,7 +53,7 @@ void ELTaxonomyBuilder::findClasses(const std::vector<TConcept*>& entries, std::
 		for (unsigned m : members)
 		{
 			classes.back().members.push_back(entries[m]);
-			classOf[kb.nameId(entries[m])] = static_cast<unsigned>(classes.size());
+			classOf[kb.knownNameId(entries[m])] = static_cast<unsigned>(classes.size());
 		}
 	}
 }

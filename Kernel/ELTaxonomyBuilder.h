@@ -30,7 +30,7 @@ class ELTaxonomyBuilder
 {
 	using ConceptId = ELOntology::ConceptId;
 
-	ELOntology& kb;
+	const ELOntology& kb;
 	const ELSaturation& saturation;
 	/// receives each entry as it is placed; may be null
 	TProgressMonitor* monitor;
@@ -61,7 +61,7 @@ class ELTaxonomyBuilder
 	void report(TConcept* entry);
 
 public:
-	ELTaxonomyBuilder(ELOntology& ontology, const ELSaturation& result, TProgressMonitor* progress)
+	ELTaxonomyBuilder(const ELOntology& ontology, const ELSaturation& result, TProgressMonitor* progress)
 		: kb(ontology), saturation(result), monitor(progress) {}
 
 	/// places every entry (each must be a saturated context) into TAX, which

@@ -174,6 +174,25 @@ TEST(ELSaturation, HandWorkedTaxonomiesAgreeWithTheTableau)
 	}
 }
 
+TEST(ELSaturation, CyclicDefinitionWithAGeneralAxiomOnSuccessors)
+{
+	// x in C0 has an r0-successor y in C0, y one in C0 again; so x and y are
+	// in C1 (exists r0.C0), then in C5 (exists r0.C1), and x is in C2
+	// (C5 with a successor in C5 and C1), which is disjoint with C1: C0 is
+	// empty. Found by comparing the saturation with the tableau on random
+	// knowledge bases; a peer reasoner agrees.
+	KB kb("(defprimrole r0)\n(defprimconcept C1)(defprimconcept C2)(defprimconcept C5)\n"
+		  "(disjoint C2 C1)\n"
+		  "(equal_c C0 (some r0 C0))\n"
+		  "(implies (some r0 C0) C1)\n"
+		  "(implies (some r0 C1) C5)\n"
+		  "(implies (and C5 (some r0 (and C5 C1))) C2)\n",
+		  true);
+	kb.kernel.classifyKB();
+	ASSERT_TRUE(kb.tbox().isInsideEL());
+	EXPECT_EQ(kb.hierarchy(), (Lines{ "C0!", "C1<TOP", "C2<TOP", "C5<TOP" }));
+}
+
 TEST(ELSaturation, KnowledgeBasesJustOutsideStayWithTheTableau)
 {
 	// each is one axiom away from the fragment; the tableau's answer is the
@@ -187,6 +206,11 @@ TEST(ELSaturation, KnowledgeBasesJustOutsideStayWithTheTableau)
 		  "(defprimrole R)(defprimconcept A (some R B))(defprimconcept B)\n"
 		  "(defconcept C (some (inv R) A))(defconcept D (and B C))\n",
 		  { "A<TOP", "B<TOP", "C<TOP", "D<B", "D<C" } },
+		{ "two named roles inverse of each other",
+		  "(defprimrole R)(defprimrole S)(equal_r R (inv S))\n"
+		  "(defprimconcept A (some R B))(defprimconcept B)(defprimconcept F)\n"
+		  "(implies (and B (some S A)) F)(defconcept G (some R F))\n",
+		  { "A<G", "B<TOP", "F<TOP", "G<TOP" } },
 		{ "an at-most restriction", "(defprimrole R)(defprimconcept A (at-most 1 R))(defconcept D (at-most 2 R))\n",
 		  { "A<D", "D<TOP" } },
 		{ "a functional role: two successors in B and C are one in both",
@@ -271,9 +295,9 @@ TEST(ELSaturation, QueriesAreClassifiedByTheTableauAgainstTheSaturatedTaxonomy)
 }
 
 // ---------------------------------------------------------------------------
-// the corpus: ontologies inside EL against a peer's classification, where the
-// tableau agrees with the peer (checked once outside the tests: the tableau
-// takes seconds to minutes on these)
+// the corpus: ontologies inside EL (bfo-2.0 with its disjointness axioms)
+// against a peer's classification, where the tableau agrees with the peer
+// (checked once outside the tests: the tableau takes seconds on these)
 
 const char* const thing = "http://www.w3.org/2002/07/owl#Thing";
 
@@ -323,7 +347,7 @@ TEST(ELSaturation, CorpusOntologiesMatchThePeer)
 	const std::string corpus = KERROW_CORPUS_DIR "/owl";
 	if (!std::ifstream(corpus + "/expected/emap.tsv"))
 		GTEST_SKIP() << corpus << " is absent: the corpus ontologies are not checked";
-	for (const char* name : { "emap", "ncbi-taxonomy-mammals" })
+	for (const char* name : { "emap", "ncbi-taxonomy-mammals", "bfo-2.0" })
 	{
 		SCOPED_TRACE(name);
 		std::ifstream text(corpus + "/lisp/" + name + ".lisp");
