@@ -345,8 +345,8 @@ bool ELOntology::resolveRoles(const RoleMaster& roles)
 		if (R->isSynonym() || R->isDataRole() || R->getId() < 0)
 			continue;
 		const RoleId r = dense.at(R);
-		if (R->isTransitive() && !addChain({ r, r }, r))
-			return false;
+		if (R->isTransitive())
+			transitiveRoles.push_back(r);
 		for (const TRole::roleChain& chain : R->getCompositions())
 		{
 			if (chain.empty())	// dropped by the role preprocessing
@@ -355,9 +355,31 @@ bool ELOntology::resolveRoles(const RoleMaster& roles)
 			for (size_t i = 0; i < chain.size(); ++i)
 				if (!denseOf(chain[i], ids[i]))
 					return false;
-			if (!addChain(ids, r))
-				return false;
+			chains.emplace_back(std::move(ids), r);
 		}
+	}
+	propagatedRoles.assign(superRoles.size(), 0);
+	for (RoleId r : transitiveRoles)
+		propagatedRoles[r] = 1;
+	for (RoleId r : transitiveRoles)
+		chains.push_back({ { r, r }, r });
+	// a transitive role whose closure no other chain reads (through the role
+	// or a super-role) is closed by propagating its existentials instead of
+	// materialising the links of the closure, which grow quadratically
+	for (const auto& [chain, result] : chains)
+		for (RoleId c : chain)
+			for (RoleId r : transitiveRoles)
+			{
+				const bool own = chain.size() == 2 && chain[0] == r && chain[1] == r && result == r;
+				if (!own && (c == r || std::binary_search(superRoles[r].begin(), superRoles[r].end(), c)))
+					propagatedRoles[r] = 0;
+			}
+	for (const auto& [chain, result] : chains)
+	{
+		if (chain.size() == 2 && chain[0] == result && chain[1] == result && propagatedRoles[result])
+			continue;
+		if (!addChain(chain, result))
+			return false;
 	}
 	return superRoles.size() <= maxRoles;
 }
@@ -425,6 +447,7 @@ void ELOntology::buildConceptIndex()
 		}
 
 	const size_t n = expressions.size();
+	markPolarities();
 	toldSupers.assign(n, {});
 	conjunctionRules.assign(n, {});
 	existentials.assign(n, {});
@@ -442,9 +465,13 @@ void ELOntology::buildConceptIndex()
 		const Expression& x = expressions[e];
 		if (x.kind == Kind::And)
 		{
-			// e [= each conjunct, and the conjuncts together [= e
-			for (ConceptId c : x.operands)
-				toldSupers[e].push_back(c);
+			// e [= each conjunct where e is derived as a right side, and the
+			// conjuncts together [= e where it is needed as a left side
+			if (positive[e])
+				for (ConceptId c : x.operands)
+					toldSupers[e].push_back(c);
+			if (!negative[e])
+				continue;
 			ConceptId rest = x.operands[0];
 			if (x.operands.size() > 2)
 				rest = andIds.at(std::vector<ConceptId>(x.operands.begin(), x.operands.end() - 1));
@@ -456,12 +483,107 @@ void ELOntology::buildConceptIndex()
 		{
 			const ConceptId filler = x.operands[0];
 			const ConceptId successor = x.operands.back();
-			existentials[e].push_back({ x.role, successor });
-			fillerTriggers[filler].push_back({ x.role, e });
-			triggersOfRole[x.role].push_back({ filler, e });
+			if (positive[e])
+				existentials[e].push_back({ x.role, successor });
+			if (negative[e])
+				addTrigger(x.role, filler, e);
 		}
 	}
+	addPropagations();
 	expressions.shrink_to_fit();
+}
+
+void ELOntology::markPolarities()
+{
+	// an expression is positive where it is derived (a right side, or inside
+	// one) and negative where it is matched (a left side, or inside one);
+	// rules are needed only for the occurrences that exist
+	const size_t n = expressions.size();
+	positive.assign(n, 0);
+	negative.assign(n, 0);
+	std::vector<std::pair<ConceptId, bool>> pending;
+	for (auto [sub, sup] : inclusions)
+	{
+		pending.emplace_back(sub, false);
+		pending.emplace_back(sup, true);
+	}
+	for (auto [raw, domain] : toldDomains)
+		pending.emplace_back(domain, true);
+	for (auto [raw, range] : toldRanges)
+		pending.emplace_back(range, true);
+	while (!pending.empty())
+	{
+		auto [e, isPositive] = pending.back();
+		pending.pop_back();
+		std::vector<std::uint8_t>& mark = isPositive ? positive : negative;
+		if (mark[e])
+			continue;
+		mark[e] = 1;
+		const Expression& x = expressions[e];
+		if (x.kind == Kind::And || x.kind == Kind::Exists)
+			for (ConceptId c : x.operands)	// an existential's fillers
+				pending.emplace_back(c, isPositive);
+	}
+	// the prefixes of a conjunction on a left side are matched as well
+	for (bool changed = true; changed;)
+	{
+		changed = false;
+		for (size_t e = 0; e < n; ++e)
+		{
+			const Expression& x = expressions[e];
+			if (!negative[e] || x.kind != Kind::And || x.operands.size() <= 2)
+				continue;
+			const ConceptId prefix = andIds.at(std::vector<ConceptId>(x.operands.begin(), x.operands.end() - 1));
+			if (!negative[prefix])
+				changed = negative[prefix] = 1;
+		}
+	}
+}
+
+void ELOntology::addTrigger(RoleId r, ConceptId filler, ConceptId result)
+{
+	fillerTriggers[filler].push_back({ r, result });
+	triggersOfRole[r].push_back({ filler, result });
+}
+
+void ELOntology::addPropagations()
+{
+	// for a propagated transitive role r and exists s.A on a left side, with
+	// r at or below s: the marker m = exists r.A holds where an r-path leads
+	// to A, so m follows from an r-link to A or to m, and m [= exists s.A.
+	// (exists r.TOP needs no path: the first link gives it.)
+	std::map<std::pair<RoleId, ConceptId>, ConceptId> markers;
+	const size_t n = expressions.size();
+	for (ConceptId e = 0; e < n; ++e)
+	{
+		const Expression& x = expressions[e];
+		if (x.kind != Kind::Exists || x.operands[0] == elTop || !negative[e])
+			continue;
+		const RoleId s = x.role;
+		const ConceptId filler = x.operands[0];
+		for (RoleId r = 0; r < propagatedRoles.size(); ++r)
+		{
+			if (!propagatedRoles[r] || (r != s && !std::binary_search(superRoles[r].begin(), superRoles[r].end(), s)))
+				continue;
+			auto [p, added] = markers.emplace(std::make_pair(r, filler), r == s ? e : static_cast<ConceptId>(expressions.size()));
+			const ConceptId m = p->second;
+			if (added)
+			{
+				if (m != e)
+				{
+					expressions.push_back({ Kind::Marker, r, { filler } });
+					toldSupers.emplace_back();
+					conjunctionRules.emplace_back();
+					existentials.emplace_back();
+					fillerTriggers.emplace_back();
+					addTrigger(r, filler, m);
+				}
+				addTrigger(r, m, m);
+			}
+			if (m != e)
+				toldSupers[m].push_back(e);
+		}
+	}
 }
 
 bool ELOntology::closeRoles(const RoleMaster& roles)

@@ -70,7 +70,8 @@ public:
 	};
 
 private:
-	enum class Kind : std::uint8_t { Top, Bottom, Name, And, Exists };
+	/// Marker: exists r.A for a propagated transitive role r (left sides only)
+	enum class Kind : std::uint8_t { Top, Bottom, Name, And, Exists, Marker };
 
 	/// one hash-consed concept expression
 	struct Expression
@@ -111,8 +112,16 @@ private:
 	std::vector<std::vector<ConceptId>> rangesOfRole;
 	std::vector<std::vector<ChainRule>> chainsAsFirst;
 	std::vector<std::vector<ChainRule>> chainsAsSecond;
+	/// told chains and transitivity, before they become rules
+	std::vector<std::pair<std::vector<RoleId>, RoleId>> chains;
+	std::vector<RoleId> transitiveRoles;
+	/// transitive roles closed by propagation rather than by their chain
+	std::vector<std::uint8_t> propagatedRoles;
 	/// r -> (filler f, result e) for every exists r.f [= e
 	std::vector<std::vector<FillerRule>> triggersOfRole;
+	/// occurrences on right sides (derived) and left sides (matched)
+	std::vector<std::uint8_t> positive;
+	std::vector<std::uint8_t> negative;
 	std::vector<std::vector<ConceptId>> toldSupers;
 	std::vector<std::vector<ConjunctionRule>> conjunctionRules;
 	std::vector<std::vector<RoleConcept>> existentials;
@@ -136,6 +145,9 @@ private:
 	RoleId freshRole();
 	std::vector<ConceptId> rangeClosure(RoleId r) const;
 	void buildConceptIndex();
+	void addTrigger(RoleId r, ConceptId filler, ConceptId result);
+	void markPolarities();
+	void addPropagations();
 
 public:
 	ELOntology(const TConcept* top, const TConcept* bottom);

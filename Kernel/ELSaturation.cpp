@@ -7,9 +7,14 @@
 
 size_t ELKeySet::slotOf(std::uint64_t key) const
 {
-	// a multiplicative mix: packed ids differ mostly in their low bits
-	std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
-	h ^= h >> 29;
+	// a full 64-bit mix: packed keys differ in the high half (the context)
+	// as often as in the low one, and linear probing needs both spread out
+	std::uint64_t h = key;
+	h ^= h >> 33;
+	h *= 0xff51afd7ed558ccdull;
+	h ^= h >> 33;
+	h *= 0xc4ceb9fe1a85ec53ull;
+	h ^= h >> 33;
 	return static_cast<size_t>(h) & (slots.size() - 1);
 }
 

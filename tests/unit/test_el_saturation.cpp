@@ -116,6 +116,15 @@ const Case insideEL[] = {
 	  "(defconcept ArmPart (some P Arm))\n"
 	  "(defconcept HandPart (some P Hand))\n",
 	  { "Arm<TOP", "ArmPart<TOP", "Hand<ArmPart", "HandPart<ArmPart", "Finger<HandPart" } },
+	{ "a transitive role below one that is not: paths of the first give links of the second",
+	  "(defprimrole P)(defprimrole S)\n"
+	  "(transitive P)(implies_r P S)\n"
+	  "(defprimconcept Arm)\n"
+	  "(defprimconcept Hand (some P Arm))\n"
+	  "(defprimconcept Finger (some P Hand))\n"
+	  "(defconcept D (some S Arm))\n"
+	  "(defconcept E (some S Hand))\n",
+	  { "Arm<TOP", "D<TOP", "E<TOP", "Hand<D", "Finger<D", "Finger<E" } },
 	{ "BOTTOM through disjointness and existentials",
 	  "(defprimrole R)\n"
 	  "(defprimconcept X)(defprimconcept Y)\n"
