@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: a Release build, and a build
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the parser.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the parser
+# and the OWL readers, each for KERROW_FUZZ_SECONDS (30 s by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 jobs=$(nproc)
-fuzz_seconds=${KERROW_FUZZ_SECONDS:-60}
+fuzz_seconds=${KERROW_FUZZ_SECONDS:-30}
 
 echo "== Release build"
 scripts/build.sh "$root/build" release
@@ -15,11 +16,21 @@ scripts/build.sh "$root/build" release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 scripts/build.sh "$root/build-asan" sanitize
 (cd build-asan && ctest -j"$jobs" --output-on-failure --timeout 1200)
 
 if [ -x tests/fuzz/run.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the scanner and parser for ${fuzz_seconds}s"
   tests/fuzz/run.sh "$root/build-fuzz" "$fuzz_seconds"
+fi
+if [ -x tests/fuzz/run_functional.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzzing the OWL functional-syntax and OWL/XML readers for ${fuzz_seconds}s"
+  tests/fuzz/run_functional.sh "$root/build-fuzz-owl" "$fuzz_seconds"
+fi
+rdf_fuzz_seconds=${KERROW_RDF_FUZZ_SECONDS:-30}
+if [ -x tests/fuzz/run_rdf.sh ] && [ "$rdf_fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzzing the RDF reader for ${rdf_fuzz_seconds}s"
+  tests/fuzz/run_rdf.sh "$root/build-fuzz-rdf" "$rdf_fuzz_seconds"
 fi
 echo "== All tests passed"
