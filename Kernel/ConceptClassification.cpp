@@ -84,10 +84,13 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 		&& !kbFeatures.hasSingletons() && !gciFeatures.hasSingletons();
 	try
 	{
-		classifyConcepts(arrayCD, useCompletelyDefinedMode);
-		classifyConcepts(arrayNoCD, false);
-		classifyConcepts(arrayNP, false);
-		realiseIndividuals();
+		if (!classifyBySaturation())
+		{
+			classifyConcepts(arrayCD, useCompletelyDefinedMode);
+			classifyConcepts(arrayNoCD, false);
+			classifyConcepts(arrayNP, false);
+			realiseIndividuals();
+		}
 	}
 	catch (...)
 	{

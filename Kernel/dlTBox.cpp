@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "DLConceptTaxonomy.h"
+#include "ELOntology.h"
 #include "Reasoner.h"
 #include "dlCompletionTree.h"
 #include "dumpLisp.h"
@@ -119,7 +120,9 @@ void TBox::setProgressMonitor(TProgressMonitor* monitor)
 
 void TBox::prepareReasoning()
 {
+	captureELKnowledge();
 	Preprocess();
+	closeELKnowledge();
 	initReasoner();
 	setForbidUndefinedNames(true);
 

@@ -18,6 +18,7 @@
 #define KERROW_DLTBOX_H
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +40,7 @@
 
 class DLConceptTaxonomy;
 class DLVertex;
+class ELOntology;
 class DlSatTester;
 class TDataEntry;
 class TNamedEntry;
@@ -180,6 +182,10 @@ protected:
 	/// synonyms found (early synonyms, told cycles) or replaced
 	unsigned int synonymCount = 0;
 
+	/// the knowledge base in the EL normal form when all of it lies inside
+	/// that fragment (and saturation is on); null otherwise
+	std::unique_ptr<ELOntology> elOntology;
+
 	// ---- told-cycle search state (Kernel/Preprocess.cpp)
 	/// concepts on the current path
 	std::unordered_set<TConcept*> cycleStack;
@@ -253,6 +259,15 @@ protected:
 	DagIndex atmost2dag(unsigned int n, const TRole* R, DagIndex C);
 	DagIndex dataForall2dag(const TRole* R, DagIndex C);
 	DagIndex dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C);
+
+	// ---- classification by saturation: Kernel/ELClassification.cpp
+	/// reads the told knowledge before preprocessing rewrites it
+	void captureELKnowledge();
+	/// reads the roles once preprocessing resolved them
+	void closeELKnowledge();
+	/// builds the taxonomy from the saturation; false when the knowledge
+	/// base is not inside the fragment (the tableau classifies it)
+	bool classifyBySaturation();
 
 	// ---- realisation on one kept model of the ABox: Kernel/Realisation.cpp
 	/// the tester that keeps the completed ABox; owned, made on first use
@@ -426,6 +441,9 @@ public:
 	void removeConcept(TConcept* C);
 
 	// ---- classification: Kernel/ConceptClassification.cpp
+	/// whether classification goes by saturation (valid once reasoning is
+	/// prepared)
+	bool isInsideEL() const { return elOntology != nullptr; }
 	void createTaxonomy(bool needIndividuals);
 	void classifyTempConcept();
 

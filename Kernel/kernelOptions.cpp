@@ -40,6 +40,8 @@ const KernelOptionInfo kernelOptions[] = {
 	  "Option 'useDagCache' switches caching of every DAG entry and usage of this during reasoning.It is always better to leave it on." },
 	{ "useCompletelyDefined", ifOption::iotBool, "true",
 	  "Option 'useCompletelyDefined' leads to simpler Taxonomy creation if TBox contains no non-primitive concepts. Unfortunately, it is quite rare case." },
+	{ "useELSaturation", ifOption::iotBool, "true",
+	  "Option 'useELSaturation' classifies a knowledge base whose axioms all lie inside the EL family (conjunction, existential restriction, role hierarchy, transitive roles, role chains, domain and range) by saturation instead of the tableau. Switch it off to classify every knowledge base with the tableau." },
 };
 
 } // namespace

@@ -103,7 +103,7 @@ def test_default_options():
         names = re.findall(r"^; (\w+) = ", out, re.M)
         expected = ["IAOEFLG", "IAOEFLGsat", "absorptionFlags", "alwaysPreferEquals", "dumpQuery",
                     "orSortSat", "orSortSub", "useAllNames", "useBackjumping", "useCompletelyDefined",
-                    "useDagCache", "useLazyBlocking", "usePrecompletion", "useRangeDomain",
+                    "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion", "useRangeDomain",
                     "useRelevantOnly", "useSemanticBranching"]
         check(names == expected, f"options in name order: {names}")
         check("; useBackjumping = 1\n" in out and "; absorptionFlags = ceSCR\n" in out, "default values")

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 #include "DLConceptTaxonomy.h"
+#include "configure.h"
+#include "ifOptions.h"
 #include "Kernel.h"
 #include "dlTBox.h"
 #include "parser.h"
@@ -35,6 +37,14 @@ public:
 		parser.Parse();
 	}
 	TBox& tbox() { return *kernel.getTBox(); }
+	/// classification by the tableau even for a knowledge base inside EL
+	void useTableauOnly()
+	{
+		std::istringstream in("[Tuning]\nuseELSaturation = 0\n");
+		Configuration conf;
+		conf.Load(in);
+		EXPECT_FALSE(kernel.getOptions()->initByConfigure(conf, "Tuning"));
+	}
 	TConcept* entry(const std::string& name)
 	{
 		if (TConcept* c = tbox().getConcepts().find(name))
@@ -137,6 +147,9 @@ TEST(Classification, ToldHierarchyNeedsNoSubsumptionTests)
 		text += "(defprimconcept C" + std::to_string(i) + " C" + std::to_string(i - 1) + ")\n";
 	text += "(defprimconcept D (and C10 C20))\n";
 	KB kb(text);
+	// the shortcut belongs to the tableau's classifier, which the saturation
+	// would replace for this knowledge base
+	kb.useTableauOnly();
 	kb.kernel.classifyKB();
 	const DLConceptTaxonomy* tax = kb.tbox().getTaxonomy();
 	EXPECT_EQ(tax->getNTries(), 0u);

@@ -164,13 +164,13 @@ TEST(KernelOptions, TableAndDefaults)
 {
 	ifOptionSet set;
 	registerKernelOptions(set);
-	ASSERT_EQ(set.size(), 16u);
-	ASSERT_EQ(kernelOptionsCount(), 16u);
+	ASSERT_EQ(set.size(), 17u);
+	ASSERT_EQ(kernelOptionsCount(), 17u);
 	const std::pair<const char*, bool> booleans[] = {
 		{ "useAllNames", true }, { "useRelevantOnly", false }, { "useRangeDomain", true },
 		{ "alwaysPreferEquals", true }, { "usePrecompletion", false }, { "useSemanticBranching", true },
 		{ "useBackjumping", true }, { "useLazyBlocking", true }, { "dumpQuery", false },
-		{ "useDagCache", false }, { "useCompletelyDefined", true },
+		{ "useDagCache", false }, { "useCompletelyDefined", true }, { "useELSaturation", true },
 	};
 	for (auto [name, value] : booleans)
 		EXPECT_EQ(set.getBool(name), value) << name;
@@ -185,7 +185,7 @@ TEST(KernelOptions, TableAndDefaults)
 	const char* order[] = { "useAllNames", "useRelevantOnly", "useRangeDomain", "absorptionFlags",
 		"alwaysPreferEquals", "usePrecompletion", "orSortSub", "orSortSat", "IAOEFLG", "IAOEFLGsat",
 		"useSemanticBranching", "useBackjumping", "useLazyBlocking", "dumpQuery", "useDagCache",
-		"useCompletelyDefined" };
+		"useCompletelyDefined", "useELSaturation" };
 	size_t i = 0;
 	for (const KernelOptionInfo* p = kernelOptionsBegin(); p != kernelOptionsEnd(); ++p, ++i)
 		EXPECT_STREQ(p->name, order[i]);
@@ -217,8 +217,8 @@ TEST(KernelOptions, DefaultConfigurationText)
 	EXPECT_EQ(text.rfind(std::string(loggingPreamble) + "\n[Tuning]\n", 0), 0u);
 	EXPECT_EQ(printedOptionNames(text), (std::vector<std::string>{ "IAOEFLG", "IAOEFLGsat", "absorptionFlags",
 		"alwaysPreferEquals", "dumpQuery", "orSortSat", "orSortSub", "useAllNames", "useBackjumping",
-		"useCompletelyDefined", "useDagCache", "useLazyBlocking", "usePrecompletion", "useRangeDomain",
-		"useRelevantOnly", "useSemanticBranching" }));
+		"useCompletelyDefined", "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion",
+		"useRangeDomain", "useRelevantOnly", "useSemanticBranching" }));
 	EXPECT_NE(text.find("\n;---\n;--- Option 'dumpQuery': boolean ---\n;---\n;* Option 'dumpQuery' dumps "
 		"sub-TBox relevant to given satisfiability/subsumption query.\n;* Default value: 'false'\n\n"
 		"; dumpQuery = 0\n"), std::string::npos);

@@ -1,0 +1,112 @@
+// Consequence-based saturation of an EL knowledge base (Kernel/ELOntology):
+// for every context (a named concept, TOP, or the filler of an existential
+// met on a right-hand side) the set S(X) of concept ids that subsume it, and
+// the links X -R-> Y between contexts, closed under
+//   A in S(X), A [= B                    => B in S(X)
+//   A, A' in S(X), A and A' [= B         => B in S(X)
+//   A in S(X), A [= exists R.F           => X -R-> F (F becomes a context)
+//   X -R-> Y, A in S(Y), exists R.A [= B => B in S(X)
+//   X -R-> Y, BOTTOM in S(Y)             => BOTTOM in S(X)
+//   X -R-> Y, R [= S                     => X -S-> Y
+//   X -R-> Y, Y -T-> Z, R o T [= U       => X -U-> Z
+// The rules are sound and, for named concepts, complete for the fragment:
+// S(A) holds every named subsumer of A, and BOTTOM exactly when A is
+// unsatisfiable.
+//
+// Usage profile: one run per knowledge base, millions of rule applications
+// on the large anatomy ontologies. Subsumer and link membership are packed
+// 64-bit keys in open-addressing hash sets; per context there is the list of
+// subsumers in derivation order and the links in and out; work waits on two
+// stacks, so nothing recurses.
+#ifndef KERROW_ELSATURATION_H
+#define KERROW_ELSATURATION_H
+
+#include <cstdint>
+#include <vector>
+
+#include "ELOntology.h"
+
+/// a set of 64-bit keys (all but the all-ones word, which marks free slots)
+class ELKeySet
+{
+	std::vector<std::uint64_t> slots;
+	size_t count = 0;
+
+	static constexpr std::uint64_t freeSlot = ~std::uint64_t(0);
+	size_t slotOf(std::uint64_t key) const;
+	void grow();
+
+public:
+	ELKeySet() : slots(1024, freeSlot) {}
+	/// true when KEY was new
+	bool insert(std::uint64_t key);
+	bool contains(std::uint64_t key) const;
+	size_t size() const { return count; }
+};
+
+class ELSaturation
+{
+public:
+	using ConceptId = ELOntology::ConceptId;
+	using RoleId = ELOntology::RoleId;
+
+private:
+	using RoleConcept = ELOntology::RoleConcept;
+	struct Link
+	{
+		ConceptId from;
+		RoleId role;
+		ConceptId to;
+	};
+
+	const ELOntology& kb;
+	ELKeySet subsumptions;
+	ELKeySet links;
+	std::vector<std::uint8_t> active;
+	/// S(X) in derivation order
+	std::vector<std::vector<ConceptId>> subsumers;
+	/// (R, W) for every link W -R-> X
+	std::vector<std::vector<RoleConcept>> predecessors;
+	/// (R, Y) for every link X -R-> Y
+	std::vector<std::vector<RoleConcept>> successors;
+	std::vector<std::pair<ConceptId, ConceptId>> pendingSubsumptions;
+	std::vector<Link> pendingLinks;
+
+	static std::uint64_t subsumptionKey(ConceptId context, ConceptId c)
+	{
+		return (std::uint64_t(context) << 32) | c;
+	}
+	static std::uint64_t linkKey(ConceptId from, RoleId role, ConceptId to)
+	{
+		return (std::uint64_t(role) << 48) | (std::uint64_t(from) << 24) | to;
+	}
+
+	void activate(ConceptId context);
+	void derive(ConceptId context, ConceptId c);
+	void deriveLink(ConceptId from, RoleId role, ConceptId to);
+	void applySubsumption(ConceptId context, ConceptId c);
+	void applyLink(const Link& link);
+
+public:
+	/// KB must be closed and outlive the saturation
+	explicit ELSaturation(const ELOntology& ontology);
+	ELSaturation(const ELSaturation&) = delete;
+	ELSaturation& operator=(const ELSaturation&) = delete;
+
+	/// makes CONTEXT a context (its subsumers will be computed by run)
+	void addContext(ConceptId context) { activate(context); }
+	/// applies the rules until nothing new follows
+	void run();
+
+	bool hasSubsumer(ConceptId context, ConceptId c) const
+	{
+		return subsumptions.contains(subsumptionKey(context, c));
+	}
+	bool isUnsatisfiable(ConceptId context) const { return hasSubsumer(context, ELOntology::elBottom); }
+	/// S(CONTEXT) in derivation order; empty for a concept that is no context
+	const std::vector<ConceptId>& subsumersOf(ConceptId context) const { return subsumers[context]; }
+	size_t subsumptionCount() const { return subsumptions.size(); }
+	size_t linkCount() const { return links.size(); }
+};
+
+#endif

@@ -1,0 +1,381 @@
+// Classification by saturation for knowledge bases inside EL: hand-worked
+// knowledge bases whose taxonomy both the saturation and the tableau must
+// give, knowledge bases just outside the fragment that must stay with the
+// tableau, queries answered by the tableau against a saturated taxonomy, and
+// the anatomy and taxonomy ontologies of the corpus against a peer's answer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DLConceptTaxonomy.h"
+#include "Kernel.h"
+#include "configure.h"
+#include "dlTBox.h"
+#include "ifOptions.h"
+#include "parser.h"
+
+namespace {
+
+using Lines = std::set<std::string>;
+
+class KB
+{
+public:
+	ReasoningKernel kernel;
+
+	KB(std::istream& text, bool saturation) { load(text, saturation); }
+	KB(const std::string& text, bool saturation)
+	{
+		std::istringstream in(text);
+		load(in, saturation);
+	}
+
+	void load(std::istream& text, bool saturation)
+	{
+		std::istringstream tuning(std::string("[Tuning]\nuseELSaturation = ") + (saturation ? "1" : "0") + "\n");
+		Configuration conf;
+		conf.Load(tuning);
+		EXPECT_FALSE(kernel.getOptions()->initByConfigure(conf, "Tuning"));
+		kernel.newKB();
+		DLLispParser parser(&text, &kernel);
+		parser.Parse();
+	}
+
+	TBox& tbox() { return *kernel.getTBox(); }
+
+	/// the taxonomy in a normal form: "A<P" for every direct parent P of the
+	/// class named by its smallest member A (TOP is "TOP"), "A=B" for every
+	/// other member B, "X!" for every unsatisfiable X
+	Lines hierarchy(const std::string& thing = "TOP")
+	{
+		const DLConceptTaxonomy* tax = tbox().getTaxonomy();
+		Lines lines;
+		auto members = [](const TaxonomyVertex* v) {
+			std::vector<std::string> names{ v->getPrimer()->getName() };
+			for (auto p = v->begin_syn(); p != v->end_syn(); ++p)
+				names.push_back((*p)->getName());
+			std::sort(names.begin(), names.end());
+			return names;
+		};
+		auto className = [&](const TaxonomyVertex* v) {
+			return v == tax->getTop() ? thing : members(v).front();
+		};
+		for (auto p = tax->begin(); p != tax->end(); ++p)
+		{
+			const TaxonomyVertex* v = *p;
+			std::vector<std::string> names = members(v);
+			if (v == tax->getBottom())
+			{
+				for (const std::string& n : names)
+					if (n != "BOTTOM")
+						lines.insert(n + "!");
+				continue;
+			}
+			const std::string name = className(v);
+			for (const std::string& n : names)
+				if (n != name && n != "TOP")
+					lines.insert(name + "=" + n);
+			for (auto q = v->begin(true); q != v->end(true); ++q)
+				lines.insert(name + "<" + className(*q));
+		}
+		return lines;
+	}
+};
+
+// ---------------------------------------------------------------------------
+// hand-worked knowledge bases inside EL
+
+struct Case
+{
+	const char* name;
+	const char* kb;
+	Lines expected;
+};
+
+const Case insideEL[] = {
+	{ "role chain: A has an R-successor with an S-successor in C, so a T-successor in C",
+	  "(defprimrole R)(defprimrole S)(defprimrole T)\n"
+	  "(implies_r (R S) T)\n"
+	  "(defprimconcept C)\n"
+	  "(defprimconcept B (some S C))\n"
+	  "(defprimconcept A (some R B))\n"
+	  "(defconcept D (some T C))\n",
+	  { "A<D", "B<TOP", "C<TOP", "D<TOP" } },
+	{ "transitive role with a sub-role: parts of parts are parts",
+	  "(defprimrole P)(defprimrole Q)\n"
+	  "(transitive P)(implies_r Q P)\n"
+	  "(defprimconcept Arm)\n"
+	  "(defprimconcept Hand (some P Arm))\n"
+	  "(defprimconcept Finger (some Q Hand))\n"
+	  "(defconcept ArmPart (some P Arm))\n"
+	  "(defconcept HandPart (some P Hand))\n",
+	  { "Arm<TOP", "ArmPart<TOP", "Hand<ArmPart", "HandPart<ArmPart", "Finger<HandPart" } },
+	{ "a transitive role below one that is not: paths of the first give links of the second",
+	  "(defprimrole P)(defprimrole S)\n"
+	  "(transitive P)(implies_r P S)\n"
+	  "(defprimconcept Arm)\n"
+	  "(defprimconcept Hand (some P Arm))\n"
+	  "(defprimconcept Finger (some P Hand))\n"
+	  "(defconcept D (some S Arm))\n"
+	  "(defconcept E (some S Hand))\n",
+	  { "Arm<TOP", "D<TOP", "E<TOP", "Hand<D", "Finger<D", "Finger<E" } },
+	{ "BOTTOM through disjointness and existentials",
+	  "(defprimrole R)\n"
+	  "(defprimconcept X)(defprimconcept Y)\n"
+	  "(disjoint X Y)\n"
+	  "(defprimconcept Z (and X Y))\n"
+	  "(defprimconcept W (some R Z))\n"
+	  "(defprimconcept V (some R (some R (and X Y))))\n"
+	  "(defprimconcept U (some R X))\n",
+	  { "X<TOP", "Y<TOP", "U<TOP", "Z!", "W!", "V!" } },
+	{ "domain and range, the range inherited through a sub-role",
+	  "(defprimrole hasPart)(defprimrole hasWheel)\n"
+	  "(implies_r hasWheel hasPart)\n"
+	  "(domain hasPart Whole)(range hasPart Part)\n"
+	  "(defprimconcept Wheel)\n"
+	  "(defprimconcept Car (some hasPart Wheel))\n"
+	  "(defprimconcept Bike (some hasWheel Wheel))\n"
+	  "(defconcept HasPartPart (some hasPart Part))\n"
+	  "(defconcept HasWheelPart (some hasWheel Part))\n",
+	  { "Whole<TOP", "Part<TOP", "Wheel<TOP", "HasPartPart<Whole", "Car<HasPartPart",
+		"HasWheelPart<HasPartPart", "Bike<HasWheelPart" } },
+	{ "equivalences, a told cycle, a conjunction of three on a left side",
+	  "(defprimconcept B1)(defprimconcept C1)(defprimconcept K1)(defprimconcept L1)\n"
+	  "(equal_c A1 (and B1 C1))\n"
+	  "(defprimconcept D1 (and B1 C1))\n"
+	  "(implies F1 G1)(implies G1 F1)(implies G1 B1)\n"
+	  "(equal_c H1 (and F1 C1))\n"
+	  "(implies (and B1 C1 K1) L1)\n"
+	  "(defprimconcept M1 (and D1 K1))\n",
+	  { "A1<B1", "A1<C1", "B1<TOP", "C1<TOP", "K1<TOP", "L1<TOP", "D1<A1", "F1=G1", "F1<B1", "H1<A1",
+		"H1<F1", "M1<D1", "M1<K1", "M1<L1" } },
+	{ "a general axiom on an existential, and a name equivalent to TOP",
+	  "(defprimrole R)\n"
+	  "(implies *TOP* Thing)\n"
+	  "(implies (some R Thing) HasR)\n"
+	  "(defprimconcept A (some R B))\n"
+	  "(defprimconcept B)\n"
+	  "(defconcept E (and A HasR))\n",
+	  { "HasR<TOP", "A<HasR", "A=E", "B<TOP", "TOP=Thing" } },
+};
+
+TEST(ELSaturation, HandWorkedTaxonomiesAgreeWithTheTableau)
+{
+	for (const Case& c : insideEL)
+	{
+		SCOPED_TRACE(c.name);
+		KB saturated(c.kb, true);
+		saturated.kernel.classifyKB();
+		EXPECT_TRUE(saturated.tbox().isInsideEL());
+		EXPECT_EQ(saturated.tbox().getTaxonomy()->getNTries(), 0u);
+		EXPECT_EQ(saturated.hierarchy(), c.expected);
+
+		KB tableau(c.kb, false);
+		tableau.kernel.classifyKB();
+		EXPECT_FALSE(tableau.tbox().isInsideEL());
+		EXPECT_EQ(tableau.hierarchy(), c.expected);
+	}
+}
+
+TEST(ELSaturation, CyclicDefinitionWithAGeneralAxiomOnSuccessors)
+{
+	// x in C0 has an r0-successor y in C0, y one in C0 again; so x and y are
+	// in C1 (exists r0.C0), then in C5 (exists r0.C1), and x is in C2
+	// (C5 with a successor in C5 and C1), which is disjoint with C1: C0 is
+	// empty. Found by comparing the saturation with the tableau on random
+	// knowledge bases; a peer reasoner agrees.
+	KB kb("(defprimrole r0)\n(defprimconcept C1)(defprimconcept C2)(defprimconcept C5)\n"
+		  "(disjoint C2 C1)\n"
+		  "(equal_c C0 (some r0 C0))\n"
+		  "(implies (some r0 C0) C1)\n"
+		  "(implies (some r0 C1) C5)\n"
+		  "(implies (and C5 (some r0 (and C5 C1))) C2)\n",
+		  true);
+	kb.kernel.classifyKB();
+	ASSERT_TRUE(kb.tbox().isInsideEL());
+	EXPECT_EQ(kb.hierarchy(), (Lines{ "C0!", "C1<TOP", "C2<TOP", "C5<TOP" }));
+}
+
+TEST(ELSaturation, KnowledgeBasesJustOutsideStayWithTheTableau)
+{
+	// each is one axiom away from the fragment; the tableau's answer is the
+	// hand-worked one
+	const Case outside[] = {
+		{ "a disjunction", "(defprimconcept A (or B C))(defconcept D (or B C))\n",
+		  { "A<D", "B<D", "C<D", "D<TOP" } },
+		{ "a value restriction", "(defprimrole R)(defprimconcept A (all R B))(defconcept D (all R B))\n",
+		  { "A<D", "B<TOP", "D<TOP" } },
+		{ "an inverse role",
+		  "(defprimrole R)(defprimconcept A (some R B))(defprimconcept B)\n"
+		  "(defconcept C (some (inv R) A))(defconcept D (and B C))\n",
+		  { "A<TOP", "B<TOP", "C<TOP", "D<B", "D<C" } },
+		{ "two named roles inverse of each other",
+		  "(defprimrole R)(defprimrole S)(equal_r R (inv S))\n"
+		  "(defprimconcept A (some R B))(defprimconcept B)(defprimconcept F)\n"
+		  "(implies (and B (some S A)) F)(defconcept G (some R F))\n",
+		  { "A<G", "B<TOP", "F<TOP", "G<TOP" } },
+		{ "an at-most restriction", "(defprimrole R)(defprimconcept A (at-most 1 R))(defconcept D (at-most 2 R))\n",
+		  { "A<D", "D<TOP" } },
+		{ "a functional role: two successors in B and C are one in both",
+		  "(defprimrole R)(functional R)(disjoint B C)\n"
+		  "(defprimconcept A (and (some R B) (some R C)))\n",
+		  { "B<TOP", "C<TOP", "A!" } },
+		{ "an individual", "(defindividual i)(defprimconcept A)(instance i A)(defprimconcept B A)\n",
+		  { "A<TOP", "B<A", "i<A" } },
+	};
+	for (const Case& c : outside)
+	{
+		SCOPED_TRACE(c.name);
+		KB kb(c.kb, true);
+		kb.kernel.classifyKB();
+		EXPECT_FALSE(kb.tbox().isInsideEL());
+		EXPECT_EQ(kb.hierarchy(), c.expected);
+	}
+}
+
+TEST(ELSaturation, ChainEndingInARangedRoleIsNotSaturated)
+{
+	// A [= exists T.(C and G) needs G at the end of the chain link, where the
+	// normal form only has the ranges of the chain's last role S. (The
+	// tableau's edges do not carry that range either, so the two cannot be
+	// compared on this knowledge base.)
+	KB kb("(defprimrole R)(defprimrole S)(defprimrole T)(implies_r (R S) T)(range T G)\n"
+		  "(defprimconcept A (some R (some S C)))(defconcept D (some T (and C G)))\n",
+		  true);
+	kb.kernel.classifyKB();
+	EXPECT_FALSE(kb.tbox().isInsideEL());
+
+	// with the range on S as well, the chain's end has it
+	KB covered("(defprimrole R)(defprimrole S)(defprimrole T)(implies_r (R S) T)(range T G)(range S G)\n"
+			   "(defprimconcept A (some R (some S C)))(defconcept D (some T (and C G)))\n",
+			   true);
+	covered.kernel.classifyKB();
+	EXPECT_TRUE(covered.tbox().isInsideEL());
+	EXPECT_EQ(covered.hierarchy(), (Lines{ "A<D", "C<TOP", "D<TOP", "G<TOP" }));
+}
+
+TEST(ELSaturation, QueriesAreClassifiedByTheTableauAgainstTheSaturatedTaxonomy)
+{
+	KB kb("(defprimrole P)(defprimrole Q)\n"
+		  "(transitive P)(implies_r Q P)\n"
+		  "(defprimconcept Arm)\n"
+		  "(defprimconcept Hand (some P Arm))\n"
+		  "(defconcept ArmPart (some P Arm))\n"
+		  "(defconcept HandPart (some P Hand))\n",
+		  true);
+	kb.kernel.classifyKB();
+	ASSERT_TRUE(kb.tbox().isInsideEL());
+	const Lines before = kb.hierarchy();
+
+	// Arm and (some Q Hand): below Arm and below HandPart, above nothing
+	TBox& tbox = kb.tbox();
+	DLTree* q = ReasoningKernel::SimpleExpression(AND, kb.kernel.ensureConceptName("Arm"),
+		ReasoningKernel::ComplexExpression(EXISTS, 0, kb.kernel.ensureRoleName("Q"), kb.kernel.ensureConceptName("Hand")));
+	tbox.createTempConcept(q);
+	tbox.classifyTempConcept();
+	const TaxonomyVertex* v = tbox.getDefConcept()->getTaxVertex();
+	ASSERT_NE(v, nullptr);
+	std::set<std::string> parents, children;
+	for (auto p = v->begin(true); p != v->end(true); ++p)
+		parents.insert((*p)->getPrimer()->getName());
+	for (auto p = v->begin(false); p != v->end(false); ++p)
+		children.insert((*p)->getPrimer()->getName());
+	EXPECT_EQ(parents, (std::set<std::string>{ "Arm", "HandPart" }));
+	EXPECT_EQ(children, (std::set<std::string>{ "BOTTOM" }));
+	EXPECT_EQ(kb.hierarchy(), before);
+	deleteTree(q);
+
+	// named asks still go to the tableau and agree
+	bool result = false;
+	DLTree* hand = kb.kernel.ensureConceptName("Hand");
+	DLTree* armPart = kb.kernel.ensureConceptName("ArmPart");
+	ASSERT_FALSE(kb.kernel.isSubsumedBy(hand, armPart, result));
+	EXPECT_TRUE(result);
+	ASSERT_FALSE(kb.kernel.isSubsumedBy(armPart, hand, result));
+	EXPECT_FALSE(result);
+	deleteTree(hand);
+	deleteTree(armPart);
+}
+
+// ---------------------------------------------------------------------------
+// the corpus: ontologies inside EL (bfo-2.0 with its disjointness axioms)
+// against a peer's classification, where the tableau agrees with the peer
+// (checked once outside the tests: the tableau takes seconds on these)
+
+const char* const thing = "http://www.w3.org/2002/07/owl#Thing";
+
+/// the taxonomy in the corpus form: SUB for every member of both classes,
+/// EQUIV for every pair of a class, UNSAT
+Lines corpusForm(KB& kb)
+{
+	const DLConceptTaxonomy* tax = kb.tbox().getTaxonomy();
+	auto members = [&](const TaxonomyVertex* v) {
+		std::vector<std::string> names;
+		if (v == tax->getTop())
+			names.push_back(thing);
+		else
+			names.push_back(v->getPrimer()->getName());
+		for (auto p = v->begin_syn(); p != v->end_syn(); ++p)
+			names.push_back((*p)->getName());
+		std::sort(names.begin(), names.end());
+		return names;
+	};
+	Lines lines;
+	for (auto p = tax->begin(); p != tax->end(); ++p)
+	{
+		const TaxonomyVertex* v = *p;
+		const std::vector<std::string> names = members(v);
+		if (v == tax->getBottom())
+		{
+			for (const std::string& n : names)
+				if (n != "BOTTOM")
+					lines.insert("UNSAT\t" + n);
+			continue;
+		}
+		for (size_t i = 0; i < names.size(); ++i)
+			for (size_t j = i + 1; j < names.size(); ++j)
+				lines.insert("EQUIV\t" + names[i] + "\t" + names[j]);
+		if (v == tax->getTop())
+			continue;
+		for (auto q = v->begin(true); q != v->end(true); ++q)
+			for (const std::string& parent : members(*q))
+				for (const std::string& n : names)
+					lines.insert("SUB\t" + n + "\t" + parent);
+	}
+	return lines;
+}
+
+TEST(ELSaturation, CorpusOntologiesMatchThePeer)
+{
+	const std::string corpus = KERROW_CORPUS_DIR "/owl";
+	if (!std::ifstream(corpus + "/expected/emap.tsv"))
+		GTEST_SKIP() << corpus << " is absent: the corpus ontologies are not checked";
+	for (const char* name : { "emap", "ncbi-taxonomy-mammals", "bfo-2.0" })
+	{
+		SCOPED_TRACE(name);
+		std::ifstream text(corpus + "/lisp/" + name + ".lisp");
+		ASSERT_TRUE(text) << name;
+		KB kb(text, true);
+		kb.kernel.classifyKB();
+		ASSERT_TRUE(kb.tbox().isInsideEL());
+		std::ifstream expectedFile(corpus + "/expected/" + name + ".tsv");
+		Lines expected;
+		for (std::string line; std::getline(expectedFile, line);)
+			if (!line.empty())
+				expected.insert(line);
+		const Lines got = corpusForm(kb);
+		std::vector<std::string> missing, extra;
+		std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(), std::back_inserter(missing));
+		std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+		EXPECT_TRUE(missing.empty()) << missing.size() << " lines missing, first: " << missing.front();
+		EXPECT_TRUE(extra.empty()) << extra.size() << " lines extra, first: " << extra.front();
+	}
+}
+
+} // namespace
