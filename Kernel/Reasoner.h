@@ -270,6 +270,8 @@ protected:
 	tacticUsage commonTacticBodyGE(const DLVertex& v);
 	tacticUsage commonTacticBodyGEusual(const DLVertex& v);
 	tacticUsage commonTacticBodyNN(const DLVertex& v);
+	/// ≤ m R.C for the ≤ n R.C vertex AT_MOST_N; throws where it was not built
+	DagIndex smallerAtMost(DagIndex atMostN, unsigned int m) const;
 	bool isNNApplicable(const TRole* R, DagIndex C) const;
 	tacticUsage commonTacticBodyChoose(const TRole* R, DagIndex C);
 	tacticUsage applyChooseRule(DlCompletionTree* node, DagIndex C);

@@ -244,6 +244,8 @@ protected:
 	bool fillANDVertex(DLVertex* v, const DLTree* t);
 	DagIndex forall2dag(const TRole* R, DagIndex C);
 	DagIndex atmost2dag(unsigned int n, const TRole* R, DagIndex C);
+	/// whether the tableau may ever make a nominal node (and so apply the NN rule)
+	bool nominalsPossible() const;
 	DagIndex dataForall2dag(const TRole* R, DagIndex C);
 	DagIndex dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C);
 
