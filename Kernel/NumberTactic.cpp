@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "dlTBox.h"
 #include "tConcept.h"
 #include "tRole.h"
 
@@ -244,8 +245,34 @@ tacticUsage DlSatTester::commonTacticBodyGEusual(const DLVertex& v)
 	const unsigned int m = v.getNumberLE() + 1;
 	if (checkAtLeastAgainstAtMost(v.getRole(), v.getC(), m) == utClash)
 		return utClash;
-	return createDifferentNeighbours(v.getRole(), v.getC(), curConcept.depSet, m,
+	// one successor stands for all where nothing tells them apart
+	const unsigned int made =
+		m > maxDifferentNeighbours && successorsNeverCounted(v.getRole(), curConcept.bp()) ? 1 : m;
+	return createDifferentNeighbours(v.getRole(), v.getC(), curConcept.depSet, made,
 		DlCompletionTree::BlockableLevel);
+}
+
+bool DlSatTester::successorsNeverCounted(const TRole* R, DagIndex atLeast) const
+{
+	// A model with one such successor becomes one with m by copying the
+	// successor's subtree m - 1 times, unless something counts them: an
+	// at-most restriction or functionality over a role above R, a nominal
+	// (the copies would be one individual), a data value space (it may be
+	// finite). The at-least vertex is the negated at-most one: where that
+	// holds too the label clashes at once; any other at-most vertex over a
+	// role above R may hold positively somewhere, so it counts. Without
+	// inverse roles blocking compares labels only and misses no copy.
+	if (R->isDataRole() || R->isFunctional() || tBox.nominalsPossible()
+		|| DlCompletionTree::sessionHasInverseRoles)
+		return false;
+	const DagIndex self = atLeast < 0 ? -atLeast : atLeast;
+	for (DagIndex p = 1; p < static_cast<DagIndex>(dlHeap.size()); ++p)
+	{
+		const DLVertex& v = vertexOf(p);
+		if (p != self && v.getTag() == dtAtMost && *R <= *v.getRole())
+			return false;
+	}
+	return true;
 }
 
 // --- arithmetic ---

@@ -244,8 +244,6 @@ protected:
 	bool fillANDVertex(DLVertex* v, const DLTree* t);
 	DagIndex forall2dag(const TRole* R, DagIndex C);
 	DagIndex atmost2dag(unsigned int n, const TRole* R, DagIndex C);
-	/// whether the tableau may ever make a nominal node (and so apply the NN rule)
-	bool nominalsPossible() const;
 	DagIndex dataForall2dag(const TRole* R, DagIndex C);
 	DagIndex dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C);
 
@@ -295,6 +293,9 @@ public:
 	const DataTypeCenter* getDataTypeCenter() const { return &dataCenter; }
 	ConceptCollection& getConcepts() { return concepts; }
 	IndividualCollection& getIndividuals() { return individuals; }
+	/// whether the tableau may ever make a nominal node (and so apply the NN rule)
+	bool nominalsPossible() const;
+
 	TAxiomSet& getAxioms() { return axioms; }
 	const ifOptionSet* getOptions() const { return options; }
 	TConcept* getTop() const { return topConcept; }

@@ -59,22 +59,63 @@ TEST(Cardinality, LargeBoundsAreReasonedWith)
 		}
 }
 
-// An at-least restriction nothing can decide by comparison would need its
-// successors: past what the graph can hold the test fails loudly, naming the
-// restriction, and the kernel answers the next question.
-TEST(Cardinality, TooManySuccessorsFailLoudly)
+// Past 100000 successors one successor stands for all where nothing can
+// tell them apart: its subtree copied gives the other successors.
+const CardinalityCase oneSuccessorForAll[] = {
+	{ "the largest at-least alone", "(defconcept Q (at-least 2147483647 R C))", true },
+	{ "every copy meets the value restriction", "(defconcept Q (and (at-least 2147483647 R C) (all S (not D))))",
+	  false },
+	{ "nested large at-least restrictions over unrelated roles",
+	  "(defprimrole T)(defconcept Q (and (at-least 2147483647 R C) (all R (at-least 2147483647 T E))))", true },
+	{ "the same restriction negated", "(defconcept Q (and (at-least 2147483647 R C) (at-most 2147483646 R C)))",
+	  false },
+};
+
+TEST(Cardinality, OneSuccessorStandsForManyWhereNothingCounts)
 {
-	auto kernel = load(std::string(names) + "(defconcept Q (at-least 2147483647 R C))(defconcept P (at-least 3 R C))");
-	TreePtr q = cname(*kernel, "Q");
-	bool result = false;
-	try
+	for (const Settings& settings : tableauSettings)
+		for (const CardinalityCase& c : oneSuccessorForAll)
+		{
+			auto kernel = load(std::string(names) + c.kb, settings);
+			EXPECT_EQ(satisfiable(*kernel), c.satisfiable) << c.what << describe(settings);
+			EXPECT_LT(kernel->getTBox()->getStdReasoner()->getGraph().maxSize(), 100u) << c.what;
+		}
+}
+
+// Where the successors could be counted one may not stand for all: each of
+// these has no model (so one successor would answer wrongly), and an
+// answer the reasoner cannot reach fails loudly, naming the restriction.
+const CardinalityCase countedSuccessors[] = {
+	{ "an at-most over a super-role the comparison cannot decide",
+	  "(defconcept Q (and (at-least 2147483647 R C) (all R E) (at-most 2147483646 S E)))", false },
+	{ "a functional super-role", "(functional S)(defconcept Q (at-least 2147483647 R C))", false },
+	{ "every successor is one individual",
+	  "(instance o E)(defconcept Q (and (at-least 2147483647 R C) (all R (one-of o))))", false },
+	{ "an at-most elsewhere over a super-role: no model is lost, none is guessed",
+	  "(defconcept P (at-most 3 S))(defconcept Q (at-least 2147483647 R C))", true },
+	// an at-least vertex is an at-most vertex negated: another one over R
+	// might hold positively somewhere, so it counts as well
+	{ "two large at-least restrictions over one role",
+	  "(defconcept Q (and (at-least 2147483647 R C) (all R (at-least 2147483647 R E))))", true },
+};
+
+TEST(Cardinality, CountedSuccessorsAreNeverGuessed)
+{
+	for (const CardinalityCase& c : countedSuccessors)
 	{
-		kernel->isSatisfiable(q.get(), result);
-		FAIL() << "the test of (at-least 2147483647 R C) returned";
-	}
-	catch (const EKerrow& e)
-	{
-		EXPECT_NE(std::string(e.what()).find("at-least 2147483647 R"), std::string::npos) << e.what();
+		auto kernel = load(std::string(names) + c.kb);
+		TreePtr q = cname(*kernel, "Q");
+		bool result = false;
+		try
+		{
+			kernel->isSatisfiable(q.get(), result);
+			EXPECT_EQ(result, c.satisfiable) << c.what;
+		}
+		catch (const EKerrow& e)
+		{
+			EXPECT_NE(std::string(e.what()).find("at-least 2147483647 R"), std::string::npos)
+				<< c.what << ": " << e.what();
+		}
 	}
 }
 
