@@ -35,6 +35,7 @@
 #define KERROW_REASONER_H
 
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "globaldef.h"
@@ -51,6 +52,7 @@
 #include "modelCacheVask.h"
 #include "procTimer.h"
 #include "RoleAutomaton.h"
+#include "SatLabelCache.h"
 #include "tKBFlags.h"
 #include "tLabeller.h"
 #include "tRestorer.h"
@@ -421,6 +423,12 @@ protected:
 	std::vector<char> cacheSkipped;
 	/// concepts whose caches are being prepared, innermost last
 	std::vector<DagIndex> cascadeInProcess;
+	/// concepts the current cascade has already walked from
+	std::unordered_set<DagIndex> cascadeWalked;
+	/// labels of fully expanded nodes of earlier satisfiable tests
+	SatLabelCache satLabels;
+	/// the DAG's cut count when satLabels was last valid
+	unsigned satLabelsDagCuts = 0;
 	unsigned cascadeDepth = 0;
 
 public:
