@@ -346,34 +346,48 @@ DagIndex TBox::forall2dag(const TRole* R, DagIndex C)
 
 namespace {
 
-/// refuses bounds that cannot be stored in a vertex or expanded in the DAG
-void checkCardinality(unsigned n, const DLDag& dag, bool expands)
+/// refuses bounds that cannot be stored in a vertex
+void checkCardinality(unsigned n)
 {
 	if (n > static_cast<unsigned>(std::numeric_limits<DagIndex>::max()))
 		error("DAG: negative cardinality " + std::to_string(static_cast<DagIndex>(n))
 			+ " in an at-most restriction");
 	if (n == 0)
 		error("DAG: cardinality 0 in an at-most restriction");
-	if (expands && n > DLDag::maxSize() - dag.size())
-		error("DAG: cardinality " + std::to_string(n)
-			+ " of an at-most restriction is too large for the DAG");
 }
+
+/// the largest chain of smaller bounds built after one at-most vertex: past
+/// it the vertices would cost gigabytes, and the NN rule reports the missing
+/// bound when it needs one
+constexpr unsigned maxAtMostChain = 1u << 20;
 
 } // namespace
 
+bool TBox::nominalsPossible() const
+{
+	// the NN rule works only on nominal nodes, and those stand for
+	// individuals: every nominal of a concept is a registered individual,
+	// so a KB without individuals never makes a nominal node. Individuals
+	// are told before the DAG is built, so this is known when the at-most
+	// vertices are made; the NN rule still checks the vertex it takes.
+	return individuals.size() > 0;
+}
+
 DagIndex TBox::atmost2dag(unsigned int n, const TRole* R, DagIndex C)
 {
-	checkCardinality(n, dag, !R->isDataRole());
+	checkCardinality(n);
 	if (R->isDataRole())
 		return dataAtMost2dag(n, R, C);
 
 	TRole* role = const_cast<TRole*>(R);
 	const unsigned before = dag.size();
 	const DagIndex ret = dag.add(new DLVertex(dtAtMost, n, role, C));
-	if (dag.size() == before)
+	if (dag.size() == before || !nominalsPossible())
 		return ret;
+	if (n > maxAtMostChain || n > DLDag::maxSize() - dag.size())
+		return ret;	// no chain: the NN rule refuses this restriction loudly
 
-	// ≤ m R.C lies n - m positions after ≤ n R.C: the number rules rely on it
+	// ≤ m R.C lies n - m positions after ≤ n R.C: the NN rule finds it there
 	for (unsigned m = n - 1; m > 0; --m)
 		dag.directAddAndCache(new DLVertex(dtAtMost, m, role, C));
 	return ret;
@@ -386,6 +400,6 @@ DagIndex TBox::dataForall2dag(const TRole* R, DagIndex C)
 
 DagIndex TBox::dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C)
 {
-	checkCardinality(n, dag, false);
+	checkCardinality(n);
 	return dag.add(new DLVertex(dtAtMost, n, const_cast<TRole*>(R), C));
 }

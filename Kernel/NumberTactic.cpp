@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "dlTBox.h"
 #include "tConcept.h"
 #include "tRole.h"
 
@@ -103,6 +104,16 @@ tacticUsage DlSatTester::applyChooseRule(DlCompletionTree* node, DagIndex C)
 	save();
 	return addToDoEntry(node, -C, dep, "cr0");
 }
+
+namespace {
+
+/// the most successors one at-least restriction makes: each node costs
+/// memory, and past this the test would fill it rather than answer. Bounds
+/// the arithmetic decides (an at-most restriction that can never hold them)
+/// clash before any successor is made, whatever their size.
+constexpr unsigned int maxDifferentNeighbours = 100000;
+
+} // namespace
 
 // --- at-most ---
 
@@ -234,8 +245,34 @@ tacticUsage DlSatTester::commonTacticBodyGEusual(const DLVertex& v)
 	const unsigned int m = v.getNumberLE() + 1;
 	if (checkAtLeastAgainstAtMost(v.getRole(), v.getC(), m) == utClash)
 		return utClash;
-	return createDifferentNeighbours(v.getRole(), v.getC(), curConcept.depSet, m,
+	// one successor stands for all where nothing tells them apart
+	const unsigned int made =
+		m > maxDifferentNeighbours && successorsNeverCounted(v.getRole(), curConcept.bp()) ? 1 : m;
+	return createDifferentNeighbours(v.getRole(), v.getC(), curConcept.depSet, made,
 		DlCompletionTree::BlockableLevel);
+}
+
+bool DlSatTester::successorsNeverCounted(const TRole* R, DagIndex atLeast) const
+{
+	// A model with one such successor becomes one with m by copying the
+	// successor's subtree m - 1 times, unless something counts them: an
+	// at-most restriction or functionality over a role above R, a nominal
+	// (the copies would be one individual), a data value space (it may be
+	// finite). The at-least vertex is the negated at-most one: where that
+	// holds too the label clashes at once; any other at-most vertex over a
+	// role above R may hold positively somewhere, so it counts. Without
+	// inverse roles blocking compares labels only and misses no copy.
+	if (R->isDataRole() || R->isFunctional() || tBox.nominalsPossible()
+		|| DlCompletionTree::sessionHasInverseRoles)
+		return false;
+	const DagIndex self = atLeast < 0 ? -atLeast : atLeast;
+	for (DagIndex p = 1; p < static_cast<DagIndex>(dlHeap.size()); ++p)
+	{
+		const DLVertex& v = vertexOf(p);
+		if (p != self && v.getTag() == dtAtMost && *R <= *v.getRole())
+			return false;
+	}
+	return true;
 }
 
 // --- arithmetic ---
@@ -331,6 +368,10 @@ bool DlSatTester::tooManyDistinctNeighbours(const std::vector<DlCompletionTreeAr
 tacticUsage DlSatTester::createDifferentNeighbours(const TRole* R, DagIndex C, const depSet_bdd& dep,
 	unsigned int m, unsigned int level)
 {
+	if (m > maxDifferentNeighbours)
+		error("Number restriction (at-least " + std::to_string(m) + " " + R->getName()
+			+ " ...) needs more successors than the completion graph can hold ("
+			+ std::to_string(maxDifferentNeighbours) + ")");
 	const unsigned int mark = graph.getNewIRLevel();
 	DlCompletionTreeArc* last = nullptr;
 	for (unsigned int i = 0; i < m; ++i)
@@ -370,6 +411,26 @@ bool DlSatTester::isNNApplicable(const TRole* R, DagIndex C) const
 	return blockablePred;
 }
 
+DagIndex DlSatTester::smallerAtMost(DagIndex atMostN, unsigned int m) const
+{
+	// ≤ m R.C is built n - m places after ≤ n R.C where nominals may occur
+	const DLVertex& v = vertexOf(atMostN);
+	const unsigned int n = v.getNumberLE();
+	kr_assert(m >= 1 && m <= n);
+	const unsigned int offset = n - m;
+	if (offset < DLDag::maxSize() && static_cast<unsigned>(atMostN) + offset < dlHeap.size())
+	{
+		const DagIndex p = atMostN + static_cast<DagIndex>(offset);
+		const DLVertex& w = vertexOf(p);
+		if (w.getTag() == dtAtMost && w.getNumberLE() == m && w.getRole() == v.getRole()
+			&& w.getC() == v.getC())
+			return p;
+	}
+	error("Number restriction (at-most " + std::to_string(n) + " " + v.getRole()->getName()
+		+ " ...) is too large to be reasoned with next to nominals: its bound "
+		+ std::to_string(m) + " has no vertex");
+}
+
 tacticUsage DlSatTester::commonTacticBodyNN(const DLVertex& v)
 {
 	nnOps.inc();
@@ -384,8 +445,7 @@ tacticUsage DlSatTester::commonTacticBodyNN(const DLVertex& v)
 	save();
 	if (createDifferentNeighbours(v.getRole(), v.getC(), dep, m, curNode->getNominalLevel() + 1u) == utClash)
 		return utClash;
-	// ≤ m R.C is the vertex n - m places after ≤ n R.C
-	const DagIndex atMostM = curConcept.bp() + static_cast<DagIndex>(n - m);
+	const DagIndex atMostM = smallerAtMost(curConcept.bp(), m);
 	if (addToDoEntry(curNode, atMostM, dep, "NN") == utClash)
 		return utClash;
 	return utDone;

@@ -272,7 +272,11 @@ protected:
 	tacticUsage commonTacticBodyGE(const DLVertex& v);
 	tacticUsage commonTacticBodyGEusual(const DLVertex& v);
 	tacticUsage commonTacticBodyNN(const DLVertex& v);
+	/// ≤ m R.C for the ≤ n R.C vertex AT_MOST_N; throws where it was not built
+	DagIndex smallerAtMost(DagIndex atMostN, unsigned int m) const;
 	bool isNNApplicable(const TRole* R, DagIndex C) const;
+	/// whether no rule can tell R-successors of one at-least restriction apart
+	bool successorsNeverCounted(const TRole* R, DagIndex atLeast) const;
 	tacticUsage commonTacticBodyChoose(const TRole* R, DagIndex C);
 	tacticUsage applyChooseRule(DlCompletionTree* node, DagIndex C);
 	void findNeighbours(std::vector<DlCompletionTreeArc*>& arcs, const TRole* R, DagIndex C) const;

@@ -315,6 +315,9 @@ public:
 	const DataTypeCenter* getDataTypeCenter() const { return &dataCenter; }
 	ConceptCollection& getConcepts() { return concepts; }
 	IndividualCollection& getIndividuals() { return individuals; }
+	/// whether the tableau may ever make a nominal node (and so apply the NN rule)
+	bool nominalsPossible() const;
+
 	TAxiomSet& getAxioms() { return axioms; }
 	const ifOptionSet* getOptions() const { return options; }
 	TConcept* getTop() const { return topConcept; }

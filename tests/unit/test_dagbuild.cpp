@@ -142,8 +142,9 @@ TEST_F(BuildFixture, ValueRestrictionOverNonSimpleRoleGetsOneVertexPerState)
 	EXPECT_EQ(dag->size(), before + 4);
 }
 
-TEST_F(BuildFixture, AtMostExpandsIntoConsecutiveBounds)
+TEST_F(BuildFixture, AtMostExpandsIntoConsecutiveBoundsNextToIndividuals)
 {
+	tbox->getIndividuals().get("o");	// only individuals make nominal nodes
 	const DagIndex C = indexOf("C");
 	const unsigned before = dag->size();
 	const DagIndex le3 = convert(atMost(3, R, name("C")));
@@ -159,7 +160,19 @@ TEST_F(BuildFixture, AtMostExpandsIntoConsecutiveBounds)
 	EXPECT_EQ(dag->size(), before + 3);
 }
 
-TEST_F(BuildFixture, NegativeOrHugeCardinalitiesAreRefused)
+TEST_F(BuildFixture, AtMostIsOneVertexWithoutIndividuals)
+{
+	indexOf("C");
+	const unsigned before = dag->size();
+	const DagIndex le3 = convert(atMost(3, R, name("C")));
+	EXPECT_EQ(dag->size(), before + 1);
+	const DagIndex le2 = convert(atMost(2, R, name("C")));
+	EXPECT_NE(le2, le3);
+	EXPECT_EQ((*dag)[le2].getNumberLE(), 2u);
+	EXPECT_EQ(dag->size(), before + 2);
+}
+
+TEST_F(BuildFixture, NegativeCardinalitiesAreRefused)
 {
 	indexOf("C");
 	const unsigned size = dag->size();
@@ -167,8 +180,7 @@ TEST_F(BuildFixture, NegativeOrHugeCardinalitiesAreRefused)
 	const Case cases[] = {
 		{static_cast<unsigned>(-1), "DAG: negative cardinality -1 in an at-most restriction"},
 		{static_cast<unsigned>(-5), "DAG: negative cardinality -5 in an at-most restriction"},
-		{1u << 30, "DAG: cardinality 1073741824 of an at-most restriction is too large for the DAG"},
-		{DLDag::maxSize(), nullptr},
+		{0, "DAG: cardinality 0 in an at-most restriction"},
 	};
 	for (const Case& c : cases)
 	{
@@ -179,12 +191,28 @@ TEST_F(BuildFixture, NegativeOrHugeCardinalitiesAreRefused)
 		}
 		catch (const EKerrow& e)
 		{
-			if (c.message)
-			{
-				EXPECT_STREQ(e.what(), c.message);
-			}
+			EXPECT_STREQ(e.what(), c.message);
 		}
 		EXPECT_EQ(dag->size(), size) << c.n;
+	}
+}
+
+// the largest bounds cost one vertex, with or without individuals: past the
+// chain's limit the NN rule refuses the restriction when it needs a bound
+TEST_F(BuildFixture, HugeCardinalitiesAreOneVertex)
+{
+	indexOf("C");
+	for (bool withIndividual : {false, true})
+	{
+		if (withIndividual)
+			tbox->getIndividuals().get("o");
+		for (unsigned n : {1u << 30, 2147483647u})
+		{
+			const unsigned before = dag->size();
+			const DagIndex p = convert(atMost(n - (withIndividual ? 1 : 0), R, name("C")));
+			EXPECT_EQ(dag->size(), before + 1) << n;
+			EXPECT_EQ((*dag)[p].getNumberLE(), n - (withIndividual ? 1 : 0));
+		}
 	}
 }
 
