@@ -33,7 +33,6 @@ WAITING = {
                   "the peer's answer is the right one"),
     "family-owl11": (13, "the skipped datatype definitions (ages as integer ranges) place Adult, Child, "
                          "Senior, Teen and Teenager under Person: the peer's answer is the right one"),
-    "emap": (11, "agrees with the peer, but takes 38-49 s in Release (2026-12-21), too slow for this test"),
     "not-galen": (11, "no classification within 150 s in Release on 2026-12-21; a run without a memory "
                       "limit was ended by the system for its memory"),
 }
