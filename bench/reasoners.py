@@ -50,10 +50,16 @@ class LispDriver:
             return m
 
 
-def driver_message(stderr):
-    """The driver's last error line, for a failed run's table cell."""
+def driver_message(stderr, path=None):
+    """The last error line of our program, for a failed run's table cell
+    (without the program's name and the input's path, which the row tells)."""
     lines = [l.strip() for l in stderr.splitlines() if l.strip()]
-    return f": {lines[-1][:60]}" if lines else ""
+    if not lines:
+        return ""
+    text = lines[-1].removeprefix("kerrow-owl: ")
+    if path:
+        text = text.replace(path + ": ", "")
+    return f": {text[:60]}"
 
 
 def loading_seconds(results_path):
@@ -88,17 +94,20 @@ class OwlCommand:
     on its standard output, its phase times on its standard error."""
     name = "kerrow-owl"
 
-    def __init__(self, binary):
+    def __init__(self, binary, lenient=False):
         self.binary = os.path.abspath(binary)
+        self.options = ["--lenient"] if lenient else []
 
     def run(self, path, limits, want_records=True):
         with tempfile.TemporaryDirectory(prefix="kerrow-owl-bench-") as work:
             cmd = [self.binary, "classify", os.path.abspath(path), "--format", "tsv", "-v"]
-            m = run_measured(cmd, work, limits.timeout, limits.mem_limit_kib)
+            m = run_measured(cmd + self.options, work, limits.timeout, limits.mem_limit_kib)
         m.records, m.stats = None, {}
-        m.load = phase_seconds(m.stderr, "load")
+        # loading is reading the file and telling its axioms to the kernel
+        load, mapping = phase_seconds(m.stderr, "load"), phase_seconds(m.stderr, "mapping")
+        m.load = None if load is None else load + (mapping or 0.0)
         if m.status == FAILED:
-            m.detail = m.detail + driver_message(m.stderr)
+            m.detail = m.detail + driver_message(m.stderr, os.path.abspath(path))
         elif m.ok and want_records:
             m.records = answers.tsv_records(m.stdout)
         return m

@@ -341,6 +341,8 @@ def parse_args(argv):
                                         "the driver, used for the corpus where it exists")
     p.add_argument("--lisp", action="store_true",
                    help="the corpus through the Lisp driver even where kerrow-owl exists")
+    p.add_argument("--lenient", action="store_true",
+                   help="kerrow-owl skips (and counts) axioms it cannot express")
     p.add_argument("--corpus", required=True)
     p.add_argument("--only", action="append", choices=SECTIONS,
                    help="run only this section (may be given more than once)")
@@ -371,7 +373,8 @@ def main(argv=None):
     driver = LispDriver(args.kerrow)
     owl_binary = args.kerrow_owl or os.path.join(os.path.dirname(os.path.abspath(args.kerrow)),
                                                  "kerrow-owl")
-    corpus_ours = driver if args.lisp or not os.access(owl_binary, os.X_OK) else OwlCommand(owl_binary)
+    corpus_ours = (driver if args.lisp or not os.access(owl_binary, os.X_OK)
+                   else OwlCommand(owl_binary, args.lenient))
     konclude_binary = shutil.which("Konclude")
     konclude = Konclude(konclude_binary) if konclude_binary else None
 
