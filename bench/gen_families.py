@@ -44,9 +44,27 @@ def abox(n):
     """n individuals in families of three generations (grandparent, parent,
     child; the families linked by `knows`), with role domains and ranges and
     defined concepts, to be realised. Each individual of a family gets a
-    different set of defined types."""
+    different set of defined types. The definitions are existential, so
+    every type follows from the ABox's own completion."""
+    kb = abox_tbox()
+    kb += [("class", "Grandfather"),
+           ("equiv", "Grandfather", ("and", ["Male", "Grandparent"]))]
+    return kb + abox_assertions(n)
+
+
+def abox_forall(n):
+    """The `abox` family with a universally defined concept as well,
+    ParentOfSons ≡ Parent ⊓ ∀hasChild.Male, which no individual is an
+    instance of (the ABox is open), so each non-instance takes a test."""
+    kb = abox_tbox()
+    kb += [("class", "ParentOfSons"),
+           ("equiv", "ParentOfSons", ("and", ["Parent", ("all", "hasChild", "Male")]))]
+    return kb + abox_assertions(n)
+
+
+def abox_tbox():
     kb = [("class", c) for c in ("Person", "Male", "Female", "Parent", "Mother",
-                                 "Father", "Grandparent", "ParentOfSons")]
+                                 "Father", "Grandparent")]
     kb += [("role", r) for r in ("hasChild", "hasSon", "hasDaughter", "knows")]
     kb += [("sub", "Male", "Person"), ("sub", "Female", "Person"), ("disjoint", "Male", "Female"),
            ("subrole", "hasSon", "hasChild"), ("subrole", "hasDaughter", "hasChild"),
@@ -56,10 +74,16 @@ def abox(n):
            ("equiv", "Parent", ("and", ["Person", ("some", "hasChild", "Person")])),
            ("equiv", "Mother", ("and", ["Female", "Parent"])),
            ("equiv", "Father", ("and", ["Male", "Parent"])),
-           ("equiv", "Grandparent", ("and", ["Person", ("some", "hasChild", "Parent")])),
-           ("equiv", "ParentOfSons", ("and", ["Parent", ("all", "hasChild", "Male")]))]
+           ("equiv", "Grandparent", ("and", ["Person", ("some", "hasChild", "Parent")]))]
+    return kb
+
+
+def abox_assertions(n):
+    """Individuals i0..i(n-1), three to a family: the grandparent Male or
+    Female by turns, a son, and his son or daughter; each grandparent knows
+    the previous family's."""
     people = [f"i{k}" for k in range(n)]
-    kb += [("individual", p) for p in people]
+    kb = [("individual", p) for p in people]
     for k in range(0, n - 2, 3):
         grand, parent, child = people[k:k + 3]
         kb.append(("type", grand, "Female" if k % 2 else "Male"))
@@ -95,6 +119,7 @@ FAMILIES = {
     "transitive-chain": (transitive_chain, "classification"),
     "top-existentials": (top_existentials, "classification"),
     "abox": (abox, "realization"),
+    "abox-forall": (abox_forall, "realization"),
     "numbers": (numbers, "classification"),
     "nestdef": (nestdef, "classification"),
 }

@@ -39,6 +39,7 @@ FAMILY_SIZES = {
     "transitive-chain": (2, 4096),
     "top-existentials": (2, 1024),
     "abox": (100, 409600),
+    "abox-forall": (100, 409600),
     "numbers": (4, 1 << 22),
     "nestdef": (8, 8192),
 }
