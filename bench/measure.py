@@ -80,8 +80,9 @@ def run_measured(cmd, cwd, timeout, mem_limit_kib):
         start = time.perf_counter()
         proc = subprocess.Popen(timed_cmd, cwd=cwd, stdin=inp, stdout=out, stderr=err,
                                 start_new_session=True)
-        status, wall, wait_status = watch(proc, start, timeout, mem_limit_kib)
-    result = Measurement(status=status, wall=wall,
+        status, wall, wait_status, sampled_kib = watch(proc, start, timeout, mem_limit_kib)
+    # a killed run keeps the largest size seen, to tell how far it had grown
+    result = Measurement(status=status, wall=wall, rss_kib=sampled_kib,
                          stdout=read_text(out_path), stderr=read_text(err_path))
     if status == OK:
         result.rss_kib, result.cpu = read_usage(usage_path)
@@ -98,18 +99,19 @@ def run_measured(cmd, cwd, timeout, mem_limit_kib):
 
 def watch(proc, start, timeout, mem_limit_kib):
     """Waits for proc, killing it past the limits; returns (status, wall
-    seconds, wait status). A pidfd wakes the wait the moment the child
-    exits, so short runs are timed exactly, and signals cannot reach a reused
-    process id."""
+    seconds, wait status, largest resident KiB sampled). A pidfd wakes the
+    wait the moment the child exits, so short runs are timed exactly, and
+    signals cannot reach a reused process id."""
     pidfd = os.pidfd_open(proc.pid)
     poller = select.poll()
     poller.register(pidfd, select.POLLIN)
-    status = OK
+    status, sampled = OK, 0
     try:
         while not poller.poll(POLL_SECONDS * 1000):
+            sampled = max(sampled, tree_resident_kib(proc.pid))
             if time.perf_counter() - start > timeout:
                 status = TIMEOUT
-            elif tree_resident_kib(proc.pid) > mem_limit_kib:
+            elif sampled > mem_limit_kib:
                 status = MEMORY
             else:
                 continue
@@ -120,7 +122,7 @@ def watch(proc, start, timeout, mem_limit_kib):
     finally:
         os.close(pidfd)
     proc.returncode = wait_status  # reaped here: Popen must not wait again
-    return status, wall, wait_status
+    return status, wall, wait_status, sampled
 
 
 def kill_group(pid, pidfd):

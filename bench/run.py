@@ -98,6 +98,14 @@ class Side:
             return failed.detail if main else "-"
         return text
 
+    def mem_cell(self):
+        """The memory cell: the median peak, or for a killed run the largest
+        size it was seen at (`≥`)."""
+        failed = self.failed
+        if failed and failed.rss_kib:
+            return "≥ " + fmt_mib(failed.rss_kib)
+        return self.cell(fmt_mib(self.kib))
+
     def to_json(self):
         return [{"status": m.status, "wall": m.wall, "cpu": m.cpu, "rss_kib": m.rss_kib,
                  "load": getattr(m, "load", None), "detail": m.detail,
@@ -170,9 +178,9 @@ def corpus_section(args, ours, konclude, limits, report):
                 and os.path.exists(lisp_file[:-5] + ".losses"):
             answer += " (Lisp copy lossy)"
         rows.append([name, mine.cell(fmt_seconds(mine.load)),
-                     mine.cell(fmt_seconds(mine.secs), main=True), mine.cell(fmt_mib(mine.kib)),
+                     mine.cell(fmt_seconds(mine.secs), main=True), mine.mem_cell(),
                      theirs.cell(fmt_seconds(theirs.secs) + ("*" if skipped else ""), main=True),
-                     theirs.cell(fmt_mib(theirs.kib)),
+                     theirs.mem_cell(),
                      fmt_ratio(t_ratio), fmt_ratio(m_ratio), load_vs, answer])
         missing, extra = answers.compare(records, expected) if records and expected else ([], [])
         data.append({"name": name, "input": our_input, "peer_input": owl_file,
@@ -228,9 +236,9 @@ def family_section(args, driver, konclude, limits, report):
                 if theirs.secs is not None:
                     points_theirs.append((n, theirs.secs))
                 rows.append([n, mine.cell(fmt_seconds(mine.secs), main=True),
-                             mine.cell(fmt_mib(mine.kib)),
+                             mine.mem_cell(),
                              theirs.cell(fmt_seconds(theirs.secs), main=True),
-                             theirs.cell(fmt_mib(theirs.kib)),
+                             theirs.mem_cell(),
                              fmt_ratio(ratio(mine.secs, theirs.secs)),
                              fmt_ratio(ratio(mine.kib, theirs.kib))])
                 if mine.done or theirs.done:
@@ -280,9 +288,9 @@ def dl98_section(args, driver, konclude, limits, report):
             total_ours += mine.secs
             total_theirs += theirs.secs
         rows.append([name, stats.get("concepts", "-"), mine.cell(fmt_seconds(mine.secs), main=True),
-                     mine.cell(fmt_mib(mine.kib)), stats.get("tests", "-"), stats.get("hits", "-"),
+                     mine.mem_cell(), stats.get("tests", "-"), stats.get("hits", "-"),
                      theirs.cell(fmt_seconds(theirs.secs), main=True),
-                     theirs.cell(fmt_mib(theirs.kib)),
+                     theirs.mem_cell(),
                      fmt_ratio(t_ratio), fmt_ratio(ratio(mine.kib, theirs.kib))])
         data.append({"name": name, "stats": stats, "ours": mine.to_json(),
                      "konclude": theirs.to_json(), "time_ratio": t_ratio})
