@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: a Release build, and a build
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the parser.
+# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the parser
+# and the OWL readers, each for KERROW_FUZZ_SECONDS (30 s by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 jobs=$(nproc)
-fuzz_seconds=${KERROW_FUZZ_SECONDS:-60}
+fuzz_seconds=${KERROW_FUZZ_SECONDS:-30}
 
 echo "== Release build"
 scripts/build.sh "$root/build" release
@@ -21,5 +22,9 @@ scripts/build.sh "$root/build-asan" sanitize
 if [ -x tests/fuzz/run.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the scanner and parser for ${fuzz_seconds}s"
   tests/fuzz/run.sh "$root/build-fuzz" "$fuzz_seconds"
+fi
+if [ -x tests/fuzz/run_functional.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzzing the OWL functional-syntax and OWL/XML readers for ${fuzz_seconds}s"
+  tests/fuzz/run_functional.sh "$root/build-fuzz-owl" "$fuzz_seconds"
 fi
 echo "== All tests passed"
