@@ -15,6 +15,7 @@
 #include "dlCompletionTree.h"
 #include "dlDag.h"
 #include "dlVertex.h"
+#include "SatLabelCache.h"
 #include "tRole.h"
 
 unsigned DlCompletionTree::nBlockingCalls = 0; // process-wide: see Kernel/Kernel.h
@@ -105,9 +106,18 @@ void DlCompletionTree::recheckDBlocker()
 {
 	if (dBlocker == nullptr)
 		return;
-	if (!hasParent() || !isBlockedBy(dBlocker))
+	if (!hasParent() || !isUsableBlocker(dBlocker) || !isBlockedBy(dBlocker))
 		findDBlocker();
 	setAffectedFlag(false);
+}
+
+bool DlCompletionTree::isUsableBlocker(const DlCompletionTree* w) const
+{
+	// an ancestor blocked through a node above is no worry: this node is
+	// then blocked through the same node
+	if (w->isPBlocked() || w->cached || w->dataNode)
+		return false;
+	return w->id < id ? !w->isIBlocked() : true;
 }
 
 // ---- choice of test ----
@@ -288,6 +298,35 @@ bool DlCompletionTree::B6(const TRole* R, DagIndex C) const
 
 // ---- status maintenance ----
 
+namespace
+{
+/// how many earlier nodes one search for an anywhere blocker compares with;
+/// stopping early only blocks less, and ancestor blocking still ends every path
+constexpr unsigned maxAnywhereCandidates = 512;
+}
+
+DlCompletionTree* DlCompletionTree::findAnywhereBlocker() const
+{
+	if (!sessionAllowsAnywhereBlocking || sessionHasInverseRoles || pBlockingLog == nullptr || pBlockingLog->nodes == nullptr
+		|| isNominalNode() || dataNode || !hasParent())
+		return nullptr;
+	const std::vector<DlCompletionTree*>& pool = *pBlockingLog->nodes;
+	unsigned compared = 0;
+	// newest first: the nodes made just before this one are its closest
+	// relatives, and their labels grew along the same paths
+	for (unsigned i = id; i-- > 0 && compared < maxAnywhereCandidates;)
+	{
+		const DlCompletionTree* w = pool[i];
+		// a blocker must be expanded itself: not blocked in any way now
+		if (w->isNominalNode() || w->isBlocked() || !isUsableBlocker(w))
+			continue;
+		++compared;
+		if (isBlockedBy(w))
+			return pool[i];
+	}
+	return pSatLabels != nullptr && sessionAllowsSatLabels ? pSatLabels->findCover(label) : nullptr;
+}
+
 void DlCompletionTree::findDBlocker()
 {
 	DlCompletionTree* p = this;
@@ -300,6 +339,12 @@ void DlCompletionTree::findDBlocker()
 			propagateIBlockedStatus(this);
 			return;
 		}
+	}
+	if (DlCompletionTree* w = findAnywhereBlocker())
+	{
+		setDBlocker(w);
+		propagateIBlockedStatus(this);
+		return;
 	}
 	if (dBlocker != nullptr)
 		clearDBlocker();
@@ -390,7 +435,7 @@ void DlCompletionTree::updateDBlockedStatus()
 {
 	if (!affected)
 		return;
-	if (dBlocker != nullptr && hasParent() && isBlockedBy(dBlocker))
+	if (dBlocker != nullptr && hasParent() && isUsableBlocker(dBlocker) && isBlockedBy(dBlocker))
 		setAffectedFlag(false);
 	else
 		updateBlockedStatus();

@@ -65,9 +65,9 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 	arrayNP.clear();
 	for (TConcept* p : concepts)
 		fillArrays(p);
-	for (TIndividual* p : individuals)
-		fillArrays(p);
-	unsigned total = static_cast<unsigned>(arrayCD.size() + arrayNoCD.size() + arrayNP.size());
+	// individuals are placed after every concept (realiseIndividuals)
+	unsigned total = static_cast<unsigned>(arrayCD.size() + arrayNoCD.size() + arrayNP.size()
+		+ individuals.size());
 
 	if (progressMonitor == nullptr && verboseOutput)
 		progressMonitor = new ConsoleProgressMonitor;
@@ -86,6 +86,7 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 		classifyConcepts(arrayCD, useCompletelyDefinedMode);
 		classifyConcepts(arrayNoCD, false);
 		classifyConcepts(arrayNP, false);
+		realiseIndividuals();
 	}
 	catch (...)
 	{

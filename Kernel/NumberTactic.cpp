@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "tConcept.h"
 #include "tRole.h"
 
 namespace
@@ -148,6 +149,8 @@ tacticUsage DlSatTester::commonTacticBodyLE(const DLVertex& v)
 			}
 			// a clash of this choice rests also on what made each neighbour count
 			addNeighbourReasons(curBC->edgesToMerge, C);
+			if (tooManyDistinctNeighbours(curBC->edgesToMerge, n))
+				return useBranchDep();
 			curBC->moveIndex = static_cast<unsigned int>(curBC->edgesToMerge.size()) - 1;
 		}
 		resumePairs = false;
@@ -228,8 +231,101 @@ tacticUsage DlSatTester::commonTacticBodyGEusual(const DLVertex& v)
 		naOps.inc();
 		return utUnusable;
 	}
-	return createDifferentNeighbours(v.getRole(), v.getC(), curConcept.depSet, v.getNumberLE() + 1,
+	const unsigned int m = v.getNumberLE() + 1;
+	if (checkAtLeastAgainstAtMost(v.getRole(), v.getC(), m) == utClash)
+		return utClash;
+	return createDifferentNeighbours(v.getRole(), v.getC(), curConcept.depSet, m,
 		DlCompletionTree::BlockableLevel);
+}
+
+// --- arithmetic ---
+//
+// Where the answer follows from the numbers, compare them: an at-least
+// restriction whose successors an at-most restriction of the same node could
+// never hold clashes before its successors are made, and an at-most
+// restriction over more pairwise different neighbours than it allows clashes
+// without trying the pairs one by one.
+
+bool DlSatTester::fillerKnownBelow(DagIndex C, DagIndex D, unsigned int depth) const
+{
+	if (C == D || D == dagTop)
+		return true;
+	// told hierarchies are shallow; the bound only guards against a cycle
+	if (C <= 0 || depth > 64)
+		return false;
+	const DLVertex& v = vertexOf(C);
+	switch (v.getTag())
+	{
+	case dtAnd:	// a conjunction is below each of its conjuncts
+		for (DagIndex conjunct : v)
+			if (fillerKnownBelow(conjunct, D, depth + 1))
+				return true;
+		return false;
+	case dtPrimConcept:
+	case dtConcept:
+	{
+		const TConcept* c = static_cast<const TConcept*>(v.getConcept());
+		if (c == nullptr)
+			return false;
+		for (const ClassifiableEntry* told : c->getToldSubsumers())
+		{
+			const TConcept* t = static_cast<const TConcept*>(told);
+			if (isValid(t->nameIndex) && fillerKnownBelow(t->nameIndex, D, depth + 1))
+				return true;
+		}
+		return false;
+	}
+	default:
+		return false;
+	}
+}
+
+tacticUsage DlSatTester::checkAtLeastAgainstAtMost(const TRole* R, DagIndex C, unsigned int m)
+{
+	for (const ConceptWDep& entry : curNode->getLabel().getComplexLabel())
+	{
+		const DagIndex p = entry.bp();
+		if (p <= 0 || tagOf(p) != dtAtMost)
+			continue;
+		const DLVertex& atMost = vertexOf(p);
+		if (atMost.getNumberLE() >= m || !(*R <= *atMost.getRole()) || !fillerKnownBelow(C, atMost.getC()))
+			continue;
+		return reportClash(curConcept.depSet + entry.depSet, "ge-le");
+	}
+	return utUnusable;
+}
+
+bool DlSatTester::tooManyDistinctNeighbours(const std::vector<DlCompletionTreeArc*>& arcs, unsigned int n)
+{
+	if (arcs.size() <= n)
+		return false;
+	markScratch.clear();
+	for (unsigned int i = 0; i < arcs.size(); ++i)
+		for (const ConceptWDep& mark : arcs[i]->getArcEnd()->getIR())
+			markScratch.emplace_back(mark.bp(), i);
+	std::sort(markScratch.begin(), markScratch.end());
+	markScratch.erase(std::unique(markScratch.begin(), markScratch.end()), markScratch.end());
+	for (size_t first = 0; first < markScratch.size();)
+	{
+		size_t last = first;
+		while (last < markScratch.size() && markScratch[last].first == markScratch[first].first)
+			++last;
+		if (last - first > n)
+		{
+			// these neighbours must stay pairwise different: the clash rests
+			// on their marks besides the restriction and the neighbours
+			for (size_t i = first; i < last; ++i)
+			{
+				const DlCompletionTree* node = arcs[markScratch[i].second]->getArcEnd();
+				const ConceptWDep* mark = node->getIR().find(markScratch[i].first);
+				kr_assert(mark != nullptr);
+				curBC->branchDep.add(mark->depSet);
+			}
+			return true;
+		}
+		first = last;
+	}
+	return false;
 }
 
 tacticUsage DlSatTester::createDifferentNeighbours(const TRole* R, DagIndex C, const depSet_bdd& dep,

@@ -75,6 +75,8 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 
 DlSatTester::~DlSatTester()
 {
+	if (DlCompletionTree::pSatLabels == &satLabels)
+		DlCompletionTree::pSatLabels = nullptr;
 	delete TODO;
 }
 
@@ -121,6 +123,20 @@ void DlSatTester::clear()
 	// tester may have run since this one was built
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
+	// the tester of a knowledge base with individuals keeps blocking to
+	// ancestors, whatever the query's own features
+	if (!nominals.empty())
+	{
+		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
+		DlCompletionTree::sessionAllowsSatLabels = false;
+	}
+	// a cut DAG may give the recorded indices to other vertices
+	if (dlHeap.getNCuts() != satLabelsDagCuts)
+	{
+		satLabels.clear();
+		satLabelsDagCuts = dlHeap.getNCuts();
+	}
+	DlCompletionTree::pSatLabels = &satLabels;
 
 	graph.clear();
 	resetSessionFlags();
@@ -149,6 +165,8 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	timer.start();
 	bool result = runSat();
 	timer.stop();
+	if (result && DlCompletionTree::sessionAllowsSatLabels)
+		satLabels.record(graph, q == dagTop);
 	return result;
 }
 
@@ -263,7 +281,7 @@ void DlSatTester::setUsed(DagIndex c)
 
 bool DlSatTester::isUsed(DagIndex c) const
 {
-	return dlHeap[c].getUsed(c > 0) == useLabel.getLab();
+	return !trustUseMarks || dlHeap[c].getUsed(c > 0) == useLabel.getLab();
 }
 
 // --- queueing concepts ---

@@ -35,6 +35,7 @@
 #define KERROW_REASONER_H
 
 #include <ostream>
+#include <unordered_set>
 #include <vector>
 
 #include "globaldef.h"
@@ -51,6 +52,7 @@
 #include "modelCacheVask.h"
 #include "procTimer.h"
 #include "RoleAutomaton.h"
+#include "SatLabelCache.h"
 #include "tKBFlags.h"
 #include "tLabeller.h"
 #include "tRestorer.h"
@@ -74,6 +76,14 @@ public:
 		btLE = 1,	///< a pair of neighbours to merge for an at-most restriction
 		btChoose = 2,	///< C or ¬C in a neighbour (choose rule)
 		btNN = 3,	///< number of new nominal neighbours (NN rule)
+	};
+
+	/// what a test on the kept ABox model (Kernel/ABoxModel.cpp) against the kept model found
+	enum class ModelAnswer
+	{
+		maSat,	///< the model extends to one with the concept: no entailment
+		maUnsat,	///< the concept clashes with what the ABox forces
+		maUnknown,	///< the clash rests on a choice of the ABox: test afresh
 	};
 
 	/// one per open branching level; reused objects, so vectors keep old
@@ -271,6 +281,18 @@ protected:
 	/// the clash reason of an at-most restriction also holds the reasons
 	/// that made each neighbour count: its arc and its filler
 	void addNeighbourReasons(const std::vector<DlCompletionTreeArc*>& arcs, DagIndex C);
+	// arithmetic before counting neighbours one by one
+	/// ≥ M R.C at curNode against the at-most restrictions of its label:
+	/// ≤ k S.D with R ⊑ S, C ⊑ D known without a test and k < M clashes at
+	/// once, before any neighbour is made
+	tacticUsage checkAtLeastAgainstAtMost(const TRole* R, DagIndex C, unsigned int m);
+	/// C ⊑ D follows from the DAG and the told subsumers alone
+	bool fillerKnownBelow(DagIndex C, DagIndex D, unsigned int depth = 0) const;
+	/// more than N of ARCS' nodes share one inequality mark: no merging can
+	/// meet ≤ N; the marks' reasons join the branch's reasons
+	bool tooManyDistinctNeighbours(const std::vector<DlCompletionTreeArc*>& arcs, unsigned int n);
+	/// scratch of tooManyDistinctNeighbours: (mark, position of the arc)
+	std::vector<std::pair<DagIndex, unsigned int>> markScratch;
 
 public:
 	tacticUsage Merge(DlCompletionTree* from, DlCompletionTree* to, const depSet_bdd& dep);
@@ -332,6 +354,31 @@ protected:
 	tacticUsage commonTacticBodySingleton(const DLVertex& v);
 	tacticUsage commonTacticBodyValue(const TRole* R, const TIndividual* nom);
 
+	// --- kept model of the ABox (Kernel/ABoxModel.cpp) ---
+	/// false in a tester whose graph outlives other testers' runs: their
+	/// use marks overwrite this tester's, so labels are always searched
+	bool trustUseMarks = true;
+	/// a disjunction tries its named concepts last, so that a model names
+	/// as few concepts as it can: a name then shows in a label where it is
+	/// forced, and a test of its negation settles on the model more often
+	bool namedDisjunctsLast = false;
+	/// the branching level the kept model was completed at; 0 when none
+	unsigned int modelLevel = 0;
+	/// the skipped entries of the kept model
+	std::vector<SkippedEntry> modelSkips;
+	/// each individual's node in the kept model, in `nominals` order
+	std::vector<DlCompletionTree*> modelNodes;
+	/// re-validations of blocked nodes above the kept model, ever
+	unsigned int nModelRequeues = 0;
+	/// the main loop above the kept model: a clash that reaches FLOOR ends it
+	ModelAnswer runAboveLevel(unsigned int floor);
+	/// the answer of a clash that reached FLOOR
+	ModelAnswer answerOfClash(unsigned int floor) const;
+	/// back to the kept model after a test
+	void restoreABoxModel(bool skipsChanged);
+	/// the individuals' nodes: other testers reset them between tests
+	void installModelNodes();
+
 	// --- data nodes (Kernel/DataTactic.cpp) ---
 	/// the clash test over the whole label of a data node
 	tacticUsage checkDataClash(DlCompletionTree* Node);
@@ -372,6 +419,12 @@ protected:
 	std::vector<char> cacheSkipped;
 	/// concepts whose caches are being prepared, innermost last
 	std::vector<DagIndex> cascadeInProcess;
+	/// concepts the current cascade has already walked from
+	std::unordered_set<DagIndex> cascadeWalked;
+	/// labels of fully expanded nodes of earlier satisfiable tests
+	SatLabelCache satLabels;
+	/// the DAG's cut count when satLabels was last valid
+	unsigned satLabelsDagCuts = 0;
 	unsigned cascadeDepth = 0;
 
 public:
@@ -399,6 +452,18 @@ public:
 
 	/// the graph of the last test, for inspection and printing
 	const DlCompletionGraph& getGraph() const { return graph; }
+
+	// --- one kept model of the ABox (Kernel/ABoxModel.cpp) ---
+	/// completes the ABox once and keeps the completed graph for
+	/// testOnABoxModel; false when the ABox is inconsistent. The tester
+	/// must be used for nothing else afterwards.
+	bool buildABoxModel();
+	/// whether the kept model extends with C added to the node of NOM;
+	/// the model is restored afterwards
+	ModelAnswer testOnABoxModel(const TIndividual* nom, DagIndex C);
+	/// the node of NOM in the kept model, after merges: individuals with
+	/// different nodes there are not entailed to be equal
+	const DlCompletionTree* modelNodeOf(const TIndividual* nom);
 
 	void logStatisticData(std::ostream& o, bool useLocal) const;
 	float printReasoningTime(std::ostream& o) const;

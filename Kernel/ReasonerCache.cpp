@@ -69,10 +69,15 @@ void DlSatTester::cascadeFill(DagIndex x)
 
 void DlSatTester::prepareCascadedCache(DagIndex p)
 {
+	// one walk of the DAG per outermost request: a concept reached again along
+	// another path has nothing new to prepare, and without this mark the walk
+	// follows every path of the DAG, exponentially many for nested definitions
+	if (cascadeDepth == 0)
+		cascadeWalked.clear();
 	if (isCascadeInProcess(p) || dlHeap.getCache(p) != nullptr)
 		return;
 	// only an optimisation: stopping early is always sound
-	if (cascadeDepth >= maxCascadeDepth)
+	if (cascadeDepth >= maxCascadeDepth || !cascadeWalked.insert(p).second)
 		return;
 	struct DepthGuard
 	{

@@ -3,6 +3,8 @@
 // restrictions along one arc, through the role's automaton.
 #include "Reasoner.h"
 
+#include <algorithm>
+
 #include "dlTBox.h"
 #include "tIndividual.h"
 #include "tRole.h"
@@ -78,6 +80,9 @@ int DlSatTester::getOrType(const DLVertex& v)
 			kr_unreachable("0");
 		}
 	}
+	if (namedDisjunctsLast)
+		std::stable_partition(entries.begin(), entries.end(),
+			[this](DagIndex d) { return !(d > 0 && (tagOf(d) == dtPrimConcept || tagOf(d) == dtConcept)); });
 	return static_cast<int>(entries.size());
 }
 

@@ -42,6 +42,13 @@ protected:
 	unsigned nCDEntries = 0;
 	/// entries waiting for their told subsumers to be classified
 	SearchableStack<ClassifiableEntry*> waitStack;
+	/// inserted vertices are kept out of their neighbours' links until
+	/// linkDeferred: entries that nothing classified later can lie below
+	/// (individuals, whose equalities are found otherwise), so the searches
+	/// of the later entries do not walk them
+	bool deferLinks = false;
+	/// vertices inserted while deferLinks was set, not yet linked
+	TaxVertexVec deferredVertices;
 
 protected: // classification hooks, in this order
 	virtual bool immediatelyClassified() { return classifySynonym(); }
@@ -106,6 +113,10 @@ public:
 	bool isCompletelyDefinedMode() const { return completelyDefinedMode; }
 	void setInsertIntoTaxonomy(bool insert) { willInsertIntoTaxonomy = insert; }
 	void setOwnsCurrent(bool owns) { ownsCurrent = owns; }
+	/// see deferLinks
+	void setDeferLinks(bool defer) { deferLinks = defer; }
+	/// links every deferred vertex into the hierarchy
+	void linkDeferred();
 
 	/// classifies p and, first, every told subsumer it needs
 	void classifyEntry(ClassifiableEntry* p);

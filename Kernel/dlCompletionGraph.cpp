@@ -35,6 +35,7 @@ void DlCompletionGraph::setBlockingContext(const DLDag* dag, bool useLazyBlockin
 void DlCompletionGraph::installNodeStatics()
 {
 	DlCompletionTree::pBlockingLog = &blockingLog;
+	blockingLog.nodes = &nodePool;
 	if (pDag != nullptr)
 	{
 		DlCompletionTree::pDLHeap = pDag;

@@ -120,6 +120,9 @@ public:
 	/// an undo action of the caller's, run when the graph is restored below
 	/// the current level; takes ownership of p
 	void addRestorer(TRestorer* p) { pushRare(p); }
+	/// makes the node statics this graph's again (a graph kept across
+	/// other graphs' tests)
+	void reinstallNodeStatics() { installNodeStatics(); }
 
 	// ---- merging ----
 	/// the arc that replaces arc (of the node merged away) at node, or null

@@ -8,6 +8,9 @@
 const DLDag* DlCompletionTree::pDLHeap = nullptr; // process-wide: see Kernel/Kernel.h
 bool DlCompletionTree::sessionHasInverseRoles = false; // process-wide: see Kernel/Kernel.h
 bool DlCompletionTree::useLazyBlocking = true; // process-wide: see Kernel/Kernel.h
+bool DlCompletionTree::sessionAllowsAnywhereBlocking = false; // process-wide: see Kernel/Kernel.h
+SatLabelCache* DlCompletionTree::pSatLabels = nullptr; // process-wide: see Kernel/Kernel.h
+bool DlCompletionTree::sessionAllowsSatLabels = false; // process-wide: see Kernel/Kernel.h
 unsigned DlCompletionTree::nSetCompareOps = 0; // process-wide: see Kernel/Kernel.h
 DlBlockingLog* DlCompletionTree::pBlockingLog = nullptr; // process-wide: see Kernel/Kernel.h
 unsigned DlCompletionTree::walkLabel = 0; // process-wide: see Kernel/Kernel.h

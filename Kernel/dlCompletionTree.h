@@ -25,6 +25,7 @@
 #include "tSaveList.h"
 
 class DLDag;
+class SatLabelCache;
 class TRole;
 class DlCompletionTree;
 
@@ -49,6 +50,9 @@ struct DlBlockingLog
 	unsigned unblockedStart = 0;
 	/// nodes that got a direct blocker, for the final re-validation
 	std::vector<DlCompletionTree*> directlyBlocked;
+	/// the graph's node pool (node i has id i): the candidates of anywhere
+	/// blocking; not touched by clear()
+	const std::vector<DlCompletionTree*>* nodes = nullptr;
 
 	void clear()
 	{
@@ -118,6 +122,16 @@ public:
 	/// blocking status is recomputed just before a generating rule, not on
 	/// every label change
 	static bool useLazyBlocking; // process-wide: see Kernel/Kernel.h
+	/// the current query has neither inverse roles nor nominals: a node may
+	/// then be blocked by any earlier node whose label covers its own, not
+	/// only by an ancestor
+	static bool sessionAllowsAnywhereBlocking; // process-wide: see Kernel/Kernel.h
+	/// labels the running tester found satisfiable in earlier tests: with
+	/// anywhere blocking, a node covered by one of them is blocked by it
+	static SatLabelCache* pSatLabels; // process-wide: see Kernel/Kernel.h
+	/// with anywhere blocking, labels found satisfiable in earlier tests may
+	/// block too (set per query from the knowledge base's features)
+	static bool sessionAllowsSatLabels; // process-wide: see Kernel/Kernel.h
 	/// label comparisons made by blocking tests
 	static unsigned nSetCompareOps; // process-wide: see Kernel/Kernel.h
 	/// the running graph's bookkeeping (null: nothing is recorded)
@@ -180,6 +194,14 @@ protected:
 	/// re-validates a direct blocker after a label change; a node that lost
 	/// it looks for another
 	void recheckDBlocker();
+	/// whether w may still block this node: its label is being completed
+	/// (it is not merged away, closed by caches or blocked through an
+	/// ancestor), and a blocker that is not an ancestor is older than this
+	/// node, so that blocks never form a cycle
+	bool isUsableBlocker(const DlCompletionTree* w) const;
+	/// an earlier node, not an ancestor, that blocks this one: only where the
+	/// session allows anywhere blocking, else null
+	DlCompletionTree* findAnywhereBlocker() const;
 
 	// the parts of the pairwise test
 	/// x's parent, the target of the first parent arc

@@ -104,6 +104,7 @@ void DLDag::resize(unsigned n)
 	for (unsigned i = n; i < size(); ++i)
 		delete vertices[i];
 	vertices.resize(n);
+	++nCuts;
 }
 
 void DLDag::setIndexing(bool on)

@@ -27,6 +27,7 @@ protected:
 	dlVHashTable atMostTable;
 	/// add() calls answered by an existing vertex
 	unsigned cacheHits = 0;
+	unsigned nCuts = 0;
 	/// vertices at or past this position have no sort
 	unsigned sortedSize = 0;
 	std::string satOrderOption;
@@ -68,6 +69,8 @@ public:
 	DagIndex directAddAndCache(DLVertex* v);
 	/// deletes the vertices from position N on (N < size())
 	void resize(unsigned n);
+	/// how often vertices were deleted: indices seen before may name others now
+	unsigned getNCuts() const { return nCuts; }
 	/// hash-consing on/off; once off it stays off
 	void setIndexing(bool on);
 	bool isIndexing() const { return indexing; }

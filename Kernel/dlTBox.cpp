@@ -54,6 +54,7 @@ TBox::~TBox()
 {
 	for (TRelated* r : relatedIndividuals)
 		delete r;
+	delete aboxModel;
 	delete nomReasoner;
 	delete stdReasoner;
 	delete progressMonitor;
@@ -236,6 +237,9 @@ bool TBox::isSatisfiable(const TConcept* p)
 bool TBox::isSubHolds(const TConcept* p, const TConcept* q)
 {
 	kr_assert(p != nullptr && q != nullptr);
+	const int onModel = testIndividualOnModel(p, q);
+	if (onModel >= 0)
+		return onModel == 1;
 	FeatureScope scope(curFeature);
 	prepareFeatures(p, q);
 	return !getReasoner().runSat(p->resolveId(), dagNegate(q->resolveId()));
@@ -302,6 +306,21 @@ void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
 	}
 	curFeature = &queryFeatures;
 	DlCompletionTree::sessionHasInverseRoles = isIRinQuery();
+	// the whole knowledge base, not only the query: labels found satisfiable
+	// in one test are reused in others, and features gathered per query
+	// are an estimate
+	LogicFeatures kb = kbFeatures;
+	kb.mergeRoles();
+	DlCompletionTree::sessionAllowsAnywhereBlocking = !queryFeatures.hasInverseRoles()
+		&& !queryFeatures.hasSingletons() && !kb.hasInverseRoles() && !kb.hasSingletons();
+	// labels kept from earlier tests only where nothing can merge or count
+	// successors and roles have no hierarchy: on a knowledge base with all of
+	// these (a GALEN variant) kept labels lost subsumptions, a fault not
+	// traced yet
+	const std::uint32_t unsafeForSatLabels = LogicFeatures::lfFunctionalRoles | LogicFeatures::lfNumberRestriction
+		| LogicFeatures::lfQualifiedNumberRestriction | LogicFeatures::lfRolesSubsumption;
+	DlCompletionTree::sessionAllowsSatLabels = DlCompletionTree::sessionAllowsAnywhereBlocking
+		&& ((kb.getFlags() | queryFeatures.getFlags()) & unsafeForSatLabels) == 0;
 }
 
 DlSatTester& TBox::getReasoner()

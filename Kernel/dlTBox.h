@@ -247,6 +247,31 @@ protected:
 	DagIndex dataForall2dag(const TRole* R, DagIndex C);
 	DagIndex dataAtMost2dag(unsigned int n, const TRole* R, DagIndex C);
 
+	// ---- realisation on one kept model of the ABox: Kernel/Realisation.cpp
+	/// the tester that keeps the completed ABox; owned, made on first use
+	DlSatTester* aboxModel = nullptr;
+	/// the ABox could not be kept (no model): every test runs afresh
+	bool aboxModelFailed = false;
+	/// tests of individuals use the kept model (on by default)
+	bool useABoxModel = true;
+	/// the features the kept model was built with: those of every test
+	LogicFeatures aboxModelFeatures;
+	/// answers P [= Q for an individual P from the kept model: 1 holds,
+	/// 0 does not hold, -1 left to a fresh test
+	int testIndividualOnModel(const TConcept* p, const TConcept* q);
+	/// the tester keeping the completed ABox, built on first use; null when
+	/// the kept model is off or the ABox has no model
+	DlSatTester* ensureABoxModel();
+	/// makes the kept model's features the current ones
+	void setABoxModelFeatures();
+	/// places every individual in the taxonomy after the concepts: with a
+	/// kept model, equal individuals are found by their shared node and the
+	/// individuals' vertices are linked only at the end, so no search walks
+	/// the vertices of the individuals placed before
+	void realiseIndividuals();
+	/// no two individuals share a node of the kept model
+	bool individualsKeptApart(DlSatTester& model);
+
 	// ---- classification: Kernel/ConceptClassification.cpp
 	void fillArrays(TConcept* p);
 	void classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined);
@@ -301,6 +326,10 @@ public:
 	TProgressMonitor* getProgressMonitor() const { return progressMonitor; }
 	DlSatTester* getStdReasoner() const { return stdReasoner; }
 	DlSatTester* getNomReasoner() const { return nomReasoner; }
+	/// whether tests of individuals may use the kept model of the ABox
+	void setABoxModelUse(bool value) { useABoxModel = value; }
+	/// the tester keeping the ABox model, or null before its first use
+	const DlSatTester* getABoxModelReasoner() const { return aboxModel; }
 
 	/// whether new names are refused from now on; returns the old setting
 	bool setForbidUndefinedNames(bool value);

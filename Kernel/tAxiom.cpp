@@ -33,6 +33,77 @@ TRole* restrictionRole(const DLTree* t)
 	return resolveRole(inner->Left());
 }
 
+/// the primitive, non-singleton concept a name leaf stands for
+TConcept* primitiveName(const DLTree* t)
+{
+	if (t == nullptr || tokenOf(t) != CNAME)
+		return nullptr;
+	TConcept* C = conceptOf(t);
+	return C != nullptr && C->isPrimitive() && !C->isSingleton() ? C : nullptr;
+}
+
+/// the conjuncts of T, ANDs flattened; the trees stay in T
+void collectConjuncts(const DLTree* t, std::vector<const DLTree*>& out)
+{
+	std::vector<const DLTree*> stack{ t };
+	while (!stack.empty())
+	{
+		const DLTree* p = stack.back();
+		stack.pop_back();
+		if (tokenOf(p) == AND)
+		{
+			stack.push_back(p->Right());
+			stack.push_back(p->Left());
+		}
+		else
+			out.push_back(p);
+	}
+}
+
+/// T is (some R C) over an object role other than the universal one, and a
+/// conjunct of C names a primitive concept: the case absorbIntoFiller takes
+bool isExistentialOverName(const DLTree* t)
+{
+	if (tokenOf(t) != NOT || tokenOf(t->Left()) != FORALL)
+		return false;
+	const DLTree* forall = t->Left();
+	if (isUniversalRole(forall->Left()))
+		return false;
+	const TRole* R = resolveRole(forall->Left());
+	if (R == nullptr || R->isDataRole())
+		return false;
+	// the filler of the existential is the negation of the value
+	// restriction's filler
+	const DLTree* negated = forall->Right();
+	if (tokenOf(negated) != NOT)
+		return false;
+	std::vector<const DLTree*> conjuncts;
+	collectConjuncts(negated->Left(), conjuncts);
+	for (const DLTree* c : conjuncts)
+		if (primitiveName(c) != nullptr)
+			return true;
+	return false;
+}
+
+/// T holds a role restriction anywhere
+bool hasRestriction(const DLTree* t)
+{
+	std::vector<const DLTree*> stack{ t };
+	while (!stack.empty())
+	{
+		const DLTree* p = stack.back();
+		stack.pop_back();
+		if (p == nullptr)
+			continue;
+		const Token tok = tokenOf(p);
+		if (tok == FORALL || tok == EXISTS || tok == LE || tok == GE || tok == REFLEXIVE)
+			return true;
+		stack.push_back(p->Left());
+		stack.push_back(p->Right());
+	}
+	return false;
+}
+
 } // namespace
 
 TAxiom::TAxiom(const TAxiom& other) : unfolded(other.unfolded)
@@ -184,4 +255,50 @@ TAxiom* TAxiom::splitAt(size_t i)
 	deleteTree(t);
 	Disjuncts[i] = createSNFNot(right);
 	return copy;
+}
+
+bool TAxiom::hasTopFilledExistential() const
+{
+	for (const DLTree* t : Disjuncts)
+		if (tokenOf(t) == NOT && tokenOf(t->Left()) == FORALL && tokenOf(t->Left()->Right()) == BOTTOM
+			&& restrictionRole(t) != nullptr)
+			return true;
+	return false;
+}
+
+bool TAxiom::absorbIntoFiller()
+{
+	size_t chosen = 0;
+	while (chosen < Disjuncts.size() && !isExistentialOverName(Disjuncts[chosen]))
+		++chosen;
+	if (chosen == Disjuncts.size())
+		return false;
+	for (size_t i = 0; i < Disjuncts.size(); ++i)
+		if (i != chosen && hasRestriction(Disjuncts[i]))
+			return false;
+
+	// the existential at CHOSEN and the other trees T1..Tk: rewritten into
+	// the conjuncts of its filler and (some R- (and T1 .. Tk))
+	DLTree* existential = Disjuncts[chosen];
+	const DLTree* forall = existential->Left();
+	DLTree* inverseRole = createInverse(clone(forall->Left()));
+	DLTree* filler = createSNFNot(clone(forall->Right()));
+	DLTree* others = createTop();
+	for (size_t i = 0; i < Disjuncts.size(); ++i)
+		if (i != chosen)
+			others = createSNFAnd(Disjuncts[i], others);
+	deleteTree(existential);
+	Disjuncts.clear();
+
+	std::vector<const DLTree*> conjuncts;
+	collectConjuncts(filler, conjuncts);
+	for (const DLTree* c : conjuncts)
+		Disjuncts.push_back(clone(c));
+	deleteTree(filler);
+	Disjuncts.push_back(createSNFExists(inverseRole, others));
+
+	// a primitive name is among the trees now, so this cannot fail
+	const bool absorbed = absorbIntoConcept();
+	kr_assert(absorbed);
+	return absorbed;
 }

@@ -58,6 +58,18 @@ public:
 	/// move the axiom into the domain of a role it restricts; true when
 	/// absorbed
 	bool absorbIntoDomain();
+	/// whether some disjunct is (some R TOP), which the domain of R takes
+	/// as it is
+	bool hasTopFilledExistential() const;
+	/// move the axiom into a primitive name inside the filler of one of its
+	/// existential restrictions: (some R C) and T empty is the same as C and
+	/// (some R- T) empty, so a name A among the conjuncts of C gets
+	/// A [= not (the rest of C and (some R- T)). The rule fires only at nodes
+	/// that are A, where the domain of R would put a disjunction on every node
+	/// with an R-successor. Only when the other trees restrict no role: the
+	/// value restriction then adds no successors and no restrictions to the
+	/// predecessors it reaches. True when absorbed.
+	bool absorbIntoFiller();
 	/// index of the first disjunct that is a negated conjunction, or size()
 	size_t findSplit() const;
 	/// split at the negated conjunction at I: returns a copy holding the

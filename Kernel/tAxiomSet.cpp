@@ -18,7 +18,8 @@ bool TAxiomSet::initAbsorptionFlags(const std::string& flags)
 	case 'n': useAbsorption = false; break;
 	default: return true;
 	}
-	useRoleAbsorption = flags[1] == 'e';
+	useRoleAbsorption = flags[1] == 'e' || flags[1] == 'f';
+	useFillerAbsorption = flags[1] == 'f';
 
 	conceptFirst = roleFirst = conceptLast = roleLast = false;
 	switch (flags[4])
@@ -64,9 +65,16 @@ bool TAxiomSet::absorbIntoConcept(TAxiom* p)
 	return true;
 }
 
+// (some R TOP) goes to the domain of R as it is. Any other existential
+// puts a disjunction into the domain, on every node with an R-successor;
+// with filler absorption a primitive name in its filler takes the axiom
+// instead, and the rule then fires only where that name holds.
 bool TAxiomSet::absorbIntoDomain(TAxiom* p)
 {
-	if (!useRoleAbsorption || !p->absorbIntoDomain())
+	if (!useRoleAbsorption)
+		return false;
+	const bool intoFiller = useFillerAbsorption && !p->hasTopFilledExistential() && p->absorbIntoFiller();
+	if (!intoFiller && !p->absorbIntoDomain())
 		return false;
 	changed = true;
 	return true;

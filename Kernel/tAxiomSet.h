@@ -26,8 +26,15 @@ private:
 	bool useAbsorption = false;
 	/// simplification before the absorptions (letter 3 'S')
 	bool simplifyFirst = false;
-	/// role absorption (letter 2 'e')
+	/// role absorption (letter 2 'e' or 'f')
 	bool useRoleAbsorption = false;
+	/// role absorption moves an existential over a primitive name into that
+	/// name rather than into the role's domain (letter 2 'f'). Off by
+	/// default: it makes the rule deterministic, but the value restrictions
+	/// over inverse roles it adds change labels along whole paths, and on
+	/// ontologies with inverse roles the graphs grow (btl2: 4 times the
+	/// nodes and time)
+	bool useFillerAbsorption = false;
 	/// which absorption runs in which phase (letters 3 to 5)
 	bool conceptFirst = false;
 	bool roleFirst = false;
@@ -69,6 +76,7 @@ public:
 
 	bool isAbsorptionOn() const { return useAbsorption; }
 	bool isRoleAbsorptionOn() const { return useRoleAbsorption; }
+	bool isFillerAbsorptionOn() const { return useFillerAbsorption; }
 };
 
 #endif

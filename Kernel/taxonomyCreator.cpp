@@ -187,6 +187,11 @@ void Taxonomy::insertEntry()
 	kr_assert(Current != NULL);
 	if (Current->incorporateSynonym(true) != nullptr)
 		delete Current;
+	else if (deferLinks)
+	{
+		deferredVertices.push_back(Current);
+		vertices.push_back(Current);
+	}
 	else
 	{
 		Current->incorporate();
@@ -273,4 +278,11 @@ void Taxonomy::setToldParents()
 	// an entry with no classified told subsumer still lies below TOP
 	if (Current->noNeighbours(true))
 		Current->addNeighbour(true, getTop());
+}
+
+void Taxonomy::linkDeferred()
+{
+	for (TaxonomyVertex* v : deferredVertices)
+		v->incorporate();
+	deferredVertices.clear();
 }

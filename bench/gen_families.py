@@ -9,7 +9,7 @@ expression form; the two writers below print that one list, so both syntaxes
 always say the same thing.
 
 Expressions: a name (str), TOP, ("and", [..]), ("or", [..]), ("not", C),
-("some", R, C), ("all", R, C), ("atleast", n, R), ("atmost", n, R).
+("some", R, C), ("all", R, C), ("atleast", n, R[, C]), ("atmost", n, R[, C]).
 Axioms: ("class", A), ("role", R), ("transitive", R), ("subrole", R, S),
 ("domain", R, C), ("range", R, C), ("sub", C, D), ("equiv", A, C),
 ("disjoint", A, B), ("individual", a), ("type", a, C), ("related", a, R, b)."""
@@ -114,6 +114,15 @@ def nestdef(n):
     return kb
 
 
+def numbers_qualified(n):
+    """(≥ n R.C) ⊓ (≤ 2 S.D) with R ⊑ S and C ⊑ D told: unsatisfiable for
+    n > 2 by comparing the numbers, once the role and filler hierarchies
+    are taken into account."""
+    return [("role", "S"), ("role", "R"), ("subrole", "R", "S"),
+            ("class", "D"), ("class", "C"), ("sub", "C", "D"), ("class", "Test"),
+            ("equiv", "Test", ("and", [("atleast", n, "R", "C"), ("atmost", 2, "S", "D")]))]
+
+
 # name -> (builder, what is asked of the KB: classification or realisation)
 FAMILIES = {
     "transitive-chain": (transitive_chain, "classification"),
@@ -121,6 +130,7 @@ FAMILIES = {
     "abox": (abox, "realization"),
     "abox-forall": (abox_forall, "realization"),
     "numbers": (numbers, "classification"),
+    "numbers-qualified": (numbers_qualified, "classification"),
     "nestdef": (nestdef, "classification"),
 }
 
@@ -139,10 +149,9 @@ def lisp_concept(c):
         return f"(not {lisp_concept(c[1])})"
     if op in ("some", "all"):
         return f"({op} {c[1]} {lisp_concept(c[2])})"
-    if op == "atleast":
-        return f"(at-least {c[1]} {c[2]})"
-    if op == "atmost":
-        return f"(at-most {c[1]} {c[2]})"
+    if op in ("atleast", "atmost"):
+        filler = f" {lisp_concept(c[3])}" if len(c) > 3 else ""
+        return f"({'at-least' if op == 'atleast' else 'at-most'} {c[1]} {c[2]}{filler})"
     raise ValueError(f"unknown expression {c!r}")
 
 
@@ -195,7 +204,8 @@ def ofn_concept(c):
         return f"{name}(:{c[1]} {ofn_concept(c[2])})"
     if op in ("atleast", "atmost"):
         name = "ObjectMinCardinality" if op == "atleast" else "ObjectMaxCardinality"
-        return f"{name}({c[1]} :{c[2]})"
+        filler = f" {ofn_concept(c[3])}" if len(c) > 3 else ""
+        return f"{name}({c[1]} :{c[2]}{filler})"
     raise ValueError(f"unknown expression {c!r}")
 
 

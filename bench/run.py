@@ -41,6 +41,7 @@ FAMILY_SIZES = {
     "abox": (100, 409600),
     "abox-forall": (100, 409600),
     "numbers": (4, 1 << 22),
+    "numbers-qualified": (4, 1 << 22),
     "nestdef": (8, 8192),
 }
 

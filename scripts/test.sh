@@ -16,6 +16,7 @@ scripts/build.sh "$root/build" release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 scripts/build.sh "$root/build-asan" sanitize
 (cd build-asan && ctest -j"$jobs" --output-on-failure --timeout 1200)
 
@@ -26,5 +27,10 @@ fi
 if [ -x tests/fuzz/run_functional.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the OWL functional-syntax and OWL/XML readers for ${fuzz_seconds}s"
   tests/fuzz/run_functional.sh "$root/build-fuzz-owl" "$fuzz_seconds"
+fi
+rdf_fuzz_seconds=${KERROW_RDF_FUZZ_SECONDS:-30}
+if [ -x tests/fuzz/run_rdf.sh ] && [ "$rdf_fuzz_seconds" -gt 0 ]; then
+  echo "== Fuzzing the RDF reader for ${rdf_fuzz_seconds}s"
+  tests/fuzz/run_rdf.sh "$root/build-fuzz-rdf" "$rdf_fuzz_seconds"
 fi
 echo "== All tests passed"

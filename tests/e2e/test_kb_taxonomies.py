@@ -9,6 +9,8 @@ from kerrow_e2e import diff_report, normal_form, parse_args, parse_taxonomy, rea
 OPTION_SETS = [
     {},
     {"useBackjumping": 0, "useSemanticBranching": 0, "useLazyBlocking": 0},
+    # existentials over primitive names absorbed into the names
+    {"absorptionFlags": "cfSCR"},
 ]
 
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "abox_fixture.h"
 #include "tAxiom.h"
 #include "tAxiomSet.h"
 #include "tbox_fixture.h"
@@ -202,6 +203,71 @@ TEST(Absorption, DefinedNamesAreUnfoldedBeforeSplitting)
 	EXPECT_EQ(kb.tbox->getAxioms().absorb(), 2u);
 	EXPECT_EQ(remaining(*kb.tbox),
 			  (std::vector<std::string>{ "[ (all R X)][ (not C)]", "[ (all S Y)][ (not C)]" }));
+}
+
+// With letter 2 'f', (some R C) [= D moves into a primitive name A among the
+// conjuncts of C, read from the filler: A [= (all (inv R) D), with the rest
+// of C as a condition. (some R TOP), and axioms whose other side restricts a
+// role, still go to the domain.
+TEST(Absorption, FillerAbsorptionMovesAnExistentialIntoItsName)
+{
+	struct Case
+	{
+		const char* what;
+		DLTree* (*lhs)(TBoxFixture&);
+		DLTree* (*rhs)(TBoxFixture&);
+		const char* aDesc;
+		const char* rDomain;
+	};
+	const Case cases[] = {
+		{ "a name filler", [](TBoxFixture& kb) { return kb.Some(kb.R("R"), kb.C("A")); },
+		  [](TBoxFixture& kb) { return kb.C("C"); }, " (all (inv R) C)", "" },
+		// A [= E or (all (inv R) C)
+		{ "a conjunctive filler", [](TBoxFixture& kb) { return kb.Some(kb.R("R"), kb.And(kb.Not(kb.C("E")), kb.C("A"))); },
+		  [](TBoxFixture& kb) { return kb.C("C"); }, " (not (and (not (all (inv R) C)) (not E)))", "" },
+		{ "a filler over the inverse", [](TBoxFixture& kb) { return kb.Some(kb.Inv(kb.R("R")), kb.C("A")); },
+		  [](TBoxFixture& kb) { return kb.C("C"); }, " (all R C)", "" },
+		{ "a TOP filler", [](TBoxFixture& kb) { return kb.Some(kb.R("R"), createTop()); },
+		  [](TBoxFixture& kb) { return kb.C("C"); }, "", " C" },
+		{ "a restriction on the other side", [](TBoxFixture& kb) { return kb.Some(kb.R("R"), kb.C("A")); },
+		  [](TBoxFixture& kb) { return kb.Some(kb.R("S"), kb.C("C")); }, "",
+		  " (not (and (all S (not C)) (not (all R (not A)))))" },
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		TBoxFixture kb({ { "absorptionFlags", "cfSCR" } });
+		kb.declare({ "A", "C", "E" });
+		kb.tbox->addSubsumeAxiom(c.lhs(kb), c.rhs(kb));
+		EXPECT_EQ(kb.tbox->getAxioms().absorb(), 0u);
+		EXPECT_EQ(kb.desc("A"), c.aDesc);
+		EXPECT_EQ(str(kb.role("R")->getTDomain()), c.rDomain);
+	}
+}
+
+// The value restriction over the inverse reaches a predecessor through a
+// told role assertion too, also when the filler's extra conjunct is a
+// negated name; both absorptions must give the same answers.
+TEST(Absorption, ExistentialAxiomsOverRoleAssertions)
+{
+	const abox::ConsistencyCase cases[] = {
+		{ "b has an r-successor in A", "(implies (some r A) B)(instance a A)(instance b (not B))(related b r a)",
+		  false },
+		{ "the edge the other way", "(implies (some r A) B)(instance a A)(instance b (not B))(related a r b)", true },
+		{ "over the inverse", "(implies (some (inv r) A) B)(instance a A)(instance b (not B))(related a r b)", false },
+		{ "a conjunctive filler met", "(implies (some r (and A (not E))) B)(instance a A)(instance a (not E))"
+		  "(instance b (not B))(related b r a)", false },
+		{ "a conjunctive filler not met", "(implies (some r (and A (not E))) B)(instance a A)(instance a E)"
+		  "(instance b (not B))(related b r a)", true },
+		{ "through a sub-role", "(implies_r s r)(implies (some r A) B)(instance a A)(instance b (not B))(related b s a)",
+		  false },
+	};
+	for (const char* flags : { "ceSCR", "cfSCR" })
+		for (const abox::ConsistencyCase& c : cases)
+		{
+			auto kernel = abox::load(c.kb, { { "absorptionFlags", flags } });
+			EXPECT_EQ(abox::consistent(*kernel), c.consistent) << c.what << " " << flags;
+		}
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // statistics, and the per-test installation of the node statics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "dlCompletionGraph.h"
 #include "dlDag.h"
 #include "dlVertex.h"
+#include "SatLabelCache.h"
 #include "ifOptions.h"
 
 namespace {
@@ -55,7 +57,12 @@ struct BlockingFixture : ::testing::Test
 		DlCompletionTree::clearBlockingStat();
 		use(false, true);
 	}
-	void TearDown() override { DlCompletionTree::sessionHasInverseRoles = false; }
+	void TearDown() override
+	{
+		DlCompletionTree::sessionHasInverseRoles = false;
+		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
+		DlCompletionTree::sessionAllowsSatLabels = false;
+	}
 
 	DagIndex name()
 	{
@@ -64,9 +71,11 @@ struct BlockingFixture : ::testing::Test
 		return dag.directAdd(v);
 	}
 	/// a new test with this blocking mode
-	void use(bool inverseRoles, bool lazy)
+	void use(bool inverseRoles, bool lazy, bool anywhere = false)
 	{
 		DlCompletionTree::sessionHasInverseRoles = inverseRoles;
+		DlCompletionTree::sessionAllowsAnywhereBlocking = anywhere;
+		DlCompletionTree::sessionAllowsSatLabels = anywhere;
 		graph.setBlockingContext(&dag, lazy);
 		graph.clear();
 	}
@@ -445,3 +454,182 @@ TEST(BlockingStatics, EachTestInstallsItsOwnGraphsContext)
 }
 
 } // namespace
+
+// ---- anywhere blocking: any earlier node that is being expanded may block ----
+
+/// root {A}; q {C} below it; p {B, D} below q (the candidate blocker, not an
+/// ancestor of x); x {B} below a node {D} on another branch
+struct AnywhereFixture : BlockingFixture
+{
+	DlCompletionTree *q = nullptr, *p = nullptr, *other = nullptr, *x = nullptr;
+	void build(bool inverseRoles, bool anywhere)
+	{
+		use(inverseRoles, true, anywhere);
+		add(root(), {A});
+		q = child(root(), r, {C});
+		p = child(q, r, {B, D});
+		other = child(root(), s, {D});
+		x = child(other, r, {B});
+	}
+};
+
+TEST_F(AnywhereFixture, AnEarlierNodeOffThePathBlocksWhereTheSessionAllowsIt)
+{
+	struct Case
+	{
+		const char* what;
+		bool inverseRoles, anywhere;
+		bool blocked;
+	};
+	const Case cases[] = {
+		{"no inverse roles, no nominals", false, true, true},
+		{"session with nominals", false, false, false},
+		// with inverse roles an earlier node off the path says nothing about
+		// what x's successors tell x's parent
+		{"inverse roles", true, true, false},
+	};
+	for (const Case& c : cases)
+	{
+		build(c.inverseRoles, c.anywhere);
+		x->updateDBlockedStatus();
+		EXPECT_EQ(x->getDBlocker(), c.blocked ? p : nullptr) << c.what;
+	}
+}
+
+TEST_F(AnywhereFixture, OnlyEarlierNodesStillBeingExpandedBlock)
+{
+	struct Case
+	{
+		const char* what;
+		void (*spoil)(AnywhereFixture&);
+	};
+	const Case cases[] = {
+		{"blocked through an ancestor", [](AnywhereFixture& f) {
+			f.add(f.root(), {f.C});
+			f.q->updateDBlockedStatus();
+			ASSERT_TRUE(f.p->isIBlocked());
+		}},
+		{"closed by caches", [](AnywhereFixture& f) { f.p->setCached(true); }},
+		{"merged away", [](AnywhereFixture& f) {
+			f.graph.Purge(f.p, f.q, depSet_bdd());
+			ASSERT_TRUE(f.p->isPBlocked());
+		}},
+	};
+	for (const Case& c : cases)
+	{
+		build(false, true);
+		c.spoil(*this);
+		x->updateDBlockedStatus();
+		EXPECT_EQ(x->getDBlocker(), nullptr) << c.what;
+	}
+	// a node made after x never blocks it: two such blocks could hold each
+	// other up and neither node would be expanded
+	build(false, true);
+	DlCompletionTree* later = child(root(), s, {B, C, D});
+	p->setCached(true);
+	x->updateDBlockedStatus();
+	EXPECT_EQ(x->getDBlocker(), nullptr);
+	DlCompletionTree* y = child(other, s, {B});
+	y->updateDBlockedStatus();
+	EXPECT_EQ(y->getDBlocker(), later) << "the same node blocks the nodes made after it";
+}
+
+TEST_F(AnywhereFixture, FinalRecheckDropsABlockerThatStoppedBeingExpanded)
+{
+	struct Case
+	{
+		const char* what;
+		void (*spoil)(AnywhereFixture&);
+	};
+	const Case cases[] = {
+		{"blocked through an ancestor", [](AnywhereFixture& f) {
+			f.add(f.root(), {f.C});
+			f.q->updateDBlockedStatus();
+		}},
+		{"merged away", [](AnywhereFixture& f) { f.graph.Purge(f.p, f.q, depSet_bdd()); }},
+	};
+	for (const Case& c : cases)
+	{
+		build(false, true);
+		x->updateDBlockedStatus();
+		ASSERT_EQ(x->getDBlocker(), p) << c.what;
+		takeUnblocked();
+		c.spoil(*this);
+		// nothing on x's own path changed: only the final recheck sees it
+		EXPECT_TRUE(x->isBlocked()) << c.what;
+		EXPECT_TRUE(graph.recheckBlockedNodes()) << c.what;
+		EXPECT_FALSE(x->isBlocked()) << c.what;
+		std::vector<DlCompletionTree*> got = takeUnblocked();
+		EXPECT_NE(std::find(got.begin(), got.end(), x), got.end()) << c.what;
+	}
+}
+
+// ---- labels found satisfiable in earlier tests ----
+
+TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
+{
+	add(root(), {A});
+	child(root(), r, {B, C});	// expanded: recorded
+	DlCompletionTree* blocked = child(root(), r, {A});
+	DlCompletionTree* below = child(blocked, r, {B, D});
+	blocked->updateDBlockedStatus();
+	ASSERT_EQ(blocked->getDBlocker(), root());
+	ASSERT_EQ(below->getIBlocker(), blocked) << "blocked through its parent: never expanded";
+	child(root(), s, {D})->setCached(true);	// closed by caches: never expanded
+	DlCompletionTree* merged = child(root(), s, {C, D});
+	graph.Purge(merged, root(), depSet_bdd());
+
+	SatLabelCache cache;
+	cache.record(graph, true);
+	auto covered = [&](std::initializer_list<DagIndex> cs) {
+		CGLabel label;
+		label.init();
+		for (DagIndex c : cs)
+			label.add(c, depSet_bdd(), dag[c].getTag());
+		return cache.findCover(label) != nullptr;
+	};
+	struct Case
+	{
+		std::initializer_list<DagIndex> label;
+		bool covered;
+	};
+	const Case cases[] = {
+		{{A}, true}, {{B}, true}, {{C, B}, true},
+		{{B, D}, false}, {{D}, false}, {{C, D}, false},
+		{{A, B}, false},	// two labels hold them, none both
+	};
+	for (const Case& c : cases)
+		EXPECT_EQ(covered(c.label), c.covered) << &c - cases;
+	// the root of a subsumption test is left out on request: here only the
+	// root holds A and is expanded
+	SatLabelCache successorsOnly;
+	successorsOnly.record(graph, false);
+	CGLabel rootLabel;
+	rootLabel.init();
+	rootLabel.add(A, depSet_bdd(), dtPrimConcept);
+	EXPECT_NE(cache.findCover(rootLabel), nullptr);
+	EXPECT_EQ(successorsOnly.findCover(rootLabel), nullptr);
+
+	// a later test: a node covered by a recorded label is blocked by it, and
+	// no longer once its label grows past it
+	SatLabelCache* saved = DlCompletionTree::pSatLabels;
+	DlCompletionTree::pSatLabels = &cache;
+	use(false, true, true);
+	add(root(), {D});
+	DlCompletionTree* other = child(root(), s, {D});
+	DlCompletionTree* x = child(other, r, {C});
+	x->updateDBlockedStatus();
+	const DlCompletionTree* blocker = x->getDBlocker();
+	EXPECT_NE(blocker, nullptr);
+	EXPECT_NE(blocker, root());
+	EXPECT_NE(blocker, other);
+	add(x, {D});
+	x->updateDBlockedStatus();
+	EXPECT_FALSE(x->isBlocked());
+	// without anywhere blocking the recorded labels are not looked at
+	use(false, true, false);
+	x = child(root(), r, {C});
+	x->updateDBlockedStatus();
+	EXPECT_FALSE(x->isBlocked());
+	DlCompletionTree::pSatLabels = saved;
+}

@@ -1,0 +1,166 @@
+// One kept model of the ABox, for realisation.
+//
+// Realising n individuals asks, for each individual a and candidate type C,
+// whether the ABox entails a : C. Asking the tableau afresh builds the whole
+// nominal cloud for every question, so n questions cost n each. Instead the
+// ABox is completed once and the completed graph is kept; each question adds
+// ¬C to a's node at a fresh branching level T above the model, runs the rules
+// from there and restores the model afterwards:
+//   - no clash: the graph is a complete, clash-free model of the ABox with
+//     a : ¬C, so a is no instance of C;
+//   - every option above T closed and the clash set, below T, rests on no
+//     choice the ABox run made: the clash follows from ¬C and what the ABox
+//     forces deterministically, so a is an instance of C;
+//   - the clash rests on a choice of the ABox run (a disjunction the model
+//     decided one way): undoing that choice would undo ¬C as well, so the
+//     question is left to a fresh test.
+// A test costs what ¬C brings about near a, not the size of the ABox.
+#include "Reasoner.h"
+
+#include "ToDoList.h"
+#include "dlTBox.h"
+#include "tIndividual.h"
+
+bool DlSatTester::buildABoxModel()
+{
+	kr_assert(modelLevel == 0);
+	// the graph is kept while other testers run and stamp the DAG's use
+	// marks with their own labels
+	trustUseMarks = false;
+	namedDisjunctsLast = true;
+	clear();
+	const depSet_bdd noDep;
+	curNode = graph.getRoot();
+	curConcept = ConceptWDep(dagTop, noDep);
+
+	satTimer.start();
+	const bool consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash
+		&& !initNominalCloud(noDep) && runSat();
+	satTimer.stop();
+	if (!consistent)
+		return false;
+
+	modelLevel = tryLevel;
+	modelSkips = skippedEntries;
+	modelNodes.clear();
+	for (const TIndividual* nom : nominals)
+		modelNodes.push_back(nom->node);
+	return true;
+}
+
+void DlSatTester::installModelNodes()
+{
+	// another tester's clear() or cloud rewrites every individual's node,
+	// the first one included: checking that one is enough
+	if (nominals.empty() || nominals.front()->node == modelNodes.front())
+		return;
+	for (size_t i = 0; i < nominals.size(); ++i)
+		nominals[i]->node = modelNodes[i];
+}
+
+DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, DagIndex C)
+{
+	kr_assert(modelLevel != 0);
+	kr_assert(tryLevel == modelLevel && Stack.size() == modelLevel - 1);
+	graph.reinstallNodeStatics();
+	installModelNodes();
+	kr_assert(nom->node != nullptr);
+	// the question rests on level T and on every merge that brought the
+	// individual to its node: a merge the model chose is a choice like any
+	depSet_bdd dep(modelLevel);
+	DlCompletionTree* node = nom->node->resolvePBlocker(dep);
+
+	// level T holds the question itself; it is never restored by the rules,
+	// the loop below stops when a clash reaches it
+	const depSet_bdd noDep;
+	curNode = node;
+	curConcept = ConceptWDep(C, noDep);
+	curOffset = 0;
+	curBC = Stack.push();
+	curBC->branchTag = btOr;
+	curBC->branchDep = noDep;
+	curBC->applicableOrEntries.clear();
+	curBC->branchIndex = 0;
+	save();
+	dBlockedNode = nullptr;
+	iBlockedNode = nullptr;
+
+	const size_t skipsBefore = skippedEntries.size();
+	const unsigned int requeuesBefore = nModelRequeues;
+	ModelAnswer answer;
+	try
+	{
+		answer = addToDoEntry(node, C, dep) == utClash ? answerOfClash(modelLevel) : runAboveLevel(modelLevel);
+	}
+	catch (...)
+	{
+		// the model must survive a failed question: the next one starts
+		// from it again
+		restoreABoxModel(true);
+		throw;
+	}
+	restoreABoxModel(nModelRequeues != requeuesBefore || skippedEntries.size() < skipsBefore);
+	return answer;
+}
+
+DlSatTester::ModelAnswer DlSatTester::answerOfClash(unsigned int floor) const
+{
+	depSet_bdd below = CWDArray::clashSet;
+	// a clash without the question's level did not come from the question
+	if (below.level() != floor)
+		return ModelAnswer::maUnknown;
+	below.restrict(floor);
+	return below.empty() ? ModelAnswer::maUnsat : ModelAnswer::maUnknown;
+}
+
+DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
+{
+	for (;;)
+	{
+		while (!TODO->empty())
+		{
+			const ToDoEntry* curTDE = TODO->getNextEntry();
+			kr_assert(curTDE != nullptr);
+			curNode = curTDE->node;
+			curOffset = curTDE->offset;
+			curConcept = curNode->getLabel().getConcept(curOffset);
+
+			while (commonTactic() == utClash)
+			{
+				const unsigned int level = CWDArray::clashSet.level();
+				if (level <= floor)
+					return answerOfClash(floor);
+				restore(level);
+			}
+			kr_assert(curBC == nullptr);
+		}
+		if (!requeueUnblockedEntries())
+			return ModelAnswer::maSat;
+		++nModelRequeues;
+	}
+}
+
+void DlSatTester::restoreABoxModel(bool skipsChanged)
+{
+	graph.restore(modelLevel);
+	TODO->restore(modelLevel);
+	Stack.pop(modelLevel);
+	tryLevel = modelLevel;
+	curBC = nullptr;
+	dBlockedNode = nullptr;
+	iBlockedNode = nullptr;
+	// a re-validation above the model may have taken the model's own skips
+	// off the list; a restore does not bring them back
+	if (skipsChanged)
+		skippedEntries = modelSkips;
+	else
+		skippedEntries.resize(modelSkips.size());
+}
+
+const DlCompletionTree* DlSatTester::modelNodeOf(const TIndividual* nom)
+{
+	kr_assert(modelLevel != 0);
+	installModelNodes();
+	kr_assert(nom->node != nullptr);
+	return nom->node->resolvePBlocker();
+}

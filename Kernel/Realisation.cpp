@@ -1,0 +1,121 @@
+// Realisation on one kept model of the ABox: whether an individual is an
+// instance of a named concept is asked of a tester that completed the ABox
+// once and keeps it (Kernel/ABoxModel.cpp), so each question costs what the
+// negated concept brings about near the individual, not the whole ABox.
+// Questions the kept model cannot settle (the clash rests on a choice the
+// model made) go to a fresh test as before.
+#include "Reasoner.h"
+#include "dlCompletionTree.h"
+#include "dlTBox.h"
+#include "ifOptions.h"
+#include "tIndividual.h"
+#include "tProgressMonitor.h"
+#include "taxonomyCreator.h"
+#include "taxVertex.h"
+#include "DLConceptTaxonomy.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+/// the TBox's current features for the length of one question
+class ModelFeatureScope
+{
+	LogicFeatures*& current;
+
+public:
+	explicit ModelFeatureScope(LogicFeatures*& cur) : current(cur) {}
+	ModelFeatureScope(const ModelFeatureScope&) = delete;
+	ModelFeatureScope& operator=(const ModelFeatureScope&) = delete;
+	~ModelFeatureScope() { current = nullptr; }
+};
+
+} // namespace
+
+void TBox::setABoxModelFeatures()
+{
+	// one feature set for the model and every question on it: everything
+	// the knowledge base uses, so inverse roles and nominals are handled
+	// whatever the question (a larger set is only slower, never unsound)
+	aboxModelFeatures = kbFeatures;
+	aboxModelFeatures |= gciFeatures;
+	aboxModelFeatures |= aboxFeatures;
+	aboxModelFeatures.mergeRoles();
+	curFeature = &aboxModelFeatures;
+	DlCompletionTree::sessionHasInverseRoles = isIRinQuery();
+}
+
+DlSatTester* TBox::ensureABoxModel()
+{
+	if (!useABoxModel || aboxModelFailed || nomReasoner == nullptr || !isConsistent())
+		return nullptr;
+	if (aboxModel == nullptr)
+	{
+		ModelFeatureScope scope(curFeature);
+		setABoxModelFeatures();
+		aboxModel = new DlSatTester(*this, options);
+		aboxModel->initToDoPrioritiesSub(options);
+		if (!aboxModel->buildABoxModel())
+		{
+			aboxModelFailed = true;
+			return nullptr;
+		}
+	}
+	return aboxModel;
+}
+
+int TBox::testIndividualOnModel(const TConcept* p, const TConcept* q)
+{
+	if (!p->isSingleton())
+		return -1;
+	DlSatTester* model = ensureABoxModel();
+	if (model == nullptr)
+		return -1;
+	const TIndividual* ind = static_cast<const TIndividual*>(resolveSynonym(p));
+	ModelFeatureScope scope(curFeature);
+	setABoxModelFeatures();
+	switch (model->testOnABoxModel(ind, dagNegate(q->resolveId())))
+	{
+	case DlSatTester::ModelAnswer::maUnsat:
+		return 1;
+	case DlSatTester::ModelAnswer::maSat:
+		return 0;
+	default:
+		return -1;
+	}
+}
+
+bool TBox::individualsKeptApart(DlSatTester& model)
+{
+	// two individuals on different nodes of a complete model are different
+	// there, so no equality between them is entailed
+	std::unordered_set<const DlCompletionTree*> seen;
+	for (TIndividual* p : individuals)
+		if (!p->isSynonym() && !seen.insert(model.modelNodeOf(p)).second)
+			return false;
+	return true;
+}
+
+void TBox::realiseIndividuals()
+{
+	// Without equalities no individual can lie below another one, so the
+	// vertices of the individuals placed so far need not be searched: they
+	// are linked only when all are placed. When the model merged some
+	// individuals, the searches must see each other's vertices to find the
+	// equalities, and every vertex is linked at once.
+	DlSatTester* model = ensureABoxModel();
+	pTax->setCompletelyDefined(false);
+	pTax->setDeferLinks(model != nullptr && individualsKeptApart(*model));
+	for (TIndividual* p : individuals)
+	{
+		if (progressMonitor != nullptr && progressMonitor->isCancelled())
+			throw ClassificationCancelled();
+		if (p->getClassTag() == cctUnset)
+			p->classificationTag = p->determineClassTag();
+		if (!p->isClassified())
+			pTax->classifyEntry(p);
+	}
+	pTax->setDeferLinks(false);
+	pTax->linkDeferred();
+}

@@ -1,0 +1,51 @@
+// Labels of nodes known to be satisfiable, kept across the tests of one
+// tester. A node of a finished, clash-free graph that was expanded fully
+// (not blocked, merged away or closed by caches) has a model: its subtree,
+// with blocked nodes taking their blockers' models. Without inverse roles and
+// nominals nothing outside that subtree constrains it, so in a later test a
+// node whose label is covered by such a label needs no successors of its own:
+// it is blocked by a summary node that holds the recorded label.
+#ifndef KERROW_SATLABELCACHE_H
+#define KERROW_SATLABELCACHE_H
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "dlCompletionTree.h"
+
+class DlCompletionGraph;
+
+class SatLabelCache
+{
+	/// summary nodes: id 0 (older than every node that has a parent), never
+	/// blocked, cached or merged, their labels without dependencies
+	std::vector<std::unique_ptr<DlCompletionTree>> summaries;
+	/// for each concept, the summaries whose labels hold it
+	std::unordered_map<DagIndex, std::vector<unsigned>> byConcept;
+
+	/// the summaries that hold every concept of label, as the shortest
+	/// candidate list (null when some concept is in no summary)
+	const std::vector<unsigned>* candidates(const CGLabel& label) const;
+	void add(const DlCompletionTree* node);
+
+public:
+	/// how many labels one cache keeps, and how many of them one search looks at
+	static constexpr unsigned maxSummaries = 8192;
+	static constexpr unsigned maxCompared = 64;
+
+	/// a summary whose label covers label, or null
+	DlCompletionTree* findCover(const CGLabel& label) const;
+	/// records the label of every fully expanded node of a finished graph that
+	/// no recorded label covers yet; the root only withRoot (the root of a
+	/// subsumption test holds its question, C and not D, met nowhere again)
+	void record(const DlCompletionGraph& graph, bool withRoot);
+	unsigned size() const { return static_cast<unsigned>(summaries.size()); }
+	void clear()
+	{
+		summaries.clear();
+		byConcept.clear();
+	}
+};
+
+#endif

@@ -1,0 +1,26 @@
+; General axioms with an existential on the left, over a role, its inverse,
+; a sub-role and a conjunctive filler. Each can be absorbed into the role's
+; domain or into a primitive name of its filler; the taxonomy is the same.
+;   (some r A) [= B       so A [= (all (inv r) B)
+;   (some (inv r) C) [= D so C [= (all r D)
+;   (some r (and E (not F))) [= G, which says nothing of E and (not F) apart
+(defprimconcept A)
+(defprimconcept B)
+(defprimconcept C)
+(defprimconcept D)
+(defprimconcept E)
+(defprimconcept F)
+(defprimconcept G)
+(defprimrole r)
+(defprimrole s)
+(implies_r s r)
+(implies (some r A) B)
+(implies (some (inv r) C) D)
+(implies (some r (and E (not F))) G)
+(equal_c QA (some r A))
+(equal_c QS (some s A))
+(equal_c QAll (all (inv r) B))
+(equal_c QCr (all r D))
+(equal_c QRC (some r C))
+(equal_c QEF (some r (and E (not F))))
+(equal_c QSep (and (some r E) (some r (not F))))
