@@ -33,8 +33,8 @@ WAITING = {
                   "the peer's answer is the right one"),
     "family-owl11": (13, "the skipped datatype definitions (ages as integer ranges) place Adult, Child, "
                          "Senior, Teen and Teenager under Person: the peer's answer is the right one"),
-    "not-galen": (11, "no classification within 150 s in Release on 2026-12-21; a run without a memory "
-                      "limit was ended by the system for its memory"),
+    "not-galen": (11, "classifies in about 60 s in Release (2026-12-21) and agrees with the peer, too slow "
+                      "for this test: absorbed axioms put a disjunction on every node of a defined concept"),
 }
 
 
