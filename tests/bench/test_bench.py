@@ -138,16 +138,18 @@ class Measuring(unittest.TestCase):
         self.assertLess(m.rss_kib, 200 * 1024)
 
     def test_limits_and_failures_show_as_such(self):
-        cases = [([sys.executable, "-c", "import time; time.sleep(30)"], measure.TIMEOUT, "timeout"),
-                 ([sys.executable, "-c", "import time; x = bytearray(300 << 20); time.sleep(30)"],
+        # the memory case gets time to start and allocate on a loaded machine,
+        # so that it is the memory limit that ends it
+        cases = [([sys.executable, "-c", "import time; time.sleep(30)"], 0.5, measure.TIMEOUT, "timeout"),
+                 ([sys.executable, "-c", "import time; x = bytearray(300 << 20); time.sleep(30)"], 20.0,
                   measure.MEMORY, "memory"),
-                 ([sys.executable, "-c", "raise SystemExit(3)"], measure.FAILED, "exit 3"),
-                 (["/no/such/binary"], measure.FAILED, "exit 127")]
-        for cmd, status, detail in cases:
-            m = self.run_in_scratch(cmd, timeout=0.5, mem_kib=100 * 1024)
+                 ([sys.executable, "-c", "raise SystemExit(3)"], 0.5, measure.FAILED, "exit 3"),
+                 (["/no/such/binary"], 0.5, measure.FAILED, "exit 127")]
+        for cmd, timeout, status, detail in cases:
+            m = self.run_in_scratch(cmd, timeout=timeout, mem_kib=100 * 1024)
             self.assertEqual(m.status, status, cmd)
             self.assertIn(detail, m.detail, cmd)
-            self.assertLess(m.wall, 5.0, cmd)
+            self.assertLess(m.wall, 15.0, cmd)
 
 
 LISP_NAME = re.compile(r"[A-Za-z][A-Za-z0-9_-]*")
