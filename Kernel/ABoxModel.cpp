@@ -155,6 +155,10 @@ void DlSatTester::restoreABoxModel(bool skipsChanged)
 		skippedEntries = modelSkips;
 	else
 		skippedEntries.resize(modelSkips.size());
+	// the requeues above the model are undone with it; the copy above has
+	// their skips already
+	while (!requeuedSkips.empty() && requeuedSkips.back().level > modelLevel)
+		requeuedSkips.pop_back();
 }
 
 const DlCompletionTree* DlSatTester::modelNodeOf(const TIndividual* nom)

@@ -145,6 +145,7 @@ void DlSatTester::clear()
 	TODO->clear();
 	clearNominalCloud();
 	skippedEntries.clear();
+	requeuedSkips.clear();
 	curBC = nullptr;
 	tryLevel = 1;
 }
@@ -429,9 +430,7 @@ void DlSatTester::restore(unsigned int newTryLevel)
 	restoreBC();
 	graph.restore(newTryLevel);
 	TODO->restore(newTryLevel);
-	// entries skipped above the level are back in the ToDo list
-	while (!skippedEntries.empty() && skippedEntries.back().level > newTryLevel)
-		skippedEntries.pop_back();
+	restoreSkips(newTryLevel);
 	dBlockedNode = nullptr;
 	iBlockedNode = nullptr;
 	stateRestores.inc();
@@ -505,6 +504,21 @@ void DlSatTester::recordSkip()
 			return;
 	}
 	skippedEntries.push_back(SkippedEntry{curNode, curOffset, tryLevel});
+}
+
+void DlSatTester::restoreSkips(unsigned int level)
+{
+	// entries skipped above the level are back in the ToDo list
+	std::erase_if(skippedEntries, [level](const SkippedEntry& s) { return s.level > level; });
+	// an entry requeued above the level is gone from the ToDo list again:
+	// unless it was skipped above the level too, its skip stands once more
+	while (!requeuedSkips.empty() && requeuedSkips.back().level > level)
+	{
+		const SkippedEntry s = requeuedSkips.back().skip;
+		requeuedSkips.pop_back();
+		if (s.level <= level)
+			skippedEntries.push_back(s);
+	}
 }
 
 bool DlSatTester::isPIBlocked()
@@ -584,6 +598,7 @@ bool DlSatTester::requeueUnblockedEntries()
 			continue;
 		}
 		addExistingToDoEntry(node, s.offset, "ub");
+		requeuedSkips.push_back(RequeuedSkip{s, tryLevel});
 		queued = true;
 	}
 	pendingSkips.clear();

@@ -165,8 +165,18 @@ protected:
 		int offset;
 		unsigned int level;
 	};
-	/// skipped entries, by non-decreasing level
+	/// skipped entries still waiting for their node to be unblocked
 	std::vector<SkippedEntry> skippedEntries;
+	/// a skipped entry the re-validation queued again, with the level it was
+	/// queued at: a restore below that level takes the queued entry off the
+	/// ToDo list again, so the skip must come back with it
+	struct RequeuedSkip
+	{
+		SkippedEntry skip;
+		unsigned int level;
+	};
+	/// requeued skips, by non-decreasing level
+	std::vector<RequeuedSkip> requeuedSkips;
 
 	/// scratch vectors, kept here so rules allocate nothing in steady state
 	std::vector<DlCompletionTreeArc*> funcNeighbours;	// Func rule
@@ -212,6 +222,9 @@ protected:
 	bool recheckNodeDBlocked(const depSet_bdd& dep);
 	/// the current entry is used up because its node is blocked
 	void recordSkip();
+	/// the skips as they stood at LEVEL: later ones dropped, requeued ones
+	/// whose requeue is undone put back
+	void restoreSkips(unsigned int level);
 	/// re-validates blocking and queues again every skipped entry whose node
 	/// is not blocked any more; true if anything was queued
 	bool requeueUnblockedEntries();

@@ -331,6 +331,22 @@ TEST(Tableau, FormerFaults)
 			"(defprimrole R)(defprimconcept E)(defprimconcept C)"
 			"(defconcept Q (and (at-least 3 R *TOP*) (or (all R E) (all R C)) (at-most 2 R C)))",
 			"Q", true, "1001234"},
+		// the successor y of x ∈ C0 is blocked and skips ∃r0.C0; x's choice
+		// C5 sends ¬C1 ⊔ ¬C5 to y, whose choice ¬C1 unblocks it, so the skip
+		// is queued again; the clash below y undoes that requeue, and y's
+		// other choice C1, ¬C5 leaves it unblocked: its ∃r0.C0 must still run
+		// (there y ∈ ¬C5 needs ∀r0.¬C1 while y's successor is in C0 ⊑ C1)
+		{"skip requeued above a level comes back when the level is undone",
+			"(defprimconcept C1)(defprimconcept C5)(defprimrole r0)(defprimconcept C0)"
+			"(implies C0 (some r0 C0))(implies *TOP* (or C1 (all r0 (not C0))))"
+			"(implies (some r0 C1) C5)(implies C5 (all r0 (or (not C1) (not C5))))",
+			"C0", false},
+		// C0 ⊑ C1 ⊓ C5 and C0 ⊑ ∃r0.(C5 ⊓ C1), so C0 ⊑ C2, disjoint from C1
+		{"skip requeued above a level, with definitions",
+			"(defprimconcept C1)(defprimconcept C5)(defprimconcept C2)(defprimrole r0)(defprimconcept C0)"
+			"(disjoint C2 C1)(equal_c C0 (some r0 C0))(implies (some r0 C0) C1)(implies (some r0 C1) C5)"
+			"(implies (and C5 (some r0 (and C5 C1))) C2)",
+			"C0", false},
 		{"at-most clash with both choices failing",
 			"(defprimrole R)(defprimconcept C)(defprimconcept E)"
 			"(defconcept Q (and (at-least 3 R *TOP*) (or (all R C) (all R E)) (at-most 2 R C) (at-most 2 R E)))",
