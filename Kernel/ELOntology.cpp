@@ -535,7 +535,10 @@ void ELOntology::markPolarities()
 				continue;
 			const ConceptId prefix = andIds.at(std::vector<ConceptId>(x.operands.begin(), x.operands.end() - 1));
 			if (!negative[prefix])
-				changed = negative[prefix] = 1;
+			{
+				negative[prefix] = 1;
+				changed = true;
+			}
 		}
 	}
 }

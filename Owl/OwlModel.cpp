@@ -29,7 +29,8 @@ ExprId Ontology::entity(ExprKind kind, IriId id) {
 	uint64_t key = (uint64_t(kind) << 32) | id;
 	if (auto it = entityIndex_.find(key); it != entityIndex_.end())
 		return it->second;
-	Expr e{kind};
+	Expr e{};
+	e.kind = kind;
 	e.iri = id;
 	ExprId made = add(std::move(e));
 	entityIndex_.emplace(key, made);
@@ -37,7 +38,8 @@ ExprId Ontology::entity(ExprKind kind, IriId id) {
 }
 
 ExprId Ontology::literal(std::string_view lexical, std::string_view datatype, std::string_view lang) {
-	Expr e{ExprKind::Literal};
+	Expr e{};
+	e.kind = ExprKind::Literal;
 	e.iri = intern(datatype);
 	e.text = lexical;
 	e.lang = lang;
@@ -45,14 +47,16 @@ ExprId Ontology::literal(std::string_view lexical, std::string_view datatype, st
 }
 
 ExprId Ontology::node(ExprKind kind, std::vector<ExprId> args, uint32_t cardinality) {
-	Expr e{kind};
+	Expr e{};
+	e.kind = kind;
 	e.args = std::move(args);
 	e.cardinality = cardinality;
 	return add(std::move(e));
 }
 
 void Ontology::addAxiom(AxiomKind kind, std::vector<ExprId> args, SourcePos pos) {
-	Axiom a{kind};
+	Axiom a{};
+	a.kind = kind;
 	a.args = std::move(args);
 	a.pos = pos;
 	axioms_.push_back(std::move(a));

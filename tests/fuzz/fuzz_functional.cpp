@@ -4,38 +4,14 @@
 // start with '<' go to the OWL/XML reader, all others to the functional one.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
-#include "FunctionalWriter.h"
 #include "OwlReader.h"
+#include "read_back.h"
 
-namespace {
-
-void check(bool condition, const char* what, const std::string& detail) {
-	if (condition)
-		return;
-	std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
-	std::abort();
-}
-
-void readBack(const owl::Ontology& ontology) {
-	std::ostringstream written;
-	owl::writeFunctional(ontology, written);
-	std::istringstream in(written.str());
-	owl::Ontology again;
-	try {
-		owl::readFunctional(in, "written", again);
-	} catch (const owl::ReadError& e) {
-		check(false, "the writer's text does not read back", std::string(e.what()) + "\n" + written.str());
-	}
-	check(owl::canonicalLogicalAxioms(again) == owl::canonicalLogicalAxioms(ontology),
-	      "the writer's text reads back to other axioms", written.str());
-}
-
-}  // namespace
+using fuzz::check;
+using fuzz::readBack;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	const std::string text(reinterpret_cast<const char*>(data), size);

@@ -177,6 +177,15 @@ inline bool subsumed(ReasoningKernel& k, const std::string& C, const std::string
 	return result;
 }
 
+/// whether the concept Q that the knowledge base defines is satisfiable
+inline bool satisfiable(ReasoningKernel& kernel)
+{
+	TreePtr q = cname(kernel, "Q");
+	bool result = false;
+	EXPECT_FALSE(kernel.isSatisfiable(q.get(), result));
+	return result;
+}
+
 } // namespace abox
 
 #endif

@@ -37,14 +37,6 @@ const CardinalityCase largeBounds[] = {
 	  "(defconcept Q (and (at-least 2 R C) (at-least 2 R E) (at-most 3 R) (at-most 2147483647 S)))", true },
 };
 
-bool satisfiable(ReasoningKernel& kernel)
-{
-	TreePtr q = cname(kernel, "Q");
-	bool result = false;
-	EXPECT_FALSE(kernel.isSatisfiable(q.get(), result));
-	return result;
-}
-
 } // namespace
 
 TEST(Cardinality, LargeBoundsAreReasonedWith)

@@ -1,27 +1,12 @@
 // Definitions that reach themselves through a negation cannot be unfolded
 // lazily: each case's answers were worked out by hand from the semantics
 // (a definition A = C holds on every element of a non-empty domain).
-#include <gtest/gtest.h>
+#include "kb_answers.h"
 
 #include <map>
-#include <memory>
-#include <sstream>
 #include <string>
 
-#include "Kernel.h"
-#include "parser.h"
-
 namespace {
-
-std::unique_ptr<ReasoningKernel> load(const std::string& text)
-{
-	auto kernel = std::make_unique<ReasoningKernel>();
-	EXPECT_FALSE(kernel->newKB());
-	std::istringstream in(text);
-	DLLispParser parser(&in, kernel.get());
-	parser.Parse();
-	return kernel;
-}
 
 struct Case
 {
@@ -50,7 +35,7 @@ TEST(DefinitionCycles, NegativeSelfDependenceIsNotUnfoldedLazily)
 {
 	for (const Case& c : cases)
 	{
-		auto kernel = load(c.kb);
+		auto kernel = loadLisp(c.kb);
 		TreePtr top(ReasoningKernel::Top());
 		bool answer = false;
 		if (!c.consistent)

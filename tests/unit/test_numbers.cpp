@@ -76,14 +76,6 @@ const SatCase arithmeticCases[] = {
 	  "(defconcept Q (and (or (at-least 3 R E) C) (all R D) (at-most 2 R D)))", true },
 };
 
-bool satisfiable(ReasoningKernel& kernel)
-{
-	TreePtr q = cname(kernel, "Q");
-	bool result = false;
-	EXPECT_FALSE(kernel.isSatisfiable(q.get(), result));
-	return result;
-}
-
 } // namespace
 
 TEST(Numbers, ArithmeticOnRestrictions)
