@@ -1,5 +1,6 @@
 #include "Kernel.h"
 
+#include <atomic>
 #include <iostream>
 #include <memory>
 
@@ -750,9 +751,21 @@ void RefRecorder::clear()
 	for (DLTree* tree : trees)
 		deleteTree(tree);
 	trees.clear();
+	handedOut.clear();
 }
 
-MMKernel::MMKernel() : kernel(new ReasoningKernel), recorder(nullptr)
+namespace {
+
+/// the serial of the next MMKernel; atomic, so kernels may be made on any thread
+std::uint64_t nextKernelSerial()
+{
+	static std::atomic<std::uint64_t> next{1};
+	return next.fetch_add(1);
+}
+
+} // namespace
+
+MMKernel::MMKernel() : kernel(new ReasoningKernel), recorder(nullptr), serial(nextKernelSerial())
 {
 	try
 	{

@@ -46,8 +46,10 @@
 #ifndef KERROW_KERNEL_H
 #define KERROW_KERNEL_H
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "globaldef.h"
@@ -356,10 +358,13 @@ public:
 	}
 };
 
-/// keeps every expression tree handed to the Java side alive until cleared
+/// keeps every expression tree handed to the Java side alive until cleared,
+/// and knows every address handed out, so one read back can be checked
 class RefRecorder
 {
 	std::vector<DLTree*> trees;
+	/// the recorded trees and the noted objects others own (facet intervals)
+	std::unordered_set<const void*> handedOut;
 
 public:
 	RefRecorder() = default;
@@ -367,7 +372,15 @@ public:
 	RefRecorder& operator=(const RefRecorder&) = delete;
 	~RefRecorder() { clear(); }
 
-	void add(DLTree* tree) { trees.push_back(tree); }
+	void add(DLTree* tree)
+	{
+		trees.push_back(tree);
+		handedOut.insert(tree);
+	}
+	/// an address handed out whose object the recorder does not own
+	void note(const void* object) { handedOut.insert(object); }
+	/// true when ADDRESS was handed out since the last clear
+	bool holds(const void* address) const { return handedOut.count(address) != 0; }
 	size_t size() const { return trees.size(); }
 	/// deletes every recorded tree in insertion order
 	void clear();
@@ -379,6 +392,10 @@ class MMKernel
 public:
 	ReasoningKernel* kernel;
 	RefRecorder* recorder;
+	/// names this object among all made in the process; never reused
+	const std::uint64_t serial;
+	/// counts the clearings of the knowledge base: pointers of an earlier one are stale
+	std::uint64_t generation = 0;
 
 	MMKernel();
 	~MMKernel();

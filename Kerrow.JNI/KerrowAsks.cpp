@@ -30,7 +30,7 @@ namespace
 	jboolean unaryQuestion(JNIEnv* env, jobject self, jobject a, const char* operation, UnaryAsk ask)
 	{
 		BridgeLock lock(env, self);
-		DLTree* A = getPointer(env, a);
+		DLTree* A = getPointer(env, self, a);
 		if (raised(env))
 			return JNI_FALSE;
 		ReasoningKernel* k = getK(env, self);
@@ -42,10 +42,10 @@ namespace
 	jboolean binaryQuestion(JNIEnv* env, jobject self, jobject a, jobject b, const char* operation, BinaryAsk ask)
 	{
 		BridgeLock lock(env, self);
-		DLTree* A = getPointer(env, a);
+		DLTree* A = getPointer(env, self, a);
 		if (raised(env))
 			return JNI_FALSE;
-		DLTree* B = getPointer(env, b);
+		DLTree* B = getPointer(env, self, b);
 		if (raised(env))
 			return JNI_FALSE;
 		ReasoningKernel* k = getK(env, self);
@@ -104,7 +104,7 @@ namespace
 		BridgeLock lock(env, self);
 		return guarded(env, operation, static_cast<jobjectArray>(nullptr), [&]() -> jobjectArray {
 			JTaxonomyActor<Policy> actor(env);
-			DLTree* Q = getPointer(env, q);
+			DLTree* Q = getPointer(env, self, q);
 			if (raised(env))
 				return nullptr;
 			ReasoningKernel* k = getK(env, self);

@@ -51,7 +51,7 @@ namespace
 	{
 		for (const auto& arg : args)
 		{
-			*arg.second = getTree(env, arg.first);
+			*arg.second = getTree(env, self, arg.first);
 			if (raised(env))
 				return false;
 		}
@@ -449,7 +449,7 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getRestrictedDataType(JNIEnv
 		ReasoningKernel* k = nullptr;
 		if (!readCopies(env, self, { { t, &T } }, k))
 			return nullptr;
-		const TDataInterval* interval = static_cast<const TDataInterval*>(getNodeAddress(env, f));
+		const TDataInterval* interval = static_cast<const TDataInterval*>(getNodeAddress(env, self, f));
 		if (raised(env))
 			return nullptr;
 		DataTypeCenter& center = *k->getDataTypeCenter();

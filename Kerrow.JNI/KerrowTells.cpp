@@ -25,18 +25,18 @@ namespace
 
 	public:
 		/// false after raising
-		bool read(JNIEnv* env, std::initializer_list<std::pair<jobject, ArgMode>> args)
+		bool read(JNIEnv* env, jobject self, std::initializer_list<std::pair<jobject, ArgMode>> args)
 		{
 			for (const auto& arg : args)
 			{
 				if (arg.second == amRef)
 				{
-					refs.push_back(getPointer(env, arg.first));
+					refs.push_back(getPointer(env, self, arg.first));
 					copies.emplace_back();
 				}
 				else
 				{
-					copies.push_back(getTree(env, arg.first));
+					copies.push_back(getTree(env, self, arg.first));
 					refs.push_back(copies.back().get());
 				}
 				if (raised(env))
@@ -59,7 +59,7 @@ namespace
 		BridgeLock lock(env, self);
 		guardedVoid(env, errorName, [&] {
 			TellArgs a;
-			if (!a.read(env, args))
+			if (!a.read(env, self, args))
 				return;
 			ReasoningKernel* k = getK(env, self);
 			if (k == nullptr)

@@ -205,12 +205,10 @@ class BridgeFrameTest {
     @Test
     void errorsOfTells() {
         ClassPointer a = k.getNamedClass("A");
-        IndividualPointer notAnIndividual = new IndividualPointer();
-        notAnIndividual.node = a.node;
+        IndividualPointer notAnIndividual = Support.retyped(a, new IndividualPointer());
         assertRaises(KerrowException.class, "Kerrow Kernel: error during tellIndividualType processing",
                      () -> k.tellIndividualType(notAnIndividual, a));
-        ObjectPropertyPointer notAProperty = new ObjectPropertyPointer();
-        notAProperty.node = a.node;
+        ObjectPropertyPointer notAProperty = Support.retyped(a, new ObjectPropertyPointer());
         Object[][] table = {
             {"tellTransitiveObjectProperty", (Executable) () -> k.tellTransitiveObjectProperty(notAProperty)},
             {"tellFunctionalObjectProperty", (Executable) () -> k.tellFunctionalObjectProperty(notAProperty)},
@@ -259,8 +257,7 @@ class BridgeFrameTest {
         k.initArgList();
         k.closeArgList();
         assertRaises(KerrowException.class, "Incorrect operand by Kerrow Kernel", k::getPropertyComposition);
-        ObjectPropertyPointer notAProperty = new ObjectPropertyPointer();
-        notAProperty.node = a.node;
+        ObjectPropertyPointer notAProperty = Support.retyped(a, new ObjectPropertyPointer());
         assertRaises(KerrowException.class, "Incorrect operand by Kerrow Kernel", () -> k.getInverseProperty(notAProperty));
         // a negative count is an error, not four billion
         Object[][] counts = {

@@ -3,6 +3,7 @@ package orvale.kerrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static orvale.kerrow.Support.assertRaises;
 
@@ -56,14 +57,15 @@ class DataRangeTest {
         assertEquals(0, sub.getId());
         // a facet of another datatype cannot restrict this one
         DataTypeFacet stringFacet = k.getMaxExclusiveFacet(k.getDataValue("m", k.getBuiltInDataType(XSD + "string")));
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing",
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing: "
+                     + "Facet of datatype String cannot restrict an expression of datatype Number",
                      () -> k.getRestrictedDataType(integer, stringFacet));
         // internal checks reached from a native become exceptions, not an abort
         ClassPointer notAValue = k.getNamedClass("A");
-        DataValuePointer fake = new DataValuePointer();
-        fake.node = notAValue.node;
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during getMinInclusiveFacet processing",
-                     () -> k.getMinInclusiveFacet(fake));
+        DataValuePointer fake = Support.retyped(notAValue, new DataValuePointer());
+        KerrowException e = assertThrows(KerrowException.class, () -> k.getMinInclusiveFacet(fake));
+        assertTrue(e.getMessage().startsWith("Kerrow Kernel: error during getMinInclusiveFacet processing: DataTypeCenter.cpp:")
+                   && e.getMessage().contains("failed assertion"), e.getMessage());
         assertRaises(KerrowException.class, "Incorrect operand by Kerrow Kernel",
                      () -> k.getRestrictedDataType(integer, new DataTypeFacet()));
     }
