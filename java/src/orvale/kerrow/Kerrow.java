@@ -164,6 +164,9 @@ public final class Kerrow implements AutoCloseable {
     public native ObjectPropertyPointer getObjectProperty(String name);
     public native DataPropertyPointer getDataProperty(String name);
 
+    /** the name P's class, individual or property was made with; null for anything unnamed (the top and bottom classes included) */
+    public native String getName(EntityPointer p);
+
     public native ClassPointer getThing();
     public native ClassPointer getNothing();
     public native DataTypePointer getDataTop();
