@@ -145,6 +145,10 @@ private:
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);
+	/// R can relate no pair of elements
+	bool roleIsEmpty(const DLTree* R, bool& result);
+	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
+	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
 	static TaxonomyVertex* vertexOf(const ClassifiableEntry* entry);
 
@@ -275,6 +279,13 @@ public:
 	bool isInstance(const DLTree* I, const DLTree* C, bool& result);
 	bool isFunctional(const DLTree* R, bool& result);
 	bool isInverseFunctional(const DLTree* R, bool& result);
+	bool isSymmetric(const DLTree* R, bool& result);
+	bool isAntiSymmetric(const DLTree* R, bool& result);
+	bool isTransitive(const DLTree* R, bool& result);
+	bool isReflexive(const DLTree* R, bool& result);
+	bool isIrreflexive(const DLTree* R, bool& result);
+	/// I and J name the same individual (after realisation)
+	bool isSameAs(const DLTree* I, const DLTree* J, bool& result);
 
 	template <class Actor>
 	bool getParents(const DLTree* C, Actor& actor)

@@ -175,6 +175,9 @@ void raiseCurrentException(JNIEnv* env, const std::string& failMessage)
 		std::string cause = e.what();
 		if (dynamic_cast<const EKerrowAssert*>(&e) != nullptr)
 			cause = withoutDirectories(cause);
+		const std::string prefix = "Kerrow Kernel: ";
+		if (cause.compare(0, prefix.size(), prefix) == 0)
+			cause.erase(0, prefix.size());	// said once is enough
 		ThrowExc(env, cause.empty() ? failMessage : failMessage + ": " + cause);
 	}
 	catch (...)

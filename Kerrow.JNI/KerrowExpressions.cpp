@@ -1,6 +1,7 @@
 // Natives that name entities and build class, property and data expressions.
 // Each answers a new pointer object over a tree the kernel's recorder owns.
 #include <functional>
+#include <limits>
 
 #include "DataTypeCenter.h"
 #include "JNISupport.h"
@@ -194,9 +195,10 @@ namespace
 		return nullptr;
 	}
 
-	/// a facet over one data value
-	jobject facet(JNIEnv* env, jobject self, jobject v, const char* operation,
-		TDataInterval* (DataTypeCenter::*make)(const DLTree*))
+	typedef std::function<TDataInterval*(DataTypeCenter&, const DLTree*)> FacetMaker;
+
+	/// a facet made by MAKE from one data value
+	jobject facetOf(JNIEnv* env, jobject self, jobject v, const char* operation, const FacetMaker& make)
 	{
 		BridgeLock lock(env, self);
 		try
@@ -206,7 +208,7 @@ namespace
 			if (!readCopies(env, self, { { v, &V } }, k))
 				return nullptr;
 			return guarded(env, operation, static_cast<jobject>(nullptr), [&]() -> jobject {
-				TDataInterval* interval = (k->getDataTypeCenter()->*make)(V.get());
+				TDataInterval* interval = make(*k->getDataTypeCenter(), V.get());
 				return retObject(env, interval, DATA_TYPE_FACET);
 			});
 		}
@@ -217,11 +219,107 @@ namespace
 		}
 	}
 
-	jobject unsupported(JNIEnv* env, jobject self)
+	/// a facet bounded on one side by the value
+	jobject facet(JNIEnv* env, jobject self, jobject v, const char* operation,
+		TDataInterval* (DataTypeCenter::*make)(const DLTree*))
+	{
+		return facetOf(env, self, v, operation,
+			[make](DataTypeCenter& center, const DLTree* value) { return (center.*make)(value); });
+	}
+
+	/// the data value of a value tree; EKerrow naming FACET for anything else
+	const TDataEntry* valueOf(const DLTree* tree, const char* facetName)
+	{
+		if (tree == nullptr || tree->Element().getToken() != DATAEXPR || !DataTypeCenter::unwrap(tree)->isDataValue())
+			error(std::string("the ") + facetName + " facet needs a data value");
+		return DataTypeCenter::unwrap(tree);
+	}
+
+	/// the count a digits facet is given: a non-negative integer value
+	unsigned long long digitsCount(DataTypeCenter& center, const DLTree* tree, const char* facetName)
+	{
+		const TDataEntry* value = valueOf(tree, facetName);
+		const std::string& text = value->getNameString();
+		if (value->getType() != center.getNumberDataType()->getType() || text.empty() || text.size() > 18
+			|| text.find_first_not_of("0123456789") != std::string::npos)
+			error(std::string("the ") + facetName + " facet needs a non-negative integer, not " + text);
+		return std::stoull(text);
+	}
+
+	/// the integers, as an interval of the number datatype that excludes none
+	TDataInterval* allIntegers(DataTypeCenter& center)
+	{
+		TreePtr number(center.getNumberType());
+		TreePtr least(center.getDataValue(std::to_string(std::numeric_limits<long long>::min()), number.get()));
+		return center.getMinInclusiveFacet(least.get());
+	}
+
+	/// totalDigits N over the integers: those of at most N digits,
+	/// -(10^N - 1) to 10^N - 1; past 18 digits every 64-bit integer
+	TDataInterval* totalDigits(DataTypeCenter& center, const DLTree* v)
+	{
+		unsigned long long n = digitsCount(center, v, "totalDigits");
+		if (n == 0)
+			error("the totalDigits facet needs a positive integer, not 0");
+		if (n > 18)
+			return allIntegers(center);
+		long long bound = 1;
+		for (unsigned long long i = 0; i < n; ++i)
+			bound *= 10;
+		--bound;
+		TreePtr number(center.getNumberType());
+		TreePtr low(center.getDataValue(std::to_string(-bound), number.get()));
+		TreePtr high(center.getDataValue(std::to_string(bound), number.get()));
+		TDataInterval* interval = center.getMinInclusiveFacet(low.get());
+		interval->updateMax(false, DataTypeCenter::unwrap(high.get()));
+		return interval;
+	}
+
+	/// fractionDigits N over the integers: an integer has no fraction digits,
+	/// so every integer; bounds of the number datatype keep the facet off the
+	/// other datatypes, where it would mean more than an interval can say
+	TDataInterval* fractionDigits(DataTypeCenter& center, const DLTree* v)
+	{
+		digitsCount(center, v, "fractionDigits");
+		return allIntegers(center);
+	}
+
+	/// the enumeration facet of one value: exactly that value
+	TDataInterval* enumeration(DataTypeCenter& center, const DLTree* v)
+	{
+		const TDataEntry* value = valueOf(v, "enumeration");
+		TDataInterval* interval = center.getMinInclusiveFacet(v);
+		interval->updateMax(false, value);
+		return interval;
+	}
+
+	/// a facet no interval of today's datatypes can express
+	jobject unrepresentableFacet(JNIEnv* env, jobject self, const char* facetName)
 	{
 		BridgeLock lock(env, self);
-		ThrowExc(env, "Kerrow Kernel: unsupported operation");
+		ThrowExc(env, std::string("Kerrow Kernel: the ") + facetName
+			+ " facet cannot be represented by the reasoner's datatypes");
 		return nullptr;
+	}
+
+	/// true when TREE is built of data values only (the one-of of a list of them)
+	bool onlyDataValues(const DLTree* tree)
+	{
+		if (tree == nullptr)
+			return true;
+		switch (tree->Element().getToken())
+		{
+		case DATAEXPR:
+			return DataTypeCenter::unwrap(tree)->isDataValue();
+		case NOT:
+		case AND:
+			return onlyDataValues(tree->Left()) && onlyDataValues(tree->Right());
+		case BOTTOM:
+		case TOP:
+			return true;
+		default:
+			return false;
+		}
 	}
 }
 
@@ -485,107 +583,59 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMaxExclusiveFacet(JNIEnv*
 	return facet(env, self, v, "getMaxExclusiveFacet", &DataTypeCenter::getMaxExclusiveFacet);
 }
 
-// ---------------------------------------------------------------- unsupported
+// ---------------------------------------------------------------- data one-of, complement, further facets
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getDataEnumeration(JNIEnv* env, jobject self)
 {
-	return unsupported(env, self);
+	return nullary(env, self, "getDataEnumeration", DATA_TYPE_EXPRESSION_POINTER, [](ReasoningKernel& k) {
+		// the values of the current argument list, as their disjunction
+		TreePtr values(k.Or());
+		if (!onlyDataValues(values.get()))
+			error("a data one-of holds data values only");
+		return values.release();
+	});
 }
 
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getNot(JNIEnv* env, jobject self, jobject d)
+{
+	return unaryExpr(env, self, d, "getNot", DATA_TYPE_EXPRESSION_POINTER,
+		[](ReasoningKernel&, TreePtr& D) { return createSNFNot(D.release()); });
+}
+
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getEnumeration(JNIEnv* env, jobject self, jobject v)
+{
+	return facetOf(env, self, v, "getEnumeration", enumeration);
+}
+
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getTotalDigitsFacet(JNIEnv* env, jobject self, jobject v)
+{
+	return facetOf(env, self, v, "getTotalDigitsFacet", totalDigits);
+}
+
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getFractionDigitsFacet(JNIEnv* env, jobject self, jobject v)
+{
+	return facetOf(env, self, v, "getFractionDigitsFacet", fractionDigits);
+}
+
+// strings are ordered, not measured: no interval holds exactly the strings of some length or pattern
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getLength(JNIEnv* env, jobject self, jobject)
 {
-	return unsupported(env, self);
+	return unrepresentableFacet(env, self, "length");
 }
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMinLength(JNIEnv* env, jobject self, jobject)
 {
-	return unsupported(env, self);
+	return unrepresentableFacet(env, self, "minLength");
 }
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMaxLength(JNIEnv* env, jobject self, jobject)
 {
-	return unsupported(env, self);
+	return unrepresentableFacet(env, self, "maxLength");
 }
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getPattern(JNIEnv* env, jobject self, jobject)
 {
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getEnumeration(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getTotalDigitsFacet(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getFractionDigitsFacet(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getNot(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askObjectPropertDomain(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askObjectPropertyRange(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askDataPropertyDomain(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askDataPropertyRange(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertySymmetric(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyAntiSymmetric(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyTransitive(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyReflexive(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyIrreflexive(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isSameAs(JNIEnv* env, jobject self, jobject, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
+	return unrepresentableFacet(env, self, "pattern");
 }
 
 } // extern "C"

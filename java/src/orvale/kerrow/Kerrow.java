@@ -212,26 +212,45 @@ public final class Kerrow implements AutoCloseable {
     public native DataTypeFacet getMinExclusiveFacet(DataValuePointer v);
     public native DataTypeFacet getMaxExclusiveFacet(DataValuePointer v);
 
-    // ---- not supported by this reasoner: each throws KerrowException
+    // ---- further data ranges and facets
 
+    /** the data values of the current argument list, as one data range */
     public native DataTypeExpressionPointer getDataEnumeration();
+    /** every literal not in D */
+    public native DataTypeExpressionPointer getNot(DataTypePointer d);
+    /** exactly the value V */
+    public native DataTypeFacet getEnumeration(DataValuePointer v);
+    /** the integers of at most V digits (V a positive integer) */
+    public native DataTypeFacet getTotalDigitsFacet(DataValuePointer v);
+    /** the integers, which have no fraction digits (V a non-negative integer); refused on other datatypes */
+    public native DataTypeFacet getFractionDigitsFacet(DataValuePointer v);
+    /** string lengths and patterns are no interval of the reasoner's datatypes: each of these throws KerrowException */
     public native DataTypeFacet getLength(DataValuePointer v);
     public native DataTypeFacet getMinLength(DataValuePointer v);
     public native DataTypeFacet getMaxLength(DataValuePointer v);
     public native DataTypeFacet getPattern(DataValuePointer v);
-    public native DataTypeFacet getEnumeration(DataValuePointer v);
-    public native DataTypeFacet getTotalDigitsFacet(DataValuePointer v);
-    public native DataTypeFacet getFractionDigitsFacet(DataValuePointer v);
-    public native DataTypeExpressionPointer getNot(DataTypePointer d);
+
+    // ---- domains, ranges and characteristics of properties
+
+    /** the classes above "has an R", one group per taxonomy vertex, its equivalents first, Thing last */
     public native ClassPointer[][] askObjectPropertDomain(ObjectPropertyPointer r);
+    /** the classes above "is reached by an R", as for the domain */
     public native ClassPointer[][] askObjectPropertyRange(ObjectPropertyPointer r);
     public native ClassPointer[][] askDataPropertyDomain(DataPropertyPointer a);
+    /** one group per datatype holding every value of A (integers, strings, reals), then the top data range */
     public native DataTypePointer[][] askDataPropertyRange(DataPropertyPointer a);
+    /**
+     * Characteristics: told, or following from the property hierarchy (an inverse below the
+     * property, a disjoint inverse, a chain of the property into itself), or from the property
+     * having no pair at all; reflexivity and irreflexivity of a simple property are decided by
+     * the reasoner in full.
+     */
     public native boolean isObjectPropertySymmetric(ObjectPropertyPointer r);
     public native boolean isObjectPropertyAntiSymmetric(ObjectPropertyPointer r);
     public native boolean isObjectPropertyTransitive(ObjectPropertyPointer r);
     public native boolean isObjectPropertyReflexive(ObjectPropertyPointer r);
     public native boolean isObjectPropertyIrreflexive(ObjectPropertyPointer r);
+    /** I and J are the same individual in every model */
     public native boolean isSameAs(IndividualPointer i, IndividualPointer j);
 
     // ---- argument lists

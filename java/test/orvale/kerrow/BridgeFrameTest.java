@@ -126,25 +126,6 @@ class BridgeFrameTest {
     }
 
     @Test
-    void unsupportedOperationsNeedNoKernel() {
-        Kerrow none = new Kerrow(false);
-        for (Kerrow x : List.of(k, none)) {
-            List<Executable> calls = List.of(
-                x::getDataEnumeration, () -> x.getLength(null), () -> x.getMinLength(null),
-                () -> x.getMaxLength(null), () -> x.getPattern(null), () -> x.getEnumeration(null),
-                () -> x.getTotalDigitsFacet(null), () -> x.getFractionDigitsFacet(null), () -> x.getNot(null),
-                () -> x.askObjectPropertDomain(null), () -> x.askObjectPropertyRange(null),
-                () -> x.askDataPropertyDomain(null), () -> x.askDataPropertyRange(null),
-                () -> x.isObjectPropertySymmetric(null), () -> x.isObjectPropertyAntiSymmetric(null),
-                () -> x.isObjectPropertyTransitive(null), () -> x.isObjectPropertyReflexive(null),
-                () -> x.isObjectPropertyIrreflexive(null), () -> x.isSameAs(null, null));
-            for (Executable call : calls) {
-                assertRaises(KerrowException.class, "Kerrow Kernel: unsupported operation", call);
-            }
-        }
-    }
-
-    @Test
     void deleteKernelLeavesNoDanglingKernel() {
         Kerrow other = new Kerrow();
         ClassPointer a = other.getNamedClass("A");
