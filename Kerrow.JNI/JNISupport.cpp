@@ -298,16 +298,17 @@ JavaString::JavaString(JNIEnv* e, jstring s) : env(e)
 	// the UTF-16 units themselves: JNI's own UTF form is modified UTF-8,
 	// which spells NUL and characters beyond the BMP differently
 	jsize length = env->GetStringLength(s);
-	std::vector<jchar> units(static_cast<size_t>(length));
+	std::vector<jchar> units(static_cast<size_t>(length) + 1);	// + 1: never a null buffer
 	env->GetStringRegion(s, 0, length, units.data());
 	if (raised(env))
 		return;
-	text = utf16ToUtf8(units.data(), units.size());
+	text = utf16ToUtf8(units.data(), static_cast<size_t>(length));
 	valid = true;
 }
 
 jstring makeJavaString(JNIEnv* env, const std::string& name)
 {
 	std::vector<jchar> units = utf8ToUtf16(name);
-	return env->NewString(units.data(), static_cast<jsize>(units.size()));
+	static const jchar none = 0;	// the empty name still needs a valid buffer
+	return env->NewString(units.empty() ? &none : units.data(), static_cast<jsize>(units.size()));
 }
