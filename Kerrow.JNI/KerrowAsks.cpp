@@ -206,16 +206,10 @@ namespace
 		{
 			ThrowExc(env, "Kerrow Kernel: out of memory");
 		}
-		catch (const std::exception& e)
-		{
-			// a cancelled classification, a broken invariant: say which
-			if (!raised(env))
-				ThrowExc(env, errorDuring(operation) + ": " + e.what());
-		}
 		catch (...)
 		{
-			if (!raised(env))
-				ThrowExc(env, errorDuring(operation));
+			// a cancelled classification, a broken invariant: the text says which
+			raiseCurrentException(env, errorDuring(operation));
 		}
 	}
 }
@@ -246,8 +240,7 @@ JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isKBConsistent(JNIEnv* env,
 	}
 	catch (...)
 	{
-		if (!raised(env))
-			ThrowExc(env, errorDuring("isKBConsistent"));
+		raiseCurrentException(env, errorDuring("isKBConsistent"));
 	}
 	return JNI_FALSE;
 }

@@ -236,4 +236,18 @@ class BridgeSafetyTest {
         assertFalse(k.isClassSubsumedBy(a, b));
         assertRaises(KerrowException.class, "Kerrow Kernel: error during classify processing: " + cause, k::classify);
     }
+
+    @Test
+    void anIndividualWithTooManySuccessorsNamesTheCauseInEveryAsk() {
+        ClassPointer b = k.getNamedClass("B");
+        ObjectPropertyPointer s = k.getObjectProperty("s");
+        k.tellIndividualType(k.getIndividual("i"), k.getObjectExact(1 << 24, s, b));
+        String cause = "Number restriction (at-least 16777216 s ...) needs more successors than the completion graph can hold (100000)";
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during isKBConsistent processing: " + cause,
+                     k::isKBConsistent);
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during isClassSatisfiable processing: " + cause,
+                     () -> k.isClassSatisfiable(b));
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during askSuperClasses processing: " + cause,
+                     () -> k.askSuperClasses(b, true));
+    }
 }
