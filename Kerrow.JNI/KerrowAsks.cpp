@@ -439,6 +439,7 @@ JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_Kerrow_askDataPropertyRange(JN
 		}
 		DataTypeCenter& center = *k->getDataTypeCenter();
 		std::vector<std::vector<DLTree*>> groups;
+		// frees what groupArrays did not take over, on every path
 		struct Holder
 		{
 			std::vector<std::vector<DLTree*>>& g;

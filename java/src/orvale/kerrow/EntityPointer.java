@@ -36,7 +36,8 @@ public abstract class EntityPointer implements KerrowPointer {
             return false;
         }
         EntityPointer p = (EntityPointer) other;
-        return id != 0 && id == p.id;
+        // ids are unique within one knowledge base only
+        return id != 0 && id == p.id && kernel == p.kernel && generation == p.generation;
     }
 
     @Override

@@ -78,8 +78,10 @@ class BridgeSafetyTest {
     @Test
     void pointersFromBeforeClearKernelAreRefused() {
         Object[] old = pointersOf(k);
-        ClassPointer[][] answer = k.askSuperClasses(k.getNamedClass("A"), false);
+        ClassPointer oldA = k.getNamedClass("A");
+        ClassPointer[][] answer = k.askSuperClasses(oldA, false);
         k.clearKernel();
+        assertNotEquals(oldA, k.getNamedClass("A"), "the A of another knowledge base");
         // the new generation reuses the freed memory: the old addresses may name new trees now
         for (int n = 0; n < 200; n++) {
             k.getConceptAnd(k.getNamedClass("A" + n), k.getNamedClass("B"));
@@ -96,6 +98,7 @@ class BridgeSafetyTest {
     void pointersOfAnotherObjectAreRefused() {
         Kerrow other = new Kerrow();
         Object[] theirs = pointersOf(other);
+        assertNotEquals(other.getNamedClass("A"), k.getNamedClass("A"));
         other.tellSubClassOf(other.getNamedClass("A"), other.getNamedClass("B"));
         for (Executable call : callsWith(k, theirs)) {
             assertRaises(KerrowException.class, FOREIGN, call);
