@@ -240,10 +240,11 @@ namespace
 	{
 		const TDataEntry* value = valueOf(tree, facetName);
 		const std::string& text = value->getNameString();
-		if (value->getType() != center.getNumberDataType()->getType() || text.empty() || text.size() > 18
+		if (value->getType() != center.getNumberDataType()->getType() || text.empty()
 			|| text.find_first_not_of("0123456789") != std::string::npos)
 			error(std::string("the ") + facetName + " facet needs a non-negative integer, not " + text);
-		return std::stoull(text);
+		// more digits than any 64-bit integer has: as good as unbounded
+		return text.size() > 18 ? std::numeric_limits<unsigned long long>::max() : std::stoull(text);
 	}
 
 	/// the integers, as an interval of the number datatype that excludes none

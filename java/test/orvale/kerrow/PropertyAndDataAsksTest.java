@@ -234,6 +234,8 @@ class PropertyAndDataAsksTest {
         DataTypePointer twoDigits = integers(k.getTotalDigitsFacet(value(2)));
         DataTypePointer noFraction = integers(k.getFractionDigitsFacet(value(0)));
         DataTypePointer manyDigits = integers(k.getTotalDigitsFacet(value(40)));
+        DataTypePointer countlessDigits = integers(k.getTotalDigitsFacet(
+            k.getDataValue("1000000000000000000", integer())));
         Object[][] table = {
             {someValueIn(justFive, atLeast(5), atMost(5)), true},
             {someValueIn(justFive, atLeast(6)), false},
@@ -245,6 +247,9 @@ class PropertyAndDataAsksTest {
             {someValueIn(noFraction, atLeast(1000000)), true},
             {someValueIn(noFraction, atMost(-1000000)), true},
             {someValueIn(manyDigits, atLeast(Integer.MAX_VALUE)), true},
+            {someValueIn(countlessDigits, atMost(Integer.MIN_VALUE)), true},
+            {someValueIn(manyDigits, justFive), true},
+            {someValueIn(twoDigits, justFive), true},
         };
         for (int i = 0; i < table.length; i++) {
             assertEquals(table[i][1], table[i][0], "row " + i);
