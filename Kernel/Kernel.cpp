@@ -757,6 +757,7 @@ void RefRecorder::clear()
 namespace {
 
 /// the serial of the next MMKernel; atomic, so kernels may be made on any thread
+// process-wide: see Kernel/Kernel.h
 std::uint64_t nextKernelSerial()
 {
 	static std::atomic<std::uint64_t> next{1};

@@ -12,6 +12,8 @@
 //
 //  * curKernel, the Java bridge's current MMKernel (Kerrow.JNI/JNISupport.cpp).
 //    Set by initKernel and by every native that resolves its kernel.
+//  * The serial of the next MMKernel (Kernel/Kernel.cpp). Atomic: kernels
+//    may be made on any thread.
 //  * CWDArray::clashSet, the reason of the last clash, and CWDArray::nLookups
 //    (Kernel/CGLabel.cpp). The clash set is overwritten by every clash and read
 //    right after it; the counter is reset with every new graph root.
