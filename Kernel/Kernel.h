@@ -149,6 +149,8 @@ private:
 	void buildTaxonomy(bool realise);
 	/// R can relate no pair of elements
 	bool roleIsEmpty(const DLTree* R, bool& result);
+	/// no R-pair can be followed by another: R o R is empty
+	bool roleChainIsEmpty(const DLTree* R, bool& result);
 	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
 	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of

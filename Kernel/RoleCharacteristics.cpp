@@ -1,7 +1,9 @@
 // Asks about object-property characteristics and the sameness of two
 // individuals. A characteristic holds when it is told or follows from the
 // property hierarchy (an inverse under the property, a disjoint inverse, a
-// transitive chain), and whenever the property can have no pair at all.
+// transitive chain), and where the knowledge base leaves nothing to check:
+// symmetry when the property has no pair at all, transitivity and asymmetry
+// when no two of its pairs can follow each other.
 // Reflexivity and irreflexivity of a simple property are decided by the
 // tableau itself: every element has an R-loop exactly when "no R-loop" is
 // unsatisfiable.
@@ -22,6 +24,16 @@ bool ReasoningKernel::roleIsEmpty(const DLTree* R, bool& result)
 	TreePtr someR(createSNFExists(clone(R), createTop()));
 	bool satisfiable = false;
 	if (isSatisfiable(someR.get(), satisfiable))
+		return true;
+	result = !satisfiable;
+	return false;
+}
+
+bool ReasoningKernel::roleChainIsEmpty(const DLTree* R, bool& result)
+{
+	TreePtr twoSteps(createSNFExists(clone(R), createSNFExists(clone(R), createTop())));
+	bool satisfiable = false;
+	if (isSatisfiable(twoSteps.get(), satisfiable))
 		return true;
 	result = !satisfiable;
 	return false;
@@ -52,7 +64,7 @@ bool ReasoningKernel::isAntiSymmetric(const DLTree* R, bool& result)
 	r = r->resolve();
 	if (r->isDisjoint(r->inverse()))
 		return result = true, false;
-	return roleIsEmpty(R, result);
+	return roleChainIsEmpty(R, result);
 }
 
 bool ReasoningKernel::isTransitive(const DLTree* R, bool& result)
@@ -65,7 +77,7 @@ bool ReasoningKernel::isTransitive(const DLTree* R, bool& result)
 		return true;
 	if (r->resolve()->isTransitive())
 		return result = true, false;
-	return roleIsEmpty(R, result);
+	return roleChainIsEmpty(R, result);
 }
 
 bool ReasoningKernel::hasSelfLoops(const DLTree* R, bool everywhere, bool& result)

@@ -241,9 +241,10 @@ public final class Kerrow implements AutoCloseable {
     public native DataTypePointer[][] askDataPropertyRange(DataPropertyPointer a);
     /**
      * Characteristics: told, or following from the property hierarchy (an inverse below the
-     * property, a disjoint inverse, a chain of the property into itself), or from the property
-     * having no pair at all; reflexivity and irreflexivity of a simple property are decided by
-     * the reasoner in full.
+     * property, a disjoint inverse, a chain of the property into itself), or holding because
+     * there is nothing to check (symmetry of a property without pairs, transitivity and asymmetry
+     * of one whose pairs never follow each other); reflexivity and irreflexivity of a simple
+     * property are decided by the reasoner in full.
      */
     public native boolean isObjectPropertySymmetric(ObjectPropertyPointer r);
     public native boolean isObjectPropertyAntiSymmetric(ObjectPropertyPointer r);

@@ -47,6 +47,9 @@ class PropertyAndDataAsksTest {
         ObjectPropertyPointer noLoops = k.getObjectProperty("noLoops");
         ObjectPropertyPointer asym = k.getObjectProperty("asym");
         ObjectPropertyPointer empty = k.getObjectProperty("empty");
+        ObjectPropertyPointer noChain = k.getObjectProperty("noChain");
+        ClassPointer from = k.getNamedClass("From");
+        ClassPointer to = k.getNamedClass("To");
         k.tellSymmetricObjectProperty(sym);
         k.tellSubObjectProperties(k.getInverseProperty(ownInverse), ownInverse);
         k.tellSubObjectProperties(underSym, sym);
@@ -59,6 +62,10 @@ class PropertyAndDataAsksTest {
         k.tellSubClassOf(k.getSelf(noLoops), k.getNothing());
         k.tellAntiSymmetricObjectProperty(asym);
         k.tellSubClassOf(k.getObjectSome(empty, k.getThing()), k.getNothing());
+        // pairs lead from From to To, which share nothing: no pair follows another
+        k.tellObjectPropertyDomain(noChain, from);
+        k.tellObjectPropertyRange(noChain, to);
+        k.tellDisjointClasses(from, to);
         // symmetric, transitive, reflexive, irreflexive, asymmetric
         Object[][] table = {
             {plain, "-----"},
@@ -75,6 +82,8 @@ class PropertyAndDataAsksTest {
             {asym, "---IA"},
             // no pair at all: every characteristic but reflexivity holds
             {empty, "ST-IA"},
+            // nothing to chain, no loop, no way back; but a pair may exist
+            {noChain, "-T-IA"},
         };
         for (Object[] row : table) {
             ObjectPropertyPointer r = (ObjectPropertyPointer) row[0];
