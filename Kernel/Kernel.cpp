@@ -751,7 +751,8 @@ void RefRecorder::clear()
 	for (DLTree* tree : trees)
 		deleteTree(tree);
 	trees.clear();
-	handedOut.clear();
+	treeSet.clear();
+	noted.clear();
 }
 
 namespace {

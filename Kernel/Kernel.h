@@ -378,8 +378,10 @@ public:
 class RefRecorder
 {
 	std::vector<DLTree*> trees;
-	/// the recorded trees and the noted objects others own (facet intervals)
-	std::unordered_set<const void*> handedOut;
+	/// the recorded trees, to check an address read back
+	std::unordered_set<const void*> treeSet;
+	/// the noted objects others own (facet intervals)
+	std::unordered_set<const void*> noted;
 
 public:
 	RefRecorder() = default;
@@ -390,12 +392,14 @@ public:
 	void add(DLTree* tree)
 	{
 		trees.push_back(tree);
-		handedOut.insert(tree);
+		treeSet.insert(tree);
 	}
 	/// an address handed out whose object the recorder does not own
-	void note(const void* object) { handedOut.insert(object); }
-	/// true when ADDRESS was handed out since the last clear
-	bool holds(const void* address) const { return handedOut.count(address) != 0; }
+	void note(const void* object) { noted.insert(object); }
+	/// true when TREE was recorded since the last clear
+	bool holdsTree(const void* tree) const { return treeSet.count(tree) != 0; }
+	/// true when OBJECT was noted since the last clear
+	bool holdsNoted(const void* object) const { return noted.count(object) != 0; }
 	size_t size() const { return trees.size(); }
 	/// deletes every recorded tree in insertion order
 	void clear();

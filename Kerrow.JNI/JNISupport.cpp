@@ -218,12 +218,16 @@ void clearKernelId(JNIEnv* env, jobject self)
 
 // ---------------------------------------------------------------- pointer objects
 
-void* getNodeAddress(JNIEnv* env, jobject self, jobject obj)
+DLTree* getPointer(JNIEnv* env, jobject self, jobject obj)
 {
 	MMKernel* mm = getMMKernel(env, self);
-	if (mm == nullptr)
-		return nullptr;
-	return ownedAddress(env, *mm, obj);
+	return mm ? static_cast<DLTree*>(ownedAddress(env, *mm, obj, pkTree)) : nullptr;
+}
+
+const TDataInterval* getInterval(JNIEnv* env, jobject self, jobject facet)
+{
+	MMKernel* mm = getMMKernel(env, self);
+	return mm ? static_cast<const TDataInterval*>(ownedAddress(env, *mm, facet, pkInterval)) : nullptr;
 }
 
 std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject self, jobject obj)

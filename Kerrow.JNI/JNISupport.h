@@ -73,15 +73,12 @@ MMKernel* getMMKernel(JNIEnv* env, jobject self);
 /// clears KernelId of the Java object (after its kernel was deleted)
 void clearKernelId(JNIEnv* env, jobject self);
 
-/// the native address in obj.node when OBJ belongs to the current generation
-/// of SELF's kernel (see PointerCheck.h), or null (check raised(): an empty
-/// pointer object gives null without raising)
-void* getNodeAddress(JNIEnv* env, jobject self, jobject obj);
-/// the recorded tree of a pointer object of SELF, or null (check raised())
-inline DLTree* getPointer(JNIEnv* env, jobject self, jobject obj)
-{
-	return static_cast<DLTree*>(getNodeAddress(env, self, obj));
-}
+/// the recorded tree of a pointer object of SELF's kernel, in its current
+/// generation (see PointerCheck.h), or null (check raised(): an empty pointer
+/// object gives null without raising)
+DLTree* getPointer(JNIEnv* env, jobject self, jobject obj);
+/// the interval of a facet object of SELF's kernel, or null, as getPointer
+const TDataInterval* getInterval(JNIEnv* env, jobject self, jobject facet);
 /// a deep copy of the tree of a pointer object of SELF; null node gives null
 std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject self, jobject obj);
 

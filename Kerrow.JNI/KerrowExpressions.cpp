@@ -548,7 +548,7 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getRestrictedDataType(JNIEnv
 		ReasoningKernel* k = nullptr;
 		if (!readCopies(env, self, { { t, &T } }, k))
 			return nullptr;
-		const TDataInterval* interval = static_cast<const TDataInterval*>(getNodeAddress(env, self, f));
+		const TDataInterval* interval = getInterval(env, self, f);
 		if (raised(env))
 			return nullptr;
 		DataTypeCenter& center = *k->getDataTypeCenter();

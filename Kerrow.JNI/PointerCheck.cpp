@@ -56,7 +56,7 @@ bool stampPointer(JNIEnv* env, jclass cls, jobject obj, const MMKernel& mm)
 	return true;
 }
 
-void* ownedAddress(JNIEnv* env, const MMKernel& mm, jobject obj)
+void* ownedAddress(JNIEnv* env, const MMKernel& mm, jobject obj, PointerKind kind)
 {
 	if (obj == nullptr)
 	{
@@ -77,7 +77,8 @@ void* ownedAddress(JNIEnv* env, const MMKernel& mm, jobject obj)
 		return nullptr;
 	}
 	void* address = reinterpret_cast<void*>(static_cast<intptr_t>(node));
-	if (!mm.recorder->holds(address))
+	// a tree where an interval is expected, or the reverse, is no address of that kind
+	if (kind == pkTree ? !mm.recorder->holdsTree(address) : !mm.recorder->holdsNoted(address))
 	{
 		ThrowExc(env, "Kerrow Kernel: the pointer was not made by this Kerrow object");
 		return nullptr;

@@ -16,9 +16,16 @@
 /// object OBJ of class CLS; false after raising
 bool stampPointer(JNIEnv* env, jclass cls, jobject obj, const MMKernel& mm);
 
+/// what a pointer object's node addresses
+enum PointerKind
+{
+	pkTree,     // an expression tree the recorder owns
+	pkInterval, // a facet interval the datatypes own
+};
+
 /// the native address in OBJ when OBJ belongs to the current generation of
-/// MM; null for an empty pointer object (node 0) and after raising (check
-/// raised())
-void* ownedAddress(JNIEnv* env, const MMKernel& mm, jobject obj);
+/// MM and MM handed the address out as KIND; null for an empty pointer object
+/// (node 0) and after raising (check raised())
+void* ownedAddress(JNIEnv* env, const MMKernel& mm, jobject obj, PointerKind kind);
 
 #endif

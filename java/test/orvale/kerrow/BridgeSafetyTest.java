@@ -136,11 +136,19 @@ class BridgeSafetyTest {
         forged.node = a.node + 8;
         DataTypeFacet facet = (DataTypeFacet) pointersOf(k)[3];
         facet.node += 8;
+        // a tree where a facet is expected and the reverse
+        DataTypeFacet treeAsFacet = (DataTypeFacet) pointersOf(k)[3];
+        treeAsFacet.node = a.node;
+        ClassPointer facetAsTree = Support.retyped(a, new ClassPointer());
+        facetAsTree.node = ((DataTypeFacet) pointersOf(k)[3]).node;
         String message = "Kerrow Kernel: the pointer was not made by this Kerrow object";
         assertRaises(KerrowException.class, message, () -> k.getConceptNot(forged));
         assertRaises(KerrowException.class, message, () -> k.isClassSatisfiable(forged));
-        assertRaises(KerrowException.class, message,
-                     () -> k.getRestrictedDataType(k.getBuiltInDataType(XSD + "integer"), facet));
+        assertRaises(KerrowException.class, message, () -> k.isClassSatisfiable(facetAsTree));
+        for (DataTypeFacet f : List.of(facet, treeAsFacet)) {
+            assertRaises(KerrowException.class, message,
+                         () -> k.getRestrictedDataType(k.getBuiltInDataType(XSD + "integer"), f));
+        }
         stillWorks(k);
     }
 
