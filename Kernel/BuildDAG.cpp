@@ -111,6 +111,9 @@ void TBox::buildDAG()
 	DLTree* gci = axioms.getGCI();
 	gciIndex = tree2dag(gci);
 	deleteTree(gci);
+
+	for (TKey& key : keys)
+		key.classIndex = tree2dag(key.classTree.get());
 }
 
 DagIndex TBox::concept2dag(TConcept* p)

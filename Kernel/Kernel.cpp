@@ -458,6 +458,45 @@ bool ReasoningKernel::relatedTo(const DLTree* I, const DLTree* R, const DLTree* 
 	return tbox->RegisterIndividualRelation(I->element.getNE(), r, J->element.getNE());
 }
 
+bool ReasoningKernel::setKey(DLTree* C, const std::vector<const DLTree*>& objectRoles,
+	const std::vector<const DLTree*>& dataRoles)
+{
+	TreePtr keyClass(C);
+	TBox* tbox = getTBox();
+	setChanged();
+	if (C == nullptr)
+		return true;
+	// the universal role relates every two individuals to every individual:
+	// as a key property it never tells two individuals apart
+	auto resolveAll = [](const std::vector<const DLTree*>& trees, bool data, std::vector<TRole*>& roles) {
+		for (const DLTree* R : trees)
+		{
+			if (isUniversalRole(R))
+				continue;
+			TRole* role = getRole(R);
+			if (role == nullptr || role->isDataRole() != data)
+				return true;
+			roles.push_back(role);
+		}
+		return false;
+	};
+	std::vector<TRole*> objects, data;
+	if (resolveAll(objectRoles, false, objects) || resolveAll(dataRoles, true, data))
+		return true;
+	tbox->addKey(keyClass.release(), std::move(objects), std::move(data));
+	return false;
+}
+
+bool ReasoningKernel::setAnonymousIndividual(const DLTree* I)
+{
+	getTBox();
+	setChanged();
+	if (!isIndividualLeaf(I))
+		return true;
+	static_cast<TIndividual*>(I->element.getNE())->anonymous = true;
+	return false;
+}
+
 bool ReasoningKernel::relatedToNot(const DLTree* I, DLTree* R, DLTree* J)
 {
 	TreePtr role(R), target(J);

@@ -35,6 +35,7 @@
 #include "tConcept.h"
 #include "tIndividual.h"
 #include "tKBFlags.h"
+#include "tKey.h"
 #include "tLabeller.h"
 #include "tNECollection.h"
 
@@ -150,6 +151,8 @@ protected:
 	RelatedVector relatedIndividuals;
 	/// groups of pairwise different individuals
 	DifferentGroups differentGroups;
+	/// keys, in the order told
+	std::vector<TKey> keys;
 
 	/// the general concept added to every node; TOP when there is none
 	DagIndex gciIndex = dagTop;
@@ -330,6 +333,12 @@ public:
 	const TKBFlags& getKBFlags() const { return kbFlags; }
 	const RelatedVector& getRelatedIndividuals() const { return relatedIndividuals; }
 	const DifferentGroups& getDifferentGroups() const { return differentGroups; }
+	const std::vector<TKey>& getKeys() const { return keys; }
+	/// C has the key (OBJECTS, DATA); C is taken over
+	void addKey(DLTree* C, std::vector<TRole*> objects, std::vector<TRole*> data)
+	{
+		keys.emplace_back(C, std::move(objects), std::move(data));
+	}
 	bool isPrecompleted() const { return precompleted; }
 	void setPrecompleted() { precompleted = true; }
 	/// precompletion found the ABox inconsistent

@@ -1,0 +1,200 @@
+// The key rule. It runs when the ToDo list is empty, over the nodes of the
+// named individuals. For a key of class C and a pair of such nodes that share
+// a named filler for every object property of the key and a value for every
+// data property, each node must hold C or ¬C (a choice, ¬C first: merges are
+// costly); when both hold C the two are one individual and are merged.
+//
+// The graph left when no pair is open stands for a model: an edge to a named
+// individual is in the model exactly when it is in the graph, so a pair the
+// rule leaves alone breaks no key there.
+#include "Reasoner.h"
+
+#include <algorithm>
+
+#include "dlTBox.h"
+#include "tDataEntry.h"
+#include "tIndividual.h"
+#include "tKey.h"
+#include "tRole.h"
+
+namespace {
+
+const ConceptWDep* findInLabel(const DlCompletionTree* node, DagIndex p)
+{
+	const CGLabel& label = node->getLabel();
+	const ConceptWDep* found = label.getSimpleLabel().find(p);
+	return found != nullptr ? found : label.getComplexLabel().find(p);
+}
+
+/// one value, whatever its lexical form
+bool sameDataValue(const TDataEntry* a, const TDataEntry* b)
+{
+	if (a == b)
+		return true;
+	const ComparableDT& x = a->getComp();
+	const ComparableDT& y = b->getComp();
+	return x.hasValue() && x.getType() == y.getType() && x == y;
+}
+
+} // namespace
+
+void DlSatTester::collectKeyNodes()
+{
+	keyNodes.clear();
+	for (const TIndividual* ind : nominals)
+	{
+		if (ind->node == nullptr || ind->anonymous)
+			continue;
+		DlCompletionTree* node = ind->node->resolvePBlocker();
+		if (std::find(keyNodes.begin(), keyNodes.end(), node) == keyNodes.end())
+			keyNodes.push_back(node);
+	}
+}
+
+bool DlSatTester::isKeyNode(const DlCompletionTree* node) const
+{
+	return std::find(keyNodes.begin(), keyNodes.end(), node) != keyNodes.end();
+}
+
+template <class Visit>
+static bool anyArc(const DlCompletionTree* node, const TRole* R, Visit visit)
+{
+	for (const DlCompletionTreeArc* arc : node->getParents())
+		if (arc->isNeighbour(R) && visit(arc))
+			return true;
+	for (const DlCompletionTreeArc* arc : node->getChildren())
+		if (arc->isNeighbour(R) && visit(arc))
+			return true;
+	return false;
+}
+
+void DlSatTester::collectDataValues(const DlCompletionTree* node, const TRole* D,
+	std::vector<std::pair<const TDataEntry*, depSet_bdd>>& values) const
+{
+	values.clear();
+	anyArc(node, D, [&](const DlCompletionTreeArc* arc) {
+		for (const ConceptWDep& c : arc->getArcEnd()->getLabel().getSimpleLabel())
+			if (c.bp() > 0 && dlHeap[c.bp()].getTag() == dtDataValue)
+				values.emplace_back(static_cast<const TDataEntry*>(dlHeap[c.bp()].getConcept()),
+					c.depSet + arc->getDep());
+		return false;
+	});
+}
+
+bool DlSatTester::keyFillersAgree(const TKey& key, const DlCompletionTree* x, const DlCompletionTree* y,
+	depSet_bdd& dep)
+{
+	for (const TRole* stated : key.objectRoles)
+	{
+		const TRole* R = resolveSynonym(stated);
+		const bool shared = anyArc(x, R, [&](const DlCompletionTreeArc* a) {
+			const DlCompletionTree* z = a->getArcEnd();
+			if (!isKeyNode(z))
+				return false;
+			return anyArc(y, R, [&](const DlCompletionTreeArc* b) {
+				if (b->getArcEnd() != z)
+					return false;
+				dep.add(a->getDep());
+				dep.add(b->getDep());
+				return true;
+			});
+		});
+		if (!shared)
+			return false;
+	}
+	for (const TRole* stated : key.dataRoles)
+	{
+		const TRole* D = resolveSynonym(stated);
+		collectDataValues(x, D, keyValuesX);
+		if (keyValuesX.empty())
+			return false;
+		collectDataValues(y, D, keyValuesY);
+		bool shared = false;
+		for (const auto& [u, du] : keyValuesX)
+		{
+			for (const auto& [v, dv] : keyValuesY)
+				if (sameDataValue(u, v))
+				{
+					dep.add(du);
+					dep.add(dv);
+					shared = true;
+					break;
+				}
+			if (shared)
+				break;
+		}
+		if (!shared)
+			return false;
+	}
+	return true;
+}
+
+tacticUsage DlSatTester::chooseKeyClass(DlCompletionTree* node, DagIndex C)
+{
+	// the choice rests on nothing: the key holds in every model
+	curNode = node;
+	curConcept = ConceptWDep(C, depSet_bdd());
+	curOffset = 0;
+	initBC(btKey);
+	const depSet_bdd dep(tryLevel);
+	save();
+	return addToDoEntry(node, -C, dep, "key0");
+}
+
+tacticUsage DlSatTester::resumeKeyChoice()
+{
+	// ¬C failed: C is the last option
+	DlCompletionTree* node = curBC->branchNode;
+	const DagIndex C = curBC->branchConcept.bp();
+	prepareBranchDep();
+	const depSet_bdd dep = curBC->branchDep;
+	determiniseBranchingOp();
+	return addToDoEntry(node, C, dep, "key1");
+}
+
+tacticUsage DlSatTester::applyKey(const TKey& key)
+{
+	const DagIndex C = key.classIndex;
+	if (C == dagBottom)
+		return utUnusable;
+	for (size_t i = 0; i < keyNodes.size(); ++i)
+		for (size_t j = i + 1; j < keyNodes.size(); ++j)
+		{
+			DlCompletionTree* x = keyNodes[i];
+			DlCompletionTree* y = keyNodes[j];
+			depSet_bdd dep;
+			if (!keyFillersAgree(key, x, y, dep))
+				continue;
+			if (C != dagTop)
+			{
+				const ConceptWDep* cx = findInLabel(x, C);
+				const ConceptWDep* cy = findInLabel(y, C);
+				if (cx == nullptr && findInLabel(x, -C) == nullptr)
+					return chooseKeyClass(x, C);
+				if (cy == nullptr && findInLabel(y, -C) == nullptr)
+					return chooseKeyClass(y, C);
+				if (cx == nullptr || cy == nullptr)
+					continue;
+				dep.add(cx->depSet);
+				dep.add(cy->depSet);
+			}
+			return Merge(y, x, dep) == utClash ? utClash : utDone;
+		}
+	return utUnusable;
+}
+
+tacticUsage DlSatTester::applyKeyRules()
+{
+	if (tBox.getKeys().empty())
+		return utUnusable;
+	collectKeyNodes();
+	if (keyNodes.size() < 2)
+		return utUnusable;
+	for (const TKey& key : tBox.getKeys())
+	{
+		const tacticUsage result = applyKey(key);
+		if (result != utUnusable)
+			return result;
+	}
+	return utUnusable;
+}
