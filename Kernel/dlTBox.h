@@ -247,6 +247,8 @@ protected:
 	std::unordered_map<const TRole*, LogicFeatures> roleFeatures;
 	/// features of the DAG expression P with everything it names
 	LogicFeatures collectFeatures(DagIndex p);
+	/// GCI conjoined with the domains and ranges that chains reach (Kernel/BuildDAG.cpp)
+	DLTree* addChainedDomains(DLTree* gci);
 	void gatherRelevanceInfo();
 	void setConceptRelevant(TConcept* p);
 	void setRelevant(DagIndex p);
