@@ -472,6 +472,7 @@ public:
 
 	// ---- dumps: Kernel/dumpTBox.cpp
 	void dump(dumpInterface* dump) const;
+	void dumpKey(dumpInterface* dumper, const TKey& key) const;
 	void dumpConcept(dumpInterface* dump, const TConcept* p) const;
 	void dumpIndividual(dumpInterface* dump, const TIndividual* p) const;
 	void dumpRole(dumpInterface* dump, const TRole* p) const;
