@@ -347,6 +347,37 @@ const std::vector<Case> cases = {
 	     twoDifferentInstances(b);
      },
      {"inconsistent"}},
+    {"ChainBelowTheEmptyProperty",
+     [](Builder& b) {
+	     // no p-successor has a q-successor
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.chain({b.P("p"), b.P("q")}), b.o.entity(ExprKind::ObjectProperty, owl::vocab::bottomObjectProperty)});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.some(b.P("q"), b.C("Thing"))));
+	     b.sub(b.C("B"), b.and_({b.some(b.P("p"), b.C("Thing")), b.some(b.P("q"), b.C("Thing"))}));
+     },
+     {"A unsat", "B sat"}},
+    {"ChainThroughTheEmptyPropertySaysNothing",
+     [](Builder& b) {
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.chain({b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::bottomObjectProperty)}), b.P("q")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.C("Thing")));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.P("q"), b.C("Thing"))});
+     },
+     {"A !< E", "A sat"}},
+    {"DisjointWithTheUniversalProperty",
+     [](Builder& b) {
+	     b.ax(AxiomKind::DisjointObjectProperties,
+	          {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.P("p")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.C("Thing")));
+	     b.sub(b.C("B"), b.some(b.P("q"), b.C("Thing")));
+     },
+     {"A unsat", "B sat"}},
+    {"TheUniversalPropertyIsNotDisjointWithItself",
+     [](Builder& b) {
+	     ExprId top = b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty);
+	     b.ax(AxiomKind::DisjointObjectProperties, {top, top});
+     },
+     {"inconsistent"}},
     {"IllTypedLiteralMakesInconsistent",
      [](Builder& b) { b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("twelve", "integer")}); },
      {"inconsistent"}},
