@@ -9,7 +9,9 @@
 // rule leaves alone breaks no key there.
 #include "Reasoner.h"
 
-#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "dlTBox.h"
 #include "tDataEntry.h"
@@ -24,6 +26,24 @@ const ConceptWDep* findInLabel(const DlCompletionTree* node, DagIndex p)
 	const CGLabel& label = node->getLabel();
 	const ConceptWDep* found = label.getSimpleLabel().find(p);
 	return found != nullptr ? found : label.getComplexLabel().find(p);
+}
+
+/// a text equal for equal values (sameDataValue), to group nodes by value
+std::string valueKey(const TDataEntry* e)
+{
+	const ComparableDT& v = e->getComp();
+	switch (v.getType())
+	{
+	case ComparableDT::vkInteger:
+		return "i" + std::to_string(v.getLongValue());
+	case ComparableDT::vkString:
+		return "s" + v.getStrValue();
+	case ComparableDT::vkFloat:
+		// +0 and -0 compare equal
+		return v.getFloatValue() == 0.0f ? "f0" : "f" + std::to_string(v.getFloatValue());
+	default:
+		return "e" + std::to_string(reinterpret_cast<std::uintptr_t>(e));
+	}
 }
 
 /// one value, whatever its lexical form
@@ -41,19 +61,20 @@ bool sameDataValue(const TDataEntry* a, const TDataEntry* b)
 void DlSatTester::collectKeyNodes()
 {
 	keyNodes.clear();
+	keyNodeSet.clear();
 	for (const TIndividual* ind : nominals)
 	{
 		if (ind->node == nullptr || ind->anonymous)
 			continue;
 		DlCompletionTree* node = ind->node->resolvePBlocker();
-		if (std::find(keyNodes.begin(), keyNodes.end(), node) == keyNodes.end())
+		if (keyNodeSet.insert(node).second)
 			keyNodes.push_back(node);
 	}
 }
 
 bool DlSatTester::isKeyNode(const DlCompletionTree* node) const
 {
-	return std::find(keyNodes.begin(), keyNodes.end(), node) != keyNodes.end();
+	return keyNodeSet.count(node) != 0;
 }
 
 template <class Visit>
@@ -152,34 +173,68 @@ tacticUsage DlSatTester::resumeKeyChoice()
 	return addToDoEntry(node, C, dep, "key1");
 }
 
+tacticUsage DlSatTester::applyKeyPair(const TKey& key, DlCompletionTree* x, DlCompletionTree* y)
+{
+	depSet_bdd dep;
+	if (x == y || !keyFillersAgree(key, x, y, dep))
+		return utUnusable;
+	const DagIndex C = key.classIndex;
+	if (C != dagTop)
+	{
+		const ConceptWDep* cx = findInLabel(x, C);
+		const ConceptWDep* cy = findInLabel(y, C);
+		if (cx == nullptr && findInLabel(x, -C) == nullptr)
+			return chooseKeyClass(x, C);
+		if (cy == nullptr && findInLabel(y, -C) == nullptr)
+			return chooseKeyClass(y, C);
+		if (cx == nullptr || cy == nullptr)
+			return utUnusable;
+		dep.add(cx->depSet);
+		dep.add(cy->depSet);
+	}
+	return Merge(y, x, dep) == utClash ? utClash : utDone;
+}
+
 tacticUsage DlSatTester::applyKey(const TKey& key)
 {
-	const DagIndex C = key.classIndex;
-	if (C == dagBottom)
+	if (key.classIndex == dagBottom)
 		return utUnusable;
-	for (size_t i = 0; i < keyNodes.size(); ++i)
-		for (size_t j = i + 1; j < keyNodes.size(); ++j)
+	// only nodes that share a filler of the key's first property can agree on
+	// all of them: group the nodes by those fillers, and try pairs in a group
+	// groups in the order first met, so that a run does not depend on addresses
+	std::unordered_map<std::string, size_t> groupOf;
+	std::vector<std::vector<DlCompletionTree*>> groups;
+	auto join = [&](const std::string& filler, DlCompletionTree* x) {
+		const auto [at, added] = groupOf.emplace(filler, groups.size());
+		if (added)
+			groups.emplace_back();
+		groups[at->second].push_back(x);
+	};
+	for (DlCompletionTree* x : keyNodes)
+	{
+		if (!key.objectRoles.empty())
+			anyArc(x, resolveSynonym(key.objectRoles.front()), [&](const DlCompletionTreeArc* arc) {
+				if (isKeyNode(arc->getArcEnd()))
+					join(std::to_string(reinterpret_cast<std::uintptr_t>(arc->getArcEnd())), x);
+				return false;
+			});
+		else if (!key.dataRoles.empty())
 		{
-			DlCompletionTree* x = keyNodes[i];
-			DlCompletionTree* y = keyNodes[j];
-			depSet_bdd dep;
-			if (!keyFillersAgree(key, x, y, dep))
-				continue;
-			if (C != dagTop)
-			{
-				const ConceptWDep* cx = findInLabel(x, C);
-				const ConceptWDep* cy = findInLabel(y, C);
-				if (cx == nullptr && findInLabel(x, -C) == nullptr)
-					return chooseKeyClass(x, C);
-				if (cy == nullptr && findInLabel(y, -C) == nullptr)
-					return chooseKeyClass(y, C);
-				if (cx == nullptr || cy == nullptr)
-					continue;
-				dep.add(cx->depSet);
-				dep.add(cy->depSet);
-			}
-			return Merge(y, x, dep) == utClash ? utClash : utDone;
+			collectDataValues(x, resolveSynonym(key.dataRoles.front()), keyValuesX);
+			for (const auto& value : keyValuesX)
+				join(valueKey(value.first), x);
 		}
+		else
+			join(std::string(), x);
+	}
+	for (const std::vector<DlCompletionTree*>& members : groups)
+		for (size_t i = 0; i < members.size(); ++i)
+			for (size_t j = i + 1; j < members.size(); ++j)
+			{
+				const tacticUsage result = applyKeyPair(key, members[i], members[j]);
+				if (result != utUnusable)
+					return result;
+			}
 	return utUnusable;
 }
 

@@ -380,6 +380,8 @@ protected:
 	/// utUnusable when every key holds in the graph
 	tacticUsage applyKeyRules();
 	tacticUsage applyKey(const TKey& key);
+	/// the key for one pair of nodes of named individuals
+	tacticUsage applyKeyPair(const TKey& key, DlCompletionTree* x, DlCompletionTree* y);
 	/// opens the choice ¬C, then C, for NODE
 	tacticUsage chooseKeyClass(DlCompletionTree* node, DagIndex C);
 	/// the last option of a key-class choice, after a restore
@@ -394,6 +396,7 @@ protected:
 	void collectKeyNodes();
 	bool isKeyNode(const DlCompletionTree* node) const;
 	std::vector<DlCompletionTree*> keyNodes;
+	std::unordered_set<const DlCompletionTree*> keyNodeSet;
 	std::vector<std::pair<const TDataEntry*, depSet_bdd>> keyValuesX, keyValuesY;
 
 	// --- kept model of the ABox (Kernel/ABoxModel.cpp) ---
