@@ -303,7 +303,7 @@ void DLLispParser::parseHasKey()
 	for (const TreePtr& A : data)
 		dataRoles.push_back(A.get());
 	if (pKernel->setKey(C.release(), objectRoles, dataRoles))
-		parseError("Undefined role name in key");
+		parseError("a role of the wrong kind in has-key");
 	closeCommand();
 }
 
