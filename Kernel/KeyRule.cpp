@@ -240,7 +240,8 @@ tacticUsage DlSatTester::applyKey(const TKey& key)
 
 tacticUsage DlSatTester::applyKeyRules()
 {
-	if (tBox.getKeys().empty())
+	// the individuals get their nodes together, when a test builds the cloud
+	if (tBox.getKeys().empty() || nominals.empty() || nominals.front()->node == nullptr)
 		return utUnusable;
 	collectKeyNodes();
 	if (keyNodes.size() < 2)
