@@ -10,12 +10,14 @@
 #include "Reasoner.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "dlTBox.h"
 #include "tDataEntry.h"
 #include "tIndividual.h"
+#include "RoleAutomaton.h"
 #include "tKey.h"
 #include "tRole.h"
 
@@ -102,24 +104,84 @@ void DlSatTester::collectDataValues(const DlCompletionTree* node, const TRole* D
 	});
 }
 
+void DlSatTester::collectObjectFillers(const DlCompletionTree* node, const TRole* R,
+	std::vector<std::pair<const DlCompletionTree*, depSet_bdd>>& fillers) const
+{
+	fillers.clear();
+	if (R->isSimple())
+	{
+		anyArc(node, R, [&](const DlCompletionTreeArc* arc) {
+			if (isKeyNode(arc->getArcEnd()))
+				fillers.emplace_back(arc->getArcEnd(), arc->getDep());
+			return false;
+		});
+		return;
+	}
+	// a transitive role or one a chain implies: the named ends of the paths
+	// of arcs that R's automaton accepts, each with the arcs of one path
+	const RoleAutomaton& A = R->getAutomaton();
+	struct Step
+	{
+		const DlCompletionTree* node;
+		RAState state;
+		depSet_bdd dep;
+	};
+	std::vector<Step> pending{ { node, RoleAutomaton::initial(), depSet_bdd() } };
+	std::set<std::pair<const DlCompletionTree*, RAState>> seen{ { node, RoleAutomaton::initial() } };
+	auto reach = [&](const DlCompletionTree* to, RAState state, const depSet_bdd& dep) {
+		if (!seen.insert({ to, state }).second)
+			return;
+		pending.push_back({ to, state, dep });
+		if (state == RoleAutomaton::final() && isKeyNode(to))
+			fillers.emplace_back(to, dep);
+	};
+	while (!pending.empty())
+	{
+		const Step step = pending.back();
+		pending.pop_back();
+		for (const RATransition* t : A.getTransitions(step.state))
+		{
+			if (t->isEpsilon())
+			{
+				reach(step.node, t->getTarget(), step.dep);
+				continue;
+			}
+			auto follow = [&](const DlCompletionTreeArc* arc) {
+				if (arc->getRole() != nullptr && t->applicable(arc->getRole()))
+					reach(arc->getArcEnd(), t->getTarget(), step.dep + arc->getDep());
+			};
+			for (const DlCompletionTreeArc* arc : step.node->getParents())
+				follow(arc);
+			for (const DlCompletionTreeArc* arc : step.node->getChildren())
+				follow(arc);
+		}
+	}
+}
+
 bool DlSatTester::keyFillersAgree(const TKey& key, const DlCompletionTree* x, const DlCompletionTree* y,
 	depSet_bdd& dep)
 {
 	for (const TRole* stated : key.objectRoles)
 	{
 		const TRole* R = resolveSynonym(stated);
-		const bool shared = anyArc(x, R, [&](const DlCompletionTreeArc* a) {
-			const DlCompletionTree* z = a->getArcEnd();
-			if (!isKeyNode(z))
-				return false;
-			return anyArc(y, R, [&](const DlCompletionTreeArc* b) {
-				if (b->getArcEnd() != z)
-					return false;
-				dep.add(a->getDep());
-				dep.add(b->getDep());
-				return true;
-			});
-		});
+		collectObjectFillers(x, R, keyFillersX);
+		if (keyFillersX.empty())
+			return false;
+		collectObjectFillers(y, R, keyFillersY);
+		bool shared = false;
+		for (const auto& [u, du] : keyFillersX)
+		{
+			for (const auto& [v, dv] : keyFillersY)
+				if (u == v)
+				{
+					dep.add(du);
+					dep.add(dv);
+					shared = true;
+					break;
+				}
+			if (shared)
+				break;
+		}
 		if (!shared)
 			return false;
 	}
@@ -213,11 +275,11 @@ tacticUsage DlSatTester::applyKey(const TKey& key)
 	for (DlCompletionTree* x : keyNodes)
 	{
 		if (!key.objectRoles.empty())
-			anyArc(x, resolveSynonym(key.objectRoles.front()), [&](const DlCompletionTreeArc* arc) {
-				if (isKeyNode(arc->getArcEnd()))
-					join(std::to_string(reinterpret_cast<std::uintptr_t>(arc->getArcEnd())), x);
-				return false;
-			});
+		{
+			collectObjectFillers(x, resolveSynonym(key.objectRoles.front()), keyFillersX);
+			for (const auto& filler : keyFillersX)
+				join(std::to_string(reinterpret_cast<std::uintptr_t>(filler.first)), x);
+		}
 		else if (!key.dataRoles.empty())
 		{
 			collectDataValues(x, resolveSynonym(key.dataRoles.front()), keyValuesX);

@@ -390,6 +390,10 @@ protected:
 	/// value for every data property; DEP gets the reasons
 	bool keyFillersAgree(const TKey& key, const DlCompletionTree* x, const DlCompletionTree* y,
 		depSet_bdd& dep);
+	/// the named fillers of NODE for R (along paths R's automaton accepts
+	/// for a role that is not simple), each with its reasons
+	void collectObjectFillers(const DlCompletionTree* node, const TRole* R,
+		std::vector<std::pair<const DlCompletionTree*, depSet_bdd>>& fillers) const;
 	void collectDataValues(const DlCompletionTree* node, const TRole* D,
 		std::vector<std::pair<const TDataEntry*, depSet_bdd>>& values) const;
 	/// keyNodes: the nodes of the named individuals, each once
@@ -398,6 +402,7 @@ protected:
 	std::vector<DlCompletionTree*> keyNodes;
 	std::unordered_set<const DlCompletionTree*> keyNodeSet;
 	std::vector<std::pair<const TDataEntry*, depSet_bdd>> keyValuesX, keyValuesY;
+	std::vector<std::pair<const DlCompletionTree*, depSet_bdd>> keyFillersX, keyFillersY;
 
 	// --- kept model of the ABox (Kernel/ABoxModel.cpp) ---
 	/// false in a tester whose graph outlives other testers' runs: their

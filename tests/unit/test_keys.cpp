@@ -29,6 +29,18 @@ const ConsistencyCase keyCases[] = {
 	  "(different a b)", false },
 	{ "a filler along the inverse of a key role",
 	  "(has-key P ((inv r)) ())(instance a P)(instance b P)(related n r a)(related n r b)(different a b)", false },
+	{ "a filler along a path of a transitive key role",
+	  "(has-key P (r) ())(transitive r)(instance a P)(instance b P)(related a r m)(related m r n)(related b r n)"
+	  "(different a b)", false },
+	{ "a path through an anonymous element to a named filler",
+	  "(has-key P (r) ())(transitive r)(instance a (and P (some r (some r (one-of n)))))(instance b P)"
+	  "(related b r n)(different a b)", false },
+	{ "a filler along a chain that implies the key role",
+	  "(has-key P (r) ())(implies_r (s t) r)(instance a P)(instance b P)(related a s m)(related m t n)"
+	  "(related b r n)(different a b)", false },
+	{ "a chain's path in the wrong order",
+	  "(has-key P (r) ())(implies_r (s t) r)(instance a P)(instance b P)(related a t m)(related m s n)"
+	  "(related b r n)(different a b)", true },
 	{ "every key property must agree",
 	  "(has-key P (r s) ())(instance a P)(instance b P)(related a r n)(related b r n)(related a s m)"
 	  "(related b s k)(different a b)", true },
