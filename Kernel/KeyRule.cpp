@@ -4,9 +4,14 @@
 // data property, each node must hold C or ¬C (a choice, ¬C first: merges are
 // costly); when both hold C the two are one individual and are merged.
 //
-// The graph left when no pair is open stands for a model: an edge to a named
-// individual is in the model exactly when it is in the graph, so a pair the
-// rule leaves alone breaks no key there.
+// The graph left when no pair is open stands for a model: an individual is
+// related to a named one in the model exactly when an arc of the graph (for a
+// role that is not simple, a path of arcs its automaton accepts) relates
+// them, so a pair the rule leaves alone breaks no key there. Data values are
+// compared where a data node holds a value; a data node without one is given
+// a value of its range that no other node has. That fails only for a range
+// of a single value written as a restriction (an integer at least 1 and at
+// most 1, say): such a merge is missed.
 #include "Reasoner.h"
 
 #include <cstdint>
@@ -16,8 +21,8 @@
 
 #include "dlTBox.h"
 #include "tDataEntry.h"
-#include "tIndividual.h"
 #include "RoleAutomaton.h"
+#include "tIndividual.h"
 #include "tKey.h"
 #include "tRole.h"
 
