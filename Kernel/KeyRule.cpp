@@ -9,9 +9,10 @@
 // role that is not simple, a path of arcs its automaton accepts) relates
 // them, so a pair the rule leaves alone breaks no key there. Data values are
 // compared where a data node holds a value; a data node without one is given
-// a value of its range that no other node has. That fails only for a range
-// of a single value written as a restriction (an integer at least 1 and at
-// most 1, say): such a merge is missed.
+// a value of its range that no other node has. That fails only where the
+// range has too few values to give each such node its own (an integer at
+// least 1 and at most 1; xsd:boolean for three individuals): such a merge is
+// missed.
 #include "Reasoner.h"
 
 #include <cstdint>
