@@ -415,10 +415,10 @@ bool EntailmentChecker::consistentWith(const Ontology* extra) {
 	ReasoningKernel kernel;
 	kernel.newKB();
 	KernelMapping mapping(kernel, options_);
-	for (const Ontology* ontology : premise_)
-		mapping.add(*ontology);
+	std::vector<const Ontology*> all = premise_;
 	if (extra)
-		mapping.add(*extra);
+		all.push_back(extra);
+	mapping.addAll(all);
 	kernel.processKB(ksCChecked);
 	return kernel.isKBConsistent();
 }

@@ -404,6 +404,8 @@ Tree KernelMapping::Translator::property(ExprId id) {
 }
 
 Tree KernelMapping::Translator::objectProperty(ExprId id) {
+	if (specialProperty(id) == Special::Top)
+		return Tree(new DLTree(TLexeme(UROLE)));
 	const Expr& e = expr(id);
 	if (e.kind == ExprKind::ObjectInverseOf) {
 		Tree inner = objectProperty(e.args[0]);
@@ -428,9 +430,8 @@ Tree KernelMapping::Translator::dataProperty(ExprId id) {
 	if (e.kind != ExprKind::DataProperty)
 		throw Unexpressible{std::string(exprKindName(e.kind)) + " is not a data property"};
 	const std::string& iri = iriOf(e);
-	if (iri == vocab::topDataProperty || iri == vocab::bottomDataProperty)
-		throw Unexpressible{std::string(iri == vocab::topDataProperty ? "owl:topDataProperty" : "owl:bottomDataProperty")
-		                    + " is not supported in this position"};
+	if (specialProperty(id) != Special::None)
+		throw Unexpressible{"the universal or the empty data property (" + iri + ") is not supported in this position"};
 	return Tree(kernel_.ensureDataRoleName(iri));
 }
 

@@ -39,7 +39,7 @@ KernelMapping::Translator::Special KernelMapping::Translator::specialProperty(Ex
 	if (e.kind != ExprKind::ObjectProperty && e.kind != ExprKind::DataProperty)
 		return Special::None;
 	const std::string& iri = iriOf(e);
-	if (iri == vocab::topObjectProperty || iri == vocab::topDataProperty)
+	if (iri == vocab::topObjectProperty || iri == vocab::topDataProperty || mapping_.isUniversalProperty(iri))
 		return Special::Top;
 	if (iri == vocab::bottomObjectProperty || iri == vocab::bottomDataProperty)
 		return Special::Bottom;
@@ -181,6 +181,17 @@ bool KernelMapping::Translator::tellSpecialPropertyAxiom(const Axiom& axiom) {
 			for (size_t i = 0; i < axiom.args.size(); ++i)
 				if (special(i) == Special::None)
 					makeEmpty(axiom.args[i]);
+			return true;
+		}
+		if (!disjoint && topMember) {
+			bool allTop = true;
+			for (size_t i = 0; i < axiom.args.size(); ++i)
+				allTop = allTop && special(i) == Special::Top;
+			if (allTop)
+				return true;  // the universal property is its own inverse
+			if (!bottomMember)
+				throw Unexpressible{"the universal property in a property equivalence or inverse is not supported"};
+			noModel();  // the universal property relates every element to itself
 			return true;
 		}
 		throw Unexpressible{"the universal property in a property equivalence or inverse is not supported"};

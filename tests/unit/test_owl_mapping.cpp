@@ -378,6 +378,40 @@ const std::vector<Case> cases = {
 	     b.ax(AxiomKind::DisjointObjectProperties, {top, top});
      },
      {"inconsistent"}},
+    // a property above the universal one is universal: a's "all p B" makes
+    // every element a B, and nothing lacks a p-edge to anything
+    {"APropertyAboveTheUniversalOne",
+     [](Builder& b) {
+	     b.ax(AxiomKind::Declaration, {b.C("C")});
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.P("p")});
+	     b.ax(AxiomKind::ClassAssertion, {b.all(b.P("p"), b.C("B")), b.I("a")});
+     },
+     {"C < B"}},
+    {"AboveAPropertyAboveTheUniversalOne",
+     [](Builder& b) {
+	     b.ax(AxiomKind::Declaration, {b.C("C")});
+	     b.ax(AxiomKind::ClassAssertion, {b.all(b.P("q"), b.C("B")), b.I("a")});
+	     b.ax(AxiomKind::SubObjectPropertyOf, {b.P("p"), b.P("q")});
+	     b.ax(AxiomKind::EquivalentObjectProperties,
+	          {b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)});
+     },
+     {"C < B"}},
+    {"InverseOfTheUniversalProperty",
+     [](Builder& b) {
+	     b.ax(AxiomKind::InverseObjectProperties,
+	          {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.P("p")});
+	     b.ax(AxiomKind::NegativeObjectPropertyAssertion, {b.P("p"), b.I("a"), b.I("b")});
+     },
+     {"inconsistent"}},
+    {"BelowTheUniversalPropertyIsNotUniversal",
+     [](Builder& b) {
+	     b.ax(AxiomKind::Declaration, {b.C("C")});
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)});
+	     b.ax(AxiomKind::ClassAssertion, {b.all(b.P("p"), b.C("B")), b.I("a")});
+     },
+     {"C !< B"}},
     {"IllTypedLiteralMakesInconsistent",
      [](Builder& b) { b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("twelve", "integer")}); },
      {"inconsistent"}},
