@@ -292,12 +292,39 @@ bool ReasoningKernel::processDifferent()
 
 // ---------------------------------------------------------------- role tells
 
+namespace {
+
+/// a chain with the universal role among its roles
+bool chainHasUniversalRole(const DLTree* R)
+{
+	std::vector<const DLTree*> pending{ R };
+	while (!pending.empty())
+	{
+		const DLTree* t = pending.back();
+		pending.pop_back();
+		if (t == nullptr)
+			continue;
+		if (isUniversalRole(t))
+			return true;
+		if (t->Element().getToken() == RCOMPOSITION)
+		{
+			pending.push_back(t->Left());
+			pending.push_back(t->Right());
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 bool ReasoningKernel::impliesRoles(const DLTree* R, const DLTree* S)
 {
 	RoleMaster* rm = getRM();
 	setChanged();
 	TRole* parent = getRole(S);
-	if (parent == nullptr)
+	// a chain through the universal role relates an element to every other:
+	// no role automaton says that
+	if (parent == nullptr || chainHasUniversalRole(R))
 		return true;
 	return rm->addRoleParent(R, parent);
 }

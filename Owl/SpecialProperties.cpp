@@ -142,6 +142,10 @@ bool KernelMapping::Translator::tellSpecialPropertyAxiom(const Axiom& axiom) {
 		}
 		if (special(0) == Special::Top)
 			throw Unexpressible{"a property above the universal property is not supported"};
+		if (expr(axiom.args[0]).kind == ExprKind::ObjectPropertyChain)
+			for (ExprId member : expr(axiom.args[0]).args)
+				if (specialProperty(member) == Special::Top)
+					throw Unexpressible{"a property chain through the universal property is not supported"};
 		return false;
 	case AxiomKind::EquivalentObjectProperties:
 	case AxiomKind::EquivalentDataProperties:

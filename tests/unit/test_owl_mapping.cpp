@@ -505,6 +505,13 @@ const std::vector<Unexpressible> unexpressible = {
      },
      "language-tagged"},
     // number restrictions need a simple property, which the universal one is not
+    // x p y and anything at all: x q every element, which no role automaton says
+    {"ChainThroughTheUniversalProperty", AxiomKind::SubObjectPropertyOf,
+     [](Builder& b) {
+	     return std::vector<ExprId>{
+	         b.chain({b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)}), b.P("q")};
+     },
+     "chain through the universal property"},
     {"CountingOverTheUniversalProperty", AxiomKind::SubClassOf,
      [](Builder& b) {
 	     return std::vector<ExprId>{
