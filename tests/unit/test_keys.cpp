@@ -98,6 +98,20 @@ TEST(Keys, MergedIndividualsAreTheSameAndShareTheirTypes)
 	}
 }
 
+TEST(Keys, AnInstanceThroughAMergeInOneBranch)
+{
+	// b is a P, merged with the A a, or a Q, an A itself: an A either way;
+	// c is a P or an R, and an R need not be an A
+	for (const Settings& settings : tableauSettings)
+	{
+		auto kernel = load("(has-key P (r) ())(implies Q A)(defprimconcept R)(instance a (and P A))"
+						   "(instance b (or P Q))(instance c (or P R))(related a r n)(related b r n)(related c r n)",
+						   settings);
+		EXPECT_EQ(instancesOf(*kernel, "A"), (Names{ "a", "b" })) << describe(settings);
+		EXPECT_EQ(sameAs(*kernel, "b"), (Names{ "b" })) << describe(settings);
+	}
+}
+
 TEST(Keys, KeysReachNamedInstancesOfAClassOnly)
 {
 	// every B is related by r to the named n, like the P a. The named c that
