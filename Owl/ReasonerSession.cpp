@@ -1,0 +1,367 @@
+#include "ReasonerSession.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "OwlReader.h"
+#include "tConcept.h"
+#include "tProgressMonitor.h"
+#include "tRole.h"
+#include "taxVertex.h"
+
+namespace owl {
+
+namespace {
+
+using Tree = std::unique_ptr<DLTree>;
+
+struct VertexGrab {
+	const TaxonomyVertex* vertex = nullptr;
+	bool apply(const TaxonomyVertex& v) {
+		vertex = &v;
+		return true;
+	}
+};
+
+bool isIndividualEntry(const ClassifiableEntry* e) {
+	const auto* c = dynamic_cast<const TConcept*>(e);
+	return c != nullptr && c->isSingleton() && !e->isSystem();
+}
+
+// the named individuals among the entries of a vertex
+void individualsOf(const TaxonomyVertex& v, const KernelMapping& mapping, std::vector<std::string>& into) {
+	auto take = [&](const ClassifiableEntry* e) {
+		if (!isIndividualEntry(e))
+			return;
+		std::string iri = mapping.iriOf(e->getNameString());
+		if (iri.rfind("_:", 0) != 0)
+			into.push_back(iri);
+	};
+	take(v.getPrimer());
+	for (auto p = v.begin_syn(); p != v.end_syn(); ++p)
+		take(*p);
+}
+
+void sortUnique(std::vector<std::string>& names) {
+	std::sort(names.begin(), names.end());
+	names.erase(std::unique(names.begin(), names.end()), names.end());
+}
+
+// collects the class groups of the vertices a walk reports; vertices of no
+// named class are looked through
+struct ClassCollector {
+	const std::unordered_map<const TaxonomyVertex*, std::vector<std::string>>& groups;
+	std::vector<const TaxonomyVertex*> found;
+	bool apply(const TaxonomyVertex& v) {
+		if (groups.count(&v) == 0)
+			return false;
+		found.push_back(&v);
+		return true;
+	}
+};
+
+// the entries of role vertices: object or data roles, inverses by their "-" name
+struct RoleCollector {
+	bool dataRoles;
+	Groups found;
+	bool apply(const TaxonomyVertex& v) {
+		std::vector<std::string> group;
+		auto take = [&](const ClassifiableEntry* e) {
+			const auto* role = dynamic_cast<const TRole*>(e);
+			if (role == nullptr)
+				return;
+			if (role->getNameString() == "universalRole") {
+				group.emplace_back(dataRoles ? vocab::topDataProperty : vocab::topObjectProperty);
+				return;
+			}
+			if (role->getNameString() == "emptyRole") {
+				group.emplace_back(dataRoles ? vocab::bottomDataProperty : vocab::bottomObjectProperty);
+				return;
+			}
+			if (!role->isSystem() && role->isDataRole() == dataRoles && (!dataRoles || role->getId() > 0))
+				group.push_back(role->getNameString());
+		};
+		take(v.getPrimer());
+		for (auto p = v.begin_syn(); p != v.end_syn(); ++p)
+			take(*p);
+		if (group.empty())
+			return false;
+		sortUnique(group);
+		found.push_back(std::move(group));
+		return true;
+	}
+};
+
+}  // namespace
+
+ReasonerSession::ReasonerSession(const std::vector<std::string>& documents, MappingOptions options) {
+	for (size_t i = 0; i < documents.size(); ++i) {
+		auto ontology = std::make_unique<Ontology>();
+		std::istringstream in(documents[i]);
+		readFunctional(in, "<ontology " + std::to_string(i + 1) + ">", *ontology);
+		ontologies_.push_back(std::move(ontology));
+	}
+	kernel_ = std::make_unique<ReasoningKernel>();
+	kernel_->newKB();
+	mapping_ = std::make_unique<KernelMapping>(*kernel_, options);
+	std::vector<const Ontology*> premise;
+	for (const std::unique_ptr<Ontology>& ontology : ontologies_) {
+		mapping_->add(*ontology);
+		premise.push_back(ontology.get());
+	}
+	checker_ = std::make_unique<EntailmentChecker>(std::move(premise), options);
+}
+
+ReasonerSession::~ReasonerSession() = default;
+
+void ReasonerSession::setProgressMonitor(TProgressMonitor* monitor) { kernel_->setProgressMonitor(monitor); }
+
+bool ReasonerSession::isConsistent() {
+	kernel_->processKB(ksCChecked);
+	return kernel_->isKBConsistent();
+}
+
+void ReasonerSession::classify() {
+	if (!isConsistent())
+		throw InconsistentKB();
+	kernel_->classifyKB();
+	if (classGroups_.empty())
+		indexClasses();
+}
+
+void ReasonerSession::realise() {
+	classify();
+	kernel_->realiseKB();
+}
+
+// the vertex of every named class: a class told equal to another is not
+// always an entry of its vertex, so each class is looked up
+void ReasonerSession::indexClasses() {
+	auto vertexOf = [&](DLTree* expression) {
+		Tree c(expression);
+		VertexGrab grab;
+		kernel_->getEquivalents(c.get(), grab);
+		return grab.vertex;
+	};
+	top_ = vertexOf(ReasoningKernel::Top());
+	bottom_ = vertexOf(ReasoningKernel::Bottom());
+	classGroups_[top_].emplace_back(vocab::thing);
+	classGroups_[bottom_].emplace_back(vocab::nothing);
+	for (const std::string& iri : report().classes)
+		if (const TaxonomyVertex* v = vertexOf(kernel_->ensureConceptName(iri)))
+			classGroups_[v].push_back(iri);
+	for (auto& [vertex, group] : classGroups_)
+		sortUnique(group);
+}
+
+std::unique_ptr<Ontology> ReasonerSession::readQuery(const std::string& document) const {
+	auto query = std::make_unique<Ontology>();
+	std::istringstream in(document);
+	readFunctional(in, "<query>", *query);
+	return query;
+}
+
+namespace {
+const Axiom& queryAxiom(const Ontology& query, AxiomKind kind) {
+	for (const Axiom& axiom : query.axioms())
+		if (axiom.kind == kind && !axiom.args.empty())
+			return axiom;
+	throw QueryError("the query document holds no " + std::string(axiomKindName(kind)) + " axiom");
+}
+}  // namespace
+
+std::unique_ptr<DLTree> ReasonerSession::classExpression(const std::string& classQuery) {
+	std::unique_ptr<Ontology> query = readQuery(classQuery);
+	const Axiom& axiom = queryAxiom(*query, AxiomKind::SubClassOf);
+	return Tree(mapping_->classExpression(*query, axiom.args[0]));
+}
+
+bool ReasonerSession::isSatisfiable(const std::string& classQuery) {
+	if (!isConsistent())
+		throw InconsistentKB();
+	Tree c = classExpression(classQuery);
+	bool result = false;
+	kernel_->isSatisfiable(c.get(), result);
+	return result;
+}
+
+Groups ReasonerSession::classes(const std::string& classQuery, Relation relation) {
+	classify();
+	Tree c = classExpression(classQuery);
+	return classWalk(c.get(), relation);
+}
+
+Groups ReasonerSession::classWalk(DLTree* c, Relation relation) {
+	VertexGrab self;
+	kernel_->getEquivalents(c, self);
+	const bool unsatisfiable = self.vertex == bottom_;
+	const bool isTop = self.vertex == top_;
+	Groups out;
+	auto add = [&](const TaxonomyVertex* v) {
+		if (v != self.vertex)
+			out.push_back(classGroups_.at(v));
+	};
+	ClassCollector collector{classGroups_, {}};
+	switch (relation) {
+	case Relation::Equivalent:
+		if (self.vertex && knownClassVertex(*self.vertex))
+			out.push_back(classGroups_.at(self.vertex));
+		return out;
+	case Relation::Super:
+		kernel_->getAncestors(c, collector);
+		break;
+	case Relation::DirectSuper:
+		kernel_->getParents(c, collector);
+		break;
+	case Relation::Sub:
+		if (unsatisfiable)
+			return out;
+		kernel_->getDescendants(c, collector);
+		collector.found.push_back(bottom_);
+		break;
+	case Relation::DirectSub:
+		if (unsatisfiable)
+			return out;
+		kernel_->getChildren(c, collector);
+		if (collector.found.empty())
+			collector.found.push_back(bottom_);
+		break;
+	}
+	if ((relation == Relation::Super || relation == Relation::DirectSuper) && !isTop && collector.found.empty())
+		collector.found.push_back(top_);
+	std::sort(collector.found.begin(), collector.found.end());
+	collector.found.erase(std::unique(collector.found.begin(), collector.found.end()), collector.found.end());
+	for (const TaxonomyVertex* v : collector.found)
+		add(v);
+	return out;
+}
+
+std::vector<std::string> ReasonerSession::instances(const std::string& classQuery, bool direct) {
+	realise();
+	Tree c = classExpression(classQuery);
+	std::vector<std::string> out;
+	struct Collect {
+		const KernelMapping& mapping;
+		std::vector<std::string>& out;
+		bool apply(const TaxonomyVertex& v) {
+			individualsOf(v, mapping, out);
+			return true;
+		}
+	} collect{*mapping_, out};
+	if (!direct) {
+		kernel_->getInstances(c.get(), collect);
+	} else {
+		// the individuals whose vertex hangs right below the expression's
+		// vertex (or in it), without a named class between
+		VertexGrab self;
+		kernel_->getEquivalents(c.get(), self);
+		if (self.vertex) {
+			individualsOf(*self.vertex, *mapping_, out);
+			struct Direct {
+				const ReasonerSession& session;
+				const KernelMapping& mapping;
+				std::vector<std::string>& out;
+				bool apply(const TaxonomyVertex& v) {
+					if (session.knownClassVertex(v))
+						return true;  // a named class lies between: not direct
+					individualsOf(v, mapping, out);
+					return false;
+				}
+			} walk{*this, *mapping_, out};
+			self.vertex->getRelativesInfo<false, true, false>(walk);
+		}
+	}
+	sortUnique(out);
+	return out;
+}
+
+Groups ReasonerSession::types(const std::string& individual, bool direct) {
+	realise();
+	Tree a(kernel_->ensureSingletonName(individual));
+	ClassCollector collector{classGroups_, {}};
+	if (direct)
+		kernel_->getDirectTypes(a.get(), collector);
+	else
+		kernel_->getTypes(a.get(), collector);
+	if (collector.found.empty())
+		collector.found.push_back(top_);
+	std::sort(collector.found.begin(), collector.found.end());
+	collector.found.erase(std::unique(collector.found.begin(), collector.found.end()), collector.found.end());
+	Groups out;
+	for (const TaxonomyVertex* v : collector.found)
+		out.push_back(classGroups_.at(v));
+	return out;
+}
+
+bool ReasonerSession::isInstance(const std::string& individual, const std::string& classQuery) {
+	if (!isConsistent())
+		throw InconsistentKB();
+	Tree c = classExpression(classQuery);
+	Tree a(kernel_->ensureSingletonName(individual));
+	bool result = false;
+	kernel_->isInstance(a.get(), c.get(), result);
+	return result;
+}
+
+std::vector<std::string> ReasonerSession::sameIndividuals(const std::string& individual) {
+	realise();
+	Tree a(kernel_->ensureSingletonName(individual));
+	std::vector<std::string> out;
+	struct Collect {
+		const KernelMapping& mapping;
+		std::vector<std::string>& out;
+		bool apply(const TaxonomyVertex& v) {
+			individualsOf(v, mapping, out);
+			return true;
+		}
+	} collect{*mapping_, out};
+	kernel_->getSameAs(a.get(), collect);
+	out.push_back(individual);
+	sortUnique(out);
+	return out;
+}
+
+Groups ReasonerSession::roleWalk(DLTree* role, Relation relation, bool dataRoles) {
+	RoleCollector collector{dataRoles, {}};
+	switch (relation) {
+	case Relation::Equivalent:
+		kernel_->getREquivalents(role, collector);
+		break;
+	case Relation::Super:
+		kernel_->getRAncestors(role, collector);
+		break;
+	case Relation::DirectSuper:
+		kernel_->getRParents(role, collector);
+		break;
+	case Relation::Sub:
+		kernel_->getRDescendants(role, collector);
+		break;
+	case Relation::DirectSub:
+		kernel_->getRChildren(role, collector);
+		break;
+	}
+	return std::move(collector.found);
+}
+
+Groups ReasonerSession::objectProperties(const std::string& propertyQuery, Relation relation) {
+	if (!isConsistent())
+		throw InconsistentKB();
+	std::unique_ptr<Ontology> query = readQuery(propertyQuery);
+	const Axiom& axiom = queryAxiom(*query, AxiomKind::SubObjectPropertyOf);
+	Tree role(mapping_->objectProperty(*query, axiom.args[0]));
+	return roleWalk(role.get(), relation, false);
+}
+
+Groups ReasonerSession::dataProperties(const std::string& iri, Relation relation) {
+	if (!isConsistent())
+		throw InconsistentKB();
+	Tree role(kernel_->ensureDataRoleName(iri));
+	return roleWalk(role.get(), relation, true);
+}
+
+bool ReasonerSession::entails(const std::string& conclusion) {
+	std::unique_ptr<Ontology> query = readQuery(conclusion);
+	return checker_->entailsAll(*query);
+}
+
+}  // namespace owl

@@ -1,0 +1,61 @@
+package orvale.kerrow.owlapi;
+
+import java.io.ByteArrayOutputStream;
+import java.io.StringWriter;
+import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.Collection;
+import java.util.List;
+
+import org.semanticweb.owlapi.formats.FunctionalSyntaxDocumentFormat;
+import org.semanticweb.owlapi.functional.renderer.FunctionalSyntaxObjectRenderer;
+import org.semanticweb.owlapi.model.OWLAxiom;
+import org.semanticweb.owlapi.model.OWLOntology;
+import org.semanticweb.owlapi.model.OWLOntologyStorageException;
+
+/**
+ * The functional-syntax text the native side reads: an ontology as the OWL
+ * API writes it, and small query documents of a few axioms.
+ */
+final class Documents {
+    private static final String PREFIXES =
+        "Prefix(owl:=<http://www.w3.org/2002/07/owl#>)\n"
+        + "Prefix(rdf:=<http://www.w3.org/1999/02/22-rdf-syntax-ns#>)\n"
+        + "Prefix(rdfs:=<http://www.w3.org/2000/01/rdf-schema#>)\n"
+        + "Prefix(xsd:=<http://www.w3.org/2001/XMLSchema#>)\n"
+        + "Prefix(xml:=<http://www.w3.org/XML/1998/namespace>)\n";
+
+    private Documents() {
+    }
+
+    /** one document per ontology of ROOT's imports closure, ROOT first */
+    static String[] closure(OWLOntology root) {
+        List<String> texts = new ArrayList<>();
+        texts.add(write(root));
+        root.importsClosure().filter(o -> o != root).forEach(o -> texts.add(write(o)));
+        return texts.toArray(new String[0]);
+    }
+
+    static String write(OWLOntology ontology) {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        try {
+            ontology.getOWLOntologyManager().saveOntology(ontology, new FunctionalSyntaxDocumentFormat(), out);
+        } catch (OWLOntologyStorageException e) {
+            throw new IllegalStateException("cannot write the ontology in functional syntax: " + e.getMessage(), e);
+        }
+        return new String(out.toByteArray(), StandardCharsets.UTF_8);
+    }
+
+    /** an ontology document holding AXIOMS, with full IRIs */
+    static String of(OWLOntology scratch, Collection<? extends OWLAxiom> axioms) {
+        StringWriter text = new StringWriter();
+        text.append(PREFIXES).append("Ontology(\n");
+        for (OWLAxiom axiom : axioms) {
+            StringWriter one = new StringWriter();
+            FunctionalSyntaxObjectRenderer renderer = new FunctionalSyntaxObjectRenderer(scratch, one);
+            axiom.accept(renderer);
+            text.append(one.toString()).append('\n');
+        }
+        return text.append(")\n").toString();
+    }
+}
