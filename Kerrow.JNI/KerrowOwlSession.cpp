@@ -239,6 +239,8 @@ private:
 	jmethodID method(const char* name, const char* signature) {
 		jclass cls = env_->GetObjectClass(target_);
 		jmethodID id = env_->GetMethodID(cls, name, signature);
+		if (pending(env_))
+			id = nullptr;  // NoSuchMethodError stays pending
 		env_->DeleteLocalRef(cls);
 		return id;
 	}
@@ -251,6 +253,8 @@ private:
 		} else if (jmethodID id = method(name, "()V")) {
 			env_->CallVoidMethod(target_, id);
 		}
+		// an exception the monitor threw stays pending: isCancelled then stops the run
+		(void)pending(env_);
 	}
 };
 

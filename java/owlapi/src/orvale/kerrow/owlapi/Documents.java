@@ -28,11 +28,11 @@ final class Documents {
     private Documents() {
     }
 
-    /** one document per ontology of ROOT's imports closure, ROOT first */
+    /** one document per ontology of ROOT's imports closure (ROOT among them) */
     static String[] closure(OWLOntology root) {
+        // the closure may hold the implementation behind ROOT rather than ROOT itself
         List<String> texts = new ArrayList<>();
-        texts.add(write(root));
-        root.importsClosure().filter(o -> o != root).forEach(o -> texts.add(write(o)));
+        root.importsClosure().forEach(o -> texts.add(write(o)));
         return texts.toArray(new String[0]);
     }
 
