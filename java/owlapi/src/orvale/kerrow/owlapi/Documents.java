@@ -9,7 +9,11 @@ import java.util.List;
 
 import org.semanticweb.owlapi.formats.FunctionalSyntaxDocumentFormat;
 import org.semanticweb.owlapi.functional.renderer.FunctionalSyntaxObjectRenderer;
+import org.semanticweb.owlapi.apibinding.OWLManager;
+import org.semanticweb.owlapi.model.AxiomType;
 import org.semanticweb.owlapi.model.OWLAxiom;
+import org.semanticweb.owlapi.model.OWLOntologyCreationException;
+import org.semanticweb.owlapi.model.OWLOntologyManager;
 import org.semanticweb.owlapi.model.OWLOntology;
 import org.semanticweb.owlapi.model.OWLOntologyStorageException;
 
@@ -36,11 +40,20 @@ final class Documents {
         return texts.toArray(new String[0]);
     }
 
+    /**
+     * the logical axioms and declarations of ONTOLOGY, without annotations:
+     * what reasoning reads (annotations carry no meaning for it, and a
+     * malformed one the OWL API accepted must not stop it)
+     */
     static String write(OWLOntology ontology) {
         ByteArrayOutputStream out = new ByteArrayOutputStream();
         try {
-            ontology.getOWLOntologyManager().saveOntology(ontology, new FunctionalSyntaxDocumentFormat(), out);
-        } catch (OWLOntologyStorageException e) {
+            OWLOntologyManager manager = OWLManager.createOWLOntologyManager();
+            OWLOntology copy = manager.createOntology(ontology.axioms()
+                .filter(a -> a.isLogicalAxiom() || a.isOfType(AxiomType.DECLARATION))
+                .map(a -> (OWLAxiom) a.getAxiomWithoutAnnotations()));
+            manager.saveOntology(copy, new FunctionalSyntaxDocumentFormat(), out);
+        } catch (OWLOntologyCreationException | OWLOntologyStorageException e) {
             throw new IllegalStateException("cannot write the ontology in functional syntax: " + e.getMessage(), e);
         }
         return new String(out.toByteArray(), StandardCharsets.UTF_8);
