@@ -119,6 +119,7 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 	{
 		while (!TODO->empty())
 		{
+			interruption.check();
 			const ToDoEntry* curTDE = TODO->getNextEntry();
 			kr_assert(curTDE != nullptr);
 			curNode = curTDE->node;

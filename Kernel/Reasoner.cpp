@@ -43,6 +43,7 @@ void DlSatTester::BranchingContext::nextOption()
 DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	: tBox(tbox)
 	, dlHeap(tbox.getDag())
+	, interruption(tbox.getInterruption())
 	, graph(1)
 	, TODO(new ToDoList())
 	, kbFlags(tbox.getKBFlags())
@@ -164,7 +165,16 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 
 	TsProcTimer& timer = (q == dagTop) ? satTimer : subTimer;
 	timer.start();
-	bool result = runSat();
+	bool result = false;
+	try
+	{
+		result = runSat();
+	}
+	catch (...)
+	{
+		timer.stop();	// a stopped test still counts its time
+		throw;
+	}
 	timer.stop();
 	if (result && DlCompletionTree::sessionAllowsSatLabels)
 		satLabels.record(graph, q == dagTop);
@@ -190,6 +200,9 @@ bool DlSatTester::checkSatisfiability()
 	{
 		while (!TODO->empty())
 		{
+			// the only place a test can be stopped: between two rules, so no
+			// rule is left half-applied (the next test clears the graph)
+			interruption.check();
 			const ToDoEntry* curTDE = TODO->getNextEntry();
 			kr_assert(curTDE != nullptr);
 			curNode = curTDE->node;

@@ -400,6 +400,15 @@ bool EntailmentChecker::consistentWith(const Ontology* extra) {
 		mapping.add(*ontology);
 	if (extra)
 		mapping.add(*extra);
+	if (!onKernel_) {
+		kernel.processKB(ksCChecked);
+		return kernel.isKBConsistent();
+	}
+	struct Unhook {
+		std::function<void(ReasoningKernel*)>& hook;
+		~Unhook() { hook(nullptr); }
+	} unhook{onKernel_};
+	onKernel_(&kernel);
 	kernel.processKB(ksCChecked);
 	return kernel.isKBConsistent();
 }

@@ -101,12 +101,13 @@ def test_default_options():
         check("\n[Tuning]\n" in out, "Tuning section")
         # byte-wise name order: upper case first
         names = re.findall(r"^; (\w+) = ", out, re.M)
-        expected = ["IAOEFLG", "IAOEFLGsat", "absorptionFlags", "alwaysPreferEquals", "dumpQuery",
-                    "orSortSat", "orSortSub", "useAllNames", "useBackjumping", "useCompletelyDefined",
+        expected = ["IAOEFLG", "IAOEFLGsat", "absorptionFlags", "alwaysPreferEquals", "dumpQuery", "memoryLimit",
+                    "orSortSat", "orSortSub", "timeout", "useAllNames", "useBackjumping", "useCompletelyDefined",
                     "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion", "useRangeDomain",
                     "useRelevantOnly", "useSemanticBranching"]
         check(names == expected, f"options in name order: {names}")
         check("; useBackjumping = 1\n" in out and "; absorptionFlags = ceSCR\n" in out, "default values")
+        check("; timeout = 0\n" in out and "; memoryLimit = 0\n" in out, "no time-out, no memory budget by default")
         check(os.listdir(work) == [], "no file read or written")
 
 
