@@ -17,7 +17,7 @@
 #include "Kernel.h"
 #include "OwlReader.h"
 #include "ReasonerSession.h"
-#include "taxonomyCreator.h"
+#include "Interruption.h"
 #include "tProgressMonitor.h"
 
 namespace {
@@ -25,6 +25,7 @@ namespace {
 const char* const kerrowException = "orvale/kerrow/KerrowException";
 const char* const inconsistentException = "orvale/kerrow/InconsistentOntologyException";
 const char* const cancelledException = "orvale/kerrow/owlapi/ReasoningCancelled";
+const char* const timeoutException = "orvale/kerrow/KerrowTimeoutException";
 const char* const unsupportedException = "java/lang/UnsupportedOperationException";
 
 bool pending(JNIEnv* env) { return env->ExceptionCheck() == JNI_TRUE; }
@@ -160,7 +161,9 @@ void raiseCurrent(JNIEnv* env) {
 		throw;
 	} catch (const InconsistentKB& e) {
 		raise(env, inconsistentException, e.what());
-	} catch (const ClassificationCancelled& e) {
+	} catch (const EKerrowTimeout& e) {
+		raise(env, timeoutException, e.what());
+	} catch (const EKerrowStopped& e) {
 		raise(env, cancelledException, e.what());
 	} catch (const owl::EntailmentNotSupported& e) {
 		raise(env, unsupportedException, e.what());
@@ -337,6 +340,20 @@ JNIEXPORT jlong JNICALL Java_orvale_kerrow_owlapi_NativeSession_open(JNIEnv* env
 
 JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_close(JNIEnv*, jobject, jlong address) {
 	delete reinterpret_cast<Handle*>(address);
+}
+
+JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_setTimeout(JNIEnv* env, jobject self, jlong h,
+                                                                            jlong milliseconds) {
+	withSession(env, self, h, 0, [&](owl::ReasonerSession& s) {
+		return s.setTimeout(milliseconds > 0 ? static_cast<unsigned long>(milliseconds) : 0UL), 0;
+	});
+}
+
+// the one native called without the bridge's lock: it runs on another thread
+// while a call holds the lock, and only raises the kernels' cancel flags
+JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_cancel(JNIEnv*, jobject, jlong h) {
+	if (h != 0)
+		reinterpret_cast<Handle*>(h)->session->cancel();
 }
 
 JNIEXPORT jint JNICALL Java_orvale_kerrow_owlapi_NativeSession_skippedAxioms(JNIEnv* env, jobject self, jlong h) {

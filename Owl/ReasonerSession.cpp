@@ -110,6 +110,24 @@ ReasonerSession::ReasonerSession(const std::vector<std::string>& documents, Mapp
 		premise.push_back(ontology.get());
 	}
 	checker_ = std::make_unique<EntailmentChecker>(std::move(premise), options);
+	checker_->onKernel([this](ReasoningKernel* test) {
+		if (test)
+			test->setTimeout(timeout_);
+		std::lock_guard<std::mutex> guard(testKernelLock_);
+		testKernel_ = test;
+	});
+}
+
+void ReasonerSession::setTimeout(unsigned long milliseconds) {
+	timeout_ = milliseconds;
+	kernel_->setTimeout(milliseconds);
+}
+
+void ReasonerSession::cancel() noexcept {
+	kernel_->cancel();
+	std::lock_guard<std::mutex> guard(testKernelLock_);
+	if (testKernel_)
+		testKernel_->cancel();
 }
 
 ReasonerSession::~ReasonerSession() = default;

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,6 +50,13 @@ public:
 	void setProgressMonitor(TProgressMonitor* monitor);
 	const MappingReport& report() const { return mapping_->report(); }
 
+	// milliseconds each reasoning call may take (0: no limit), for the
+	// session's kernel and every kernel an entailment test makes; a call past
+	// it throws EKerrowTimeout
+	void setTimeout(unsigned long milliseconds);
+	// stops the running call with EKerrowCancelled; safe from any thread
+	void cancel() noexcept;
+
 	bool isConsistent();
 	void classify();
 	void realise();
@@ -76,6 +84,10 @@ private:
 	std::unique_ptr<ReasoningKernel> kernel_;
 	std::unique_ptr<KernelMapping> mapping_;
 	std::unique_ptr<EntailmentChecker> checker_;
+	unsigned long timeout_ = 0;
+	// the kernel of the running entailment test, for cancel()
+	std::mutex testKernelLock_;
+	ReasoningKernel* testKernel_ = nullptr;
 	// the named classes of each vertex of the classified taxonomy
 	std::unordered_map<const TaxonomyVertex*, std::vector<std::string>> classGroups_;
 	const TaxonomyVertex* top_ = nullptr;

@@ -103,7 +103,7 @@ public final class KerrowReasoner implements OWLReasoner {
     private final List<OWLOntologyChange> pending = new ArrayList<>();
 
     /** the kernel of the current state, or null when it must be built again */
-    private NativeSession session;
+    private volatile NativeSession session;
     /** the signature the session was built from */
     private Set<OWLEntity> signature = Collections.emptySet();
     private final Set<InferenceType> precomputed = EnumSet.noneOf(InferenceType.class);
@@ -191,13 +191,22 @@ public final class KerrowReasoner implements OWLReasoner {
         if (session == null) {
             progress.task(ReasonerProgressMonitor.LOADING);
             try {
-                session = new NativeSession(Documents.closure(root), lenient, progress);
+                session = newSession(Documents.closure(root));
                 signature = root.signature(Imports.INCLUDED).collect(Collectors.toSet());
             } finally {
                 progress.stop();
             }
         }
         return session;
+    }
+
+    private NativeSession newSession(String[] documents) {
+        NativeSession s = new NativeSession(documents, lenient, progress);
+        long timeOut = configuration.getTimeOut();
+        if (timeOut > 0 && timeOut != Long.MAX_VALUE) {
+            s.setTimeout(timeOut);
+        }
+        return s;
     }
 
     // ------------------------------------------------------------ running calls
@@ -210,7 +219,7 @@ public final class KerrowReasoner implements OWLReasoner {
         deadline = timeOut <= 0 || timeOut == Long.MAX_VALUE || now + timeOut < now ? Long.MAX_VALUE : now + timeOut;
         try {
             return body.get();
-        } catch (ReasoningCancelled e) {
+        } catch (ReasoningCancelled | orvale.kerrow.KerrowTimeoutException e) {
             if (interruptRequested) {
                 throw new ReasonerInterruptedException("Kerrow: reasoning interrupted");
             }
@@ -286,9 +295,14 @@ public final class KerrowReasoner implements OWLReasoner {
         }
     }
 
+    /** stops the call running on another thread: it throws ReasonerInterruptedException */
     @Override
     public void interrupt() {
         interruptRequested = true;
+        NativeSession running = session;
+        if (running != null) {
+            running.cancel();
+        }
     }
 
     // ------------------------------------------------------------ fresh entities
@@ -320,7 +334,7 @@ public final class KerrowReasoner implements OWLReasoner {
         List<String> documents = new ArrayList<>(List.of(Documents.closure(root)));
         documents.add(Documents.of(scratch,
             fresh.stream().map(factory::getOWLDeclarationAxiom).collect(Collectors.toList())));
-        try (NativeSession extended = new NativeSession(documents.toArray(new String[0]), lenient, progress)) {
+        try (NativeSession extended = newSession(documents.toArray(new String[0]))) {
             return body.apply(extended);
         }
     }

@@ -34,6 +34,8 @@ final class NativeSession implements AutoCloseable {
 
     private long handle;
     private final Listener listener;
+    /** held while the handle is closed, so cancel() never reaches a freed session */
+    private final Object cancelLock = new Object();
 
     NativeSession(String[] documents, boolean lenient, Listener listener) {
         this.listener = listener;
@@ -45,9 +47,27 @@ final class NativeSession implements AutoCloseable {
     @Override
     public void close() {
         synchronized (Kerrow.lock()) {
+            synchronized (cancelLock) {
+                if (handle != 0) {
+                    close(handle);
+                    handle = 0;
+                }
+            }
+        }
+    }
+
+    /** milliseconds each reasoning call of the kernel may take; 0 for no limit */
+    void setTimeout(long milliseconds) {
+        synchronized (Kerrow.lock()) {
+            setTimeout(handle, milliseconds);
+        }
+    }
+
+    /** stops the call running on another thread; takes no bridge lock */
+    void cancel() {
+        synchronized (cancelLock) {
             if (handle != 0) {
-                close(handle);
-                handle = 0;
+                cancel(handle);
             }
         }
     }
@@ -150,6 +170,10 @@ final class NativeSession implements AutoCloseable {
     private native long open(String[] documents, boolean lenient);
 
     private native void close(long h);
+
+    private native void setTimeout(long h, long milliseconds);
+
+    private native void cancel(long h);
 
     private native int skippedAxioms(long h);
 

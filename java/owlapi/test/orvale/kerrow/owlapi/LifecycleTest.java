@@ -206,6 +206,43 @@ class LifecycleTest {
     }
 
     @Test
+    void interruptFromAnotherThread() throws Exception {
+        java.util.concurrent.CountDownLatch classifying = new java.util.concurrent.CountDownLatch(1);
+        java.util.concurrent.CountDownLatch interrupted = new java.util.concurrent.CountDownLatch(1);
+        ReasonerProgressMonitor monitor = new ReasonerProgressMonitor() {
+            private static final long serialVersionUID = 1L;
+
+            @Override
+            public void reasonerTaskProgressChanged(int value, int max) {
+                classifying.countDown();
+                try {
+                    interrupted.await(10, java.util.concurrent.TimeUnit.SECONDS);
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                }
+            }
+        };
+        OWLReasoner r = FACTORY.createReasoner(Fixtures.ontology(chain(200)),
+            configuration(monitor, FreshEntityPolicy.ALLOW, Long.MAX_VALUE));
+        try {
+            Thread other = new Thread(() -> {
+                try {
+                    classifying.await(30, java.util.concurrent.TimeUnit.SECONDS);
+                } catch (InterruptedException e) {
+                    return;
+                }
+                r.interrupt();
+                interrupted.countDown();
+            });
+            other.start();
+            assertThrows(ReasonerInterruptedException.class, () -> r.precomputeInferences(InferenceType.CLASS_HIERARCHY));
+            other.join();
+        } finally {
+            r.dispose();
+        }
+    }
+
+    @Test
     void timeOut() {
         OWLReasoner r = FACTORY.createReasoner(Fixtures.ontology(chain(2000)),
             configuration(new NullReasonerProgressMonitor(), FreshEntityPolicy.ALLOW, 1));
