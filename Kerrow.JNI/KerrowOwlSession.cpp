@@ -455,12 +455,14 @@ JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_owlapi_NativeSession_dataPrope
 }
 
 JNIEXPORT jboolean JNICALL Java_orvale_kerrow_owlapi_NativeSession_entails(JNIEnv* env, jobject self, jlong h,
-                                                                            jstring conclusion) {
+                                                                            jstring conclusion, jboolean onKernel) {
 	std::string c;
 	if (!readString(env, conclusion, c))
 		return JNI_FALSE;
 	return withSession(env, self, h, jboolean(JNI_FALSE),
-	                   [&](owl::ReasonerSession& s) { return jboolean(s.entails(c) ? JNI_TRUE : JNI_FALSE); });
+	                   [&](owl::ReasonerSession& s) {
+		return jboolean(s.entails(c, onKernel == JNI_TRUE) ? JNI_TRUE : JNI_FALSE);
+	});
 }
 
 }  // extern "C"

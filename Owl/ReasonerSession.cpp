@@ -377,9 +377,65 @@ Groups ReasonerSession::dataProperties(const std::string& iri, Relation relation
 	return roleWalk(role.get(), relation, true);
 }
 
-bool ReasonerSession::entails(const std::string& conclusion) {
+bool ReasonerSession::entails(const std::string& conclusion, bool onKernel) {
 	std::unique_ptr<Ontology> query = readQuery(conclusion);
+	bool entailed = false;
+	if (onKernel && entailedOnKernel(*query, entailed))
+		return entailed;
 	return checker_->entailsAll(*query);
+}
+
+bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
+	for (ExprId id = 0; id < q.exprCount(); ++id)
+		if (q.expr(id).kind == ExprKind::AnonymousIndividual)
+			return false;
+	for (const Axiom& axiom : q.axioms())
+		if (isLogical(axiom.kind) && axiom.kind != AxiomKind::SubClassOf && axiom.kind != AxiomKind::EquivalentClasses &&
+		    axiom.kind != AxiomKind::DisjointClasses && axiom.kind != AxiomKind::ClassAssertion)
+			return false;
+	if (!isConsistent())
+		throw InconsistentKB();
+	auto expression = [&](ExprId id) { return Tree(mapping_->classExpression(q, id)); };
+	auto holds = [&](auto ask) {
+		bool result = false;
+		ask(result);
+		return result;
+	};
+	entailed = true;
+	for (const Axiom& axiom : q.axioms()) {
+		const std::vector<ExprId>& a = axiom.args;
+		switch (axiom.kind) {
+		case AxiomKind::SubClassOf: {
+			Tree c = expression(a[0]), d = expression(a[1]);
+			entailed = holds([&](bool& r) { kernel_->isSubsumedBy(c.get(), d.get(), r); });
+			break;
+		}
+		case AxiomKind::EquivalentClasses:
+			for (size_t i = 1; entailed && i < a.size(); ++i) {
+				Tree c = expression(a[i - 1]), d = expression(a[i]);
+				entailed = holds([&](bool& r) { kernel_->isEquivalent(c.get(), d.get(), r); });
+			}
+			break;
+		case AxiomKind::DisjointClasses:
+			for (size_t i = 0; entailed && i < a.size(); ++i)
+				for (size_t j = i + 1; entailed && j < a.size(); ++j) {
+					Tree c = expression(a[i]), d = expression(a[j]);
+					entailed = holds([&](bool& r) { kernel_->isDisjoint(c.get(), d.get(), r); });
+				}
+			break;
+		case AxiomKind::ClassAssertion: {
+			Tree c = expression(a[0]);
+			Tree individual(kernel_->ensureSingletonName(q.iri(q.expr(a[1]).iri)));
+			entailed = holds([&](bool& r) { kernel_->isInstance(individual.get(), c.get(), r); });
+			break;
+		}
+		default:
+			break;
+		}
+		if (!entailed)
+			return true;
+	}
+	return true;
 }
 
 }  // namespace owl

@@ -75,9 +75,12 @@ public:
 	Groups objectProperties(const std::string& propertyQuery, Relation relation);
 	Groups dataProperties(const std::string& iri, Relation relation);
 
-	// every logical axiom of the document entailed (the reductions of
-	// EntailmentChecker); throws EntailmentNotSupported
-	bool entails(const std::string& conclusion);
+	// every logical axiom of the document entailed; throws
+	// EntailmentNotSupported. Class axioms and class assertions about named
+	// individuals are asked of the session's kernel when ON_KERNEL (the caller
+	// knows that they name only entities of the ontologies); everything else
+	// goes through the reductions of EntailmentChecker, a kernel per test.
+	bool entails(const std::string& conclusion, bool onKernel);
 
 private:
 	std::vector<std::unique_ptr<Ontology>> ontologies_;
@@ -99,6 +102,8 @@ private:
 	std::unique_ptr<DLTree> classExpression(const std::string& classQuery);
 	Groups classWalk(DLTree* expression, Relation relation);
 	Groups roleWalk(DLTree* role, Relation relation, bool dataRoles);
+	// the answer of the session's kernel for CONCLUSION, when every axiom is one it decides
+	bool entailedOnKernel(const Ontology& conclusion, bool& entailed);
 };
 
 }  // namespace owl

@@ -18,6 +18,7 @@ import org.semanticweb.owlapi.model.OWLClass;
 import org.semanticweb.owlapi.model.OWLClassExpression;
 import org.semanticweb.owlapi.model.OWLDataFactory;
 import org.semanticweb.owlapi.model.OWLDataHasValue;
+import org.semanticweb.owlapi.model.OWLDataOneOf;
 import org.semanticweb.owlapi.model.OWLDataProperty;
 import org.semanticweb.owlapi.model.OWLDataPropertyAssertionAxiom;
 import org.semanticweb.owlapi.model.OWLDataPropertyExpression;
@@ -742,7 +743,8 @@ public final class KerrowReasoner implements OWLReasoner {
 
     @Override
     public synchronized Set<OWLLiteral> getDataPropertyValues(OWLNamedIndividual ind, OWLDataProperty pe) {
-        // the candidates are the literals the ontology states for some data property
+        // the candidates are the literals the ontology states: in assertions, value restrictions
+        // and enumerations
         Set<OWLLiteral> candidates = new LinkedHashSet<>();
         root.importsClosure().forEach(o -> {
             o.axioms(AxiomType.DATA_PROPERTY_ASSERTION)
@@ -750,6 +752,11 @@ public final class KerrowReasoner implements OWLReasoner {
             o.logicalAxioms().flatMap(OWLAxiom::nestedClassExpressions)
                 .filter(c -> c instanceof OWLDataHasValue).map(c -> ((OWLDataHasValue) c).getFiller())
                 .forEach(candidates::add);
+            o.logicalAxioms().flatMap(OWLAxiom::nestedClassExpressions).flatMap(OWLObject::components)
+                .filter(x -> x instanceof OWLDataOneOf).flatMap(x -> ((OWLDataOneOf) x).values())
+                .forEach(candidates::add);
+            o.axioms(AxiomType.DATA_PROPERTY_RANGE).map(r -> r.getRange()).filter(r -> r instanceof OWLDataOneOf)
+                .flatMap(r -> ((OWLDataOneOf) r).values()).forEach(candidates::add);
         });
         Set<OWLLiteral> values = new LinkedHashSet<>();
         ask(() -> withSessionFor(ind, s -> {
@@ -800,7 +807,7 @@ public final class KerrowReasoner implements OWLReasoner {
                 throw new FreshEntitiesException(fresh);
             }
             try {
-                return session.entails(Documents.of(scratch, axioms));
+                return session.entails(Documents.of(scratch, axioms), fresh.isEmpty());
             } catch (UnsupportedOperationException e) {
                 throw new UnsupportedEntailmentTypeException(axioms.iterator().next());
             }

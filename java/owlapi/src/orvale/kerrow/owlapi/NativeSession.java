@@ -144,9 +144,10 @@ final class NativeSession implements AutoCloseable {
         }
     }
 
-    boolean entails(String conclusion) {
+    /** ON_KERNEL: class axioms may be asked of this kernel (they name only its entities) */
+    boolean entails(String conclusion, boolean onKernel) {
         synchronized (Kerrow.lock()) {
-            return entails(handle, conclusion);
+            return entails(handle, conclusion, onKernel);
         }
     }
 
@@ -199,5 +200,5 @@ final class NativeSession implements AutoCloseable {
 
     private native String[][] dataProperties(long h, String iri, int relation);
 
-    private native boolean entails(long h, String conclusion);
+    private native boolean entails(long h, String conclusion, boolean onKernel);
 }

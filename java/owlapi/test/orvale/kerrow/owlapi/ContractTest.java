@@ -144,6 +144,16 @@ class ContractTest {
         assertEquals(Set.of(fortyTwo), reasoner.getDataPropertyValues(ind("ann"), dp("age")));
         assertEquals(Set.of(), reasoner.getDataPropertyValues(ind("ann"), dp("age2")));
         assertEquals(Set.of(), reasoner.getDataPropertyValues(ind("bob"), dp("age")));
+        // a value no assertion states: the only one an enumeration leaves
+        OWLReasoner r = new KerrowReasonerFactory().createReasoner(Fixtures.ontology(
+            "ClassAssertion(DataSomeValuesFrom(:color DataOneOf(\"red\")) :x) ClassAssertion(:A :y)"
+            + " DataPropertyAssertion(:color :y \"blue\")"));
+        try {
+            assertEquals(Set.of(DF.getOWLLiteral("red")), r.getDataPropertyValues(ind("x"), dp("color")));
+            assertEquals(Set.of(DF.getOWLLiteral("blue")), r.getDataPropertyValues(ind("y"), dp("color")));
+        } finally {
+            r.dispose();
+        }
     }
 
     static Stream<Arguments> entailments() {

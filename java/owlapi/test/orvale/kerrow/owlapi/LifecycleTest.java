@@ -120,6 +120,9 @@ class LifecycleTest {
             assertEquals(set("owl:Nothing"), nodes(allow.getSubClasses(cls("New"), true)));
             assertEquals(set("C", "New"), nodes(allow.getSuperClasses(DF.getOWLObjectIntersectionOf(cls("New"), cls("C")), true)));
             assertTrue(allow.isSatisfiable(cls("New")));
+            // entailments naming a fresh class go through the reductions, with it as an arbitrary class
+            assertTrue(allow.isEntailed(DF.getOWLSubClassOfAxiom(DF.getOWLObjectIntersectionOf(cls("New"), cls("C")), cls("B"))));
+            assertFalse(allow.isEntailed(DF.getOWLSubClassOfAxiom(cls("New"), cls("B"))));
         } finally {
             allow.dispose();
             disallow.dispose();
