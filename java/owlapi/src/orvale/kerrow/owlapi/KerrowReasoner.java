@@ -703,13 +703,33 @@ public final class KerrowReasoner implements OWLReasoner {
         return groups.length == 0 ? new OWLDataPropertyNode(pe) : dataPropertyNode(groups[0]);
     }
 
+    /**
+     * the data properties told disjoint with PE or with one of its
+     * superproperties, and those below them (no reduction decides the
+     * disjointness of data properties yet, so this is sound but may miss some)
+     */
     @Override
     public synchronized NodeSet<OWLDataProperty> getDisjointDataProperties(OWLDataPropertyExpression pe) {
         OWLDataPropertyNodeSet nodes = new OWLDataPropertyNodeSet();
-        for (OWLDataProperty q : signatureOf(OWLDataProperty.class)) {
-            if (!q.equals(pe) && isEntailed(factory.getOWLDisjointDataPropertiesAxiom(pe, q))) {
-                nodes.addNode(getEquivalentDataProperties(q));
+        if (pe.isAnonymous()) {
+            return nodes;
+        }
+        Set<OWLDataProperty> above = new HashSet<>(getSuperDataProperties(pe.asOWLDataProperty(), false).entities()
+            .collect(Collectors.toSet()));
+        above.addAll(getEquivalentDataProperties(pe.asOWLDataProperty()).entities().collect(Collectors.toSet()));
+        Set<OWLDataProperty> told = new HashSet<>();
+        root.importsClosure().flatMap(o -> o.axioms(AxiomType.DISJOINT_DATA_PROPERTIES)).forEach(axiom -> {
+            Set<OWLDataProperty> members = axiom.properties().map(p -> p.asOWLDataProperty())
+                .collect(Collectors.toSet());
+            for (OWLDataProperty member : members) {
+                if (above.contains(member)) {
+                    members.stream().filter(other -> !other.equals(member)).forEach(told::add);
+                }
             }
+        });
+        for (OWLDataProperty q : told) {
+            nodes.addNode(getEquivalentDataProperties(q));
+            nodes.addAllNodes(getSubDataProperties(q, false).nodes());
         }
         nodes.addNode(getBottomDataPropertyNode());
         return nodes;
