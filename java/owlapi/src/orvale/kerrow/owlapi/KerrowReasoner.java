@@ -101,7 +101,13 @@ public final class KerrowReasoner implements OWLReasoner {
     private final OWLDataFactory factory;
     private final OWLOntology scratch;
     private final OWLOntologyChangeListener changeListener = this::ontologiesChanged;
+    /** guards PENDING and STALE */
+    private final Object changeLock = new Object();
     private final List<OWLOntologyChange> pending = new ArrayList<>();
+    /** the ontology changed since the session was built (non-buffering) */
+    private boolean stale;
+    /** a call of this reasoner is running (set and read under the reasoner's monitor) */
+    private boolean running;
 
     /** the kernel of the current state, or null when it must be built again */
     private volatile NativeSession session;
@@ -137,16 +143,23 @@ public final class KerrowReasoner implements OWLReasoner {
 
     // ------------------------------------------------------------ changes
 
-    private synchronized void ontologiesChanged(List<? extends OWLOntologyChange> changes) {
+    /**
+     * notes changes of the imports closure. It takes only the change lock, never
+     * the reasoner's: a change made while a question runs (the OWL API may hold
+     * its own ontology lock then) must not wait for that question.
+     */
+    private void ontologiesChanged(List<? extends OWLOntologyChange> changes) {
         Set<OWLOntology> closure = root.importsClosure().collect(Collectors.toSet());
-        for (OWLOntologyChange change : changes) {
-            if (!closure.contains(change.getOntology()) && !change.isImportChange()) {
-                continue;
-            }
-            if (bufferingMode == BufferingMode.BUFFERING) {
-                pending.add(change);
-            } else {
-                dropSession();
+        synchronized (changeLock) {
+            for (OWLOntologyChange change : changes) {
+                if (!closure.contains(change.getOntology()) && !change.isImportChange()) {
+                    continue;
+                }
+                if (bufferingMode == BufferingMode.BUFFERING) {
+                    pending.add(change);
+                } else {
+                    stale = true;
+                }
             }
         }
     }
@@ -162,8 +175,12 @@ public final class KerrowReasoner implements OWLReasoner {
     @Override
     public synchronized void flush() {
         checkUsable();
-        if (!pending.isEmpty()) {
+        boolean changed;
+        synchronized (changeLock) {
+            changed = !pending.isEmpty();
             pending.clear();
+        }
+        if (changed) {
             dropSession();
             if (bufferingMode == BufferingMode.BUFFERING) {
                 runVoid(() -> ensureSession());
@@ -172,23 +189,37 @@ public final class KerrowReasoner implements OWLReasoner {
     }
 
     @Override
-    public synchronized List<OWLOntologyChange> getPendingChanges() {
-        return new ArrayList<>(pending);
+    public List<OWLOntologyChange> getPendingChanges() {
+        synchronized (changeLock) {
+            return new ArrayList<>(pending);
+        }
     }
 
     @Override
-    public synchronized Set<OWLAxiom> getPendingAxiomAdditions() {
-        return pending.stream().filter(c -> c.isAddAxiom()).map(OWLOntologyChange::getAxiom)
-            .collect(Collectors.toCollection(LinkedHashSet::new));
+    public Set<OWLAxiom> getPendingAxiomAdditions() {
+        synchronized (changeLock) {
+            return pending.stream().filter(c -> c.isAddAxiom()).map(OWLOntologyChange::getAxiom)
+                .collect(Collectors.toCollection(LinkedHashSet::new));
+        }
     }
 
     @Override
-    public synchronized Set<OWLAxiom> getPendingAxiomRemovals() {
-        return pending.stream().filter(c -> c.isRemoveAxiom()).map(OWLOntologyChange::getAxiom)
-            .collect(Collectors.toCollection(LinkedHashSet::new));
+    public Set<OWLAxiom> getPendingAxiomRemovals() {
+        synchronized (changeLock) {
+            return pending.stream().filter(c -> c.isRemoveAxiom()).map(OWLOntologyChange::getAxiom)
+                .collect(Collectors.toCollection(LinkedHashSet::new));
+        }
     }
 
     private NativeSession ensureSession() {
+        boolean changed;
+        synchronized (changeLock) {
+            changed = stale;
+            stale = false;
+        }
+        if (changed) {
+            dropSession();
+        }
         if (session == null) {
             progress.task(ReasonerProgressMonitor.LOADING);
             try {
@@ -214,6 +245,11 @@ public final class KerrowReasoner implements OWLReasoner {
 
     /** runs BODY with the time-out armed, mapping the native failures to the OWL API's */
     private <T> T run(Supplier<T> body) {
+        if (running) {
+            // only the progress monitor, called back from inside a call, gets here
+            throw new IllegalStateException("Kerrow: the reasoner was asked from its own progress monitor");
+        }
+        running = true;
         interruptRequested = false;
         long timeOut = configuration.getTimeOut();
         long now = System.currentTimeMillis();
@@ -231,6 +267,7 @@ public final class KerrowReasoner implements OWLReasoner {
             throw new ReasonerInternalException(e.getMessage(), e);
         } finally {
             deadline = Long.MAX_VALUE;
+            running = false;
         }
     }
 
@@ -318,10 +355,9 @@ public final class KerrowReasoner implements OWLReasoner {
     }
 
     /**
-     * the session that answers QUERY: the reasoner's own, or (for a query that
-     * names entities the ontology does not, when they are allowed) a session
-     * built for that query with the entities declared; null after calling
-     * FRESH for an allowed fresh named entity the caller answers itself
+     * BODY on the session that answers QUERY: the reasoner's own, or (for a
+     * query that names entities the ontology does not, when they are allowed)
+     * a session built for that query with the entities declared
      */
     private <T> T withSessionFor(OWLObject query, java.util.function.Function<NativeSession, T> body) {
         ensureSession();

@@ -246,6 +246,31 @@ class LifecycleTest {
     }
 
     @Test
+    void aMonitorThatAsksItsReasonerIsRefusedAndTheReasonerStaysUsable() {
+        OWLReasoner[] self = new OWLReasoner[1];
+        boolean[] asked = new boolean[1];
+        ReasonerProgressMonitor monitor = new ReasonerProgressMonitor() {
+            private static final long serialVersionUID = 1L;
+
+            @Override
+            public void reasonerTaskProgressChanged(int value, int max) {
+                if (!asked[0]) {
+                    asked[0] = true;
+                    self[0].getTopClassNode();
+                }
+            }
+        };
+        self[0] = FACTORY.createReasoner(Fixtures.ontology(chain(20)),
+            configuration(monitor, FreshEntityPolicy.ALLOW, Long.MAX_VALUE));
+        try {
+            assertThrows(IllegalStateException.class, () -> self[0].precomputeInferences(InferenceType.CLASS_HIERARCHY));
+            assertEquals(set("B0"), nodes(self[0].getSuperClasses(cls("A0"), true)));
+        } finally {
+            self[0].dispose();
+        }
+    }
+
+    @Test
     void timeOut() {
         OWLReasoner r = FACTORY.createReasoner(Fixtures.ontology(chain(2000)),
             configuration(new NullReasonerProgressMonitor(), FreshEntityPolicy.ALLOW, 1));
