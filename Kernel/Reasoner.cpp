@@ -66,6 +66,7 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	subTimer.reset();
 	readConfig(options);
 	graph.setBlockingContext(&dlHeap, useLazyBlocking);
+	graph.setInterruption(&interruption);
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	initNominalVector();

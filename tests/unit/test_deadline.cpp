@@ -302,6 +302,26 @@ TEST(MemoryBudget, AReachedBudgetStopsTheTableauAndTheKernelGoesOn)
 	expectRightAnswers(*kernel);
 }
 
+TEST(MemoryBudget, ABudgetReachedInsideOneRuleStopsTheTest)
+{
+	// one at-least rule makes 99000 nodes on each role: the budget is seen
+	// while the graph grows, not only between rules
+	std::string text = hardKB() + "(defconcept Big (and";
+	for (const char* r : { "R1", "R2", "R3" })
+		text += std::string(" (at-least 99000 ") + r + ") (at-most 99000 " + r + ")";
+	text += "))\n";
+	auto kernel = loadLisp(text);
+	kernel->preprocessKB();
+	const std::size_t budgetMiB = (residentMemoryBytes() >> 20) + 40;
+	EXPECT_FALSE(kernel->getOptions()->setOption("memoryLimit", std::to_string(budgetMiB)));
+	TreePtr big(kernel->ensureConceptName("Big"));
+	bool result = false;
+	EXPECT_THROW(kernel->isSatisfiable(big.get(), result), EKerrowOutOfMemory);
+	EXPECT_LT(residentMemoryBytes() >> 20, budgetMiB + 40) << "stopped soon after the budget";
+	EXPECT_FALSE(kernel->getOptions()->setOption("memoryLimit", "0"));
+	expectRightAnswers(*kernel);
+}
+
 TEST(MemoryBudget, ABudgetReachedInPreprocessingAsksForClearing)
 {
 	// enough concepts that the DAG grows past a few of its memory looks
