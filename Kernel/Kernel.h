@@ -177,7 +177,8 @@ private:
 	/// longer match what was told, so the tell is refused (EKerrowLateTell)
 	void setChanged()
 	{
-		if (kbStatus != ksLoading)
+		// a TBox whose consistency test was stopped is prepared already
+		if (kbStatus != ksLoading || reasoningPrepared)
 			throw EKerrowLateTell();
 		kbChanged = true;
 	}

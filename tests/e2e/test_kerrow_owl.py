@@ -49,6 +49,7 @@ def pigeons_ofn(pigeons, holes):
 
 
 FILES["pigeons.ofn"] = pigeons_ofn(11, 10)
+FILES["pigeons-unsat.ofn"] = HEAD + "Ontology(\nSubClassOf(:P owl:Nothing)\n)\n"
 # Big needs 99000 distinct successors on each of four properties: some 500 MiB of graph
 FILES["memory.ofn"] = (HEAD + "Ontology(<urn:t:memory>\nEquivalentClasses(:Big ObjectIntersectionOf("
                        + " ".join(f"ObjectMinCardinality(99000 :r{i}) ObjectMaxCardinality(99000 :r{i})"
@@ -172,6 +173,12 @@ def main():
                        and not [f for f in os.listdir(work) if ".tmp." in f], str(os.listdir(work)))
             elif os.path.exists(stopped):
                 os.remove(stopped)
+        # each kernel of an entailment check runs under the same deadline
+        start = time.monotonic()
+        rc, out, err = run("entails", "--timeout", "300ms", paths["pigeons.ofn"], paths["pigeons-unsat.ofn"])
+        took = time.monotonic() - start
+        expect("entails --timeout", rc == 3 and out == "" and "time-out after 0.3 seconds" in err and took < 5,
+               f"{rc} after {took:.1f} s {err!r}")
 
         # SIGINT and SIGTERM stop the reasoning: a message, a status of their own, no output
         for sig, status, message in ((signal.SIGINT, 130, "kerrow-owl: interrupted (SIGINT)"),

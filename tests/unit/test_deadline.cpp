@@ -153,6 +153,9 @@ TEST(Deadline, AStoppedConsistencyTestRunsAgainAndAnswers)
 	kernel->setTimeout(1);
 	EXPECT_THROW(kernel->processKB(ksCChecked), EKerrowTimeout);
 	EXPECT_EQ(kernel->getStatus(), ksLoading);
+	// the TBox is prepared: an axiom now would not reach the reasoning
+	TreePtr h0(kernel->ensureConceptName("H0")), h1(kernel->ensureConceptName("H1"));
+	EXPECT_THROW(kernel->impliesConcepts(clone(h0.get()), clone(h1.get())), EKerrowLateTell);
 	kernel->setTimeout(0);
 	kernel->processKB(ksCChecked);
 	EXPECT_EQ(kernel->getStatus(), ksCChecked);
