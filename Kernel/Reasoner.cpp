@@ -164,19 +164,11 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	if (addToDoEntry(root, q, noDep) == utClash)
 		return false;
 
-	TsProcTimer& timer = (q == dagTop) ? satTimer : subTimer;
-	timer.start();
 	bool result = false;
-	try
 	{
+		TsTimerScope timing((q == dagTop) ? satTimer : subTimer);
 		result = runSat();
 	}
-	catch (...)
-	{
-		timer.stop();	// a stopped test still counts its time
-		throw;
-	}
-	timer.stop();
 	if (result && DlCompletionTree::sessionAllowsSatLabels)
 		satLabels.record(graph, q == dagTop);
 	return result;
