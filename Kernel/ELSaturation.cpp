@@ -1,6 +1,6 @@
-#include "Interruption.h"
 #include "ELSaturation.h"
 
+#include "Interruption.h"
 #include "globaldef.h"
 
 // ---------------------------------------------------------------------------

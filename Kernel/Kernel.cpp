@@ -585,7 +585,8 @@ void ReasoningKernel::processKB(KernelStatus status)
 				return;
 		}
 
-		setPhase(status == ksRealised ? "realising" : "classifying");
+		// one taxonomy run classifies and places the individuals
+		setPhase(kbStatus == ksClassified ? "realising" : "classifying");
 		if (kbStatus == ksCChecked)
 		{
 			if (kbConsistent)

@@ -41,6 +41,9 @@
 //    by LeveLogger::initLogger; live until the process ends.
 //  * Config, Query, totalTimer and wTimer of the command-line driver
 //    (Kerrow/Kerrow.cpp). Used once per run of that program.
+//  * The signal state of both drivers (Kerrow/Kerrow.cpp, Kerrow/KerrowOwl.cpp):
+//    the kernel a signal cancels, the signal received and the temporary output
+//    file a signal removes. Set by the program's main thread.
 //  * ReasoningKernel::announce, whether a new kernel prints the product
 //    banner on stderr (Kernel/Kernel.cpp). Set once by a program at start.
 #ifndef KERROW_KERNEL_H
@@ -174,7 +177,8 @@ private:
 	/// longer match what was told, so the tell is refused (EKerrowLateTell)
 	void setChanged()
 	{
-		if (kbStatus != ksLoading)
+		// a TBox whose consistency test was stopped is prepared already
+		if (kbStatus != ksLoading || reasoningPrepared)
 			throw EKerrowLateTell();
 		kbChanged = true;
 	}

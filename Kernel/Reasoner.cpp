@@ -66,6 +66,7 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	subTimer.reset();
 	readConfig(options);
 	graph.setBlockingContext(&dlHeap, useLazyBlocking);
+	graph.setInterruption(&interruption);
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	initNominalVector();
@@ -163,19 +164,11 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	if (addToDoEntry(root, q, noDep) == utClash)
 		return false;
 
-	TsProcTimer& timer = (q == dagTop) ? satTimer : subTimer;
-	timer.start();
 	bool result = false;
-	try
 	{
+		TsTimerScope timing((q == dagTop) ? satTimer : subTimer);
 		result = runSat();
 	}
-	catch (...)
-	{
-		timer.stop();	// a stopped test still counts its time
-		throw;
-	}
-	timer.stop();
 	if (result && DlCompletionTree::sessionAllowsSatLabels)
 		satLabels.record(graph, q == dagTop);
 	return result;

@@ -10,11 +10,13 @@
 // (four pigeons, four holes) is satisfiable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Interruption.h"
 #include "dlTBox.h"
@@ -151,10 +153,70 @@ TEST(Deadline, AStoppedConsistencyTestRunsAgainAndAnswers)
 	kernel->setTimeout(1);
 	EXPECT_THROW(kernel->processKB(ksCChecked), EKerrowTimeout);
 	EXPECT_EQ(kernel->getStatus(), ksLoading);
+	// the TBox is prepared: an axiom now would not reach the reasoning
+	TreePtr h0(kernel->ensureConceptName("H0")), h1(kernel->ensureConceptName("H1"));
+	EXPECT_THROW(kernel->impliesConcepts(clone(h0.get()), clone(h1.get())), EKerrowLateTell);
 	kernel->setTimeout(0);
 	kernel->processKB(ksCChecked);
 	EXPECT_EQ(kernel->getStatus(), ksCChecked);
 	EXPECT_FALSE(kernel->isKBConsistent());
+}
+
+TEST(Deadline, AStoppedSaturationIsDroppedAndTheNextClassificationIsComplete)
+{
+	// an EL knowledge base, classified by saturation: Di = Pi and some R P(i+1)
+	std::string text;
+	for (int i = 0; i < 4000; ++i)
+		text += "(defconcept D" + std::to_string(i) + " (and P" + std::to_string(i) + " (some R P"
+			+ std::to_string(i + 1) + ")))\n";
+	text += "(defconcept E (and P3 (some R P4) Q))\n";
+	auto kernel = loadLisp(text);
+	kernel->preprocessKB();
+	kernel->setTimeout(1);
+	EXPECT_THROW(kernel->classifyKB(), EKerrowTimeout);
+	EXPECT_EQ(kernel->getStatus(), ksCChecked);
+	EXPECT_EQ(kernel->getTBox()->getTaxonomy(), nullptr);
+	kernel->setTimeout(0);
+	kernel->classifyKB();
+	TreePtr e(kernel->ensureConceptName("E")), d3(kernel->ensureConceptName("D3"));
+	bool subsumed = false;
+	EXPECT_FALSE(kernel->isSubsumedBy(e.get(), d3.get(), subsumed));
+	EXPECT_TRUE(subsumed);
+	const TaxonomyVertex* vertex = kernel->getTBox()->getConcept(e.get())->getTaxVertex();
+	ASSERT_NE(vertex, nullptr);
+	std::vector<std::string> parents;
+	for (auto p = vertex->begin(true); p != vertex->end(true); ++p)
+		parents.push_back((*p)->getPrimer()->getName());
+	std::sort(parents.begin(), parents.end());
+	EXPECT_EQ(parents, (std::vector<std::string>{ "D3", "Q" }));
+}
+
+TEST(Deadline, AStoppedRealisationIsDroppedAndTheNextOneIsComplete)
+{
+	// a is a B or a P6 pigeonhole, which has no model: realising a refutes the
+	// pigeonhole on the kept model of the ABox, a fraction of a second
+	std::string text;
+	for (int i = 0; i < 6; ++i)
+		text += "(defprimconcept H" + std::to_string(i) + ")\n";
+	std::string p6 = pigeons("P", 7, 6);
+	const std::string body = p6.substr(p6.find("(and"), p6.rfind(')') - p6.find("(and"));
+	text += "(defprimconcept B)\n(defprimconcept C)\n(instance a (or " + body + " B))\n(instance b C)\n";
+	auto kernel = loadLisp(text);
+	kernel->preprocessKB();
+	kernel->setTimeout(5);
+	EXPECT_THROW(kernel->realiseKB(), EKerrowStopped);
+	EXPECT_EQ(kernel->getStatus(), ksCChecked);
+	kernel->setTimeout(0);
+	kernel->realiseKB();
+	TreePtr a(kernel->ensureSingletonName("a")), b(kernel->ensureSingletonName("b"));
+	TreePtr B(kernel->ensureConceptName("B")), C(kernel->ensureConceptName("C"));
+	bool instance = false;
+	EXPECT_FALSE(kernel->isInstance(a.get(), B.get(), instance));
+	EXPECT_TRUE(instance);
+	EXPECT_FALSE(kernel->isInstance(a.get(), C.get(), instance));
+	EXPECT_FALSE(instance);
+	EXPECT_FALSE(kernel->isInstance(b.get(), C.get(), instance));
+	EXPECT_TRUE(instance);
 }
 
 TEST(Deadline, CancelFromAnotherThreadStopsEachHardCall)
@@ -243,6 +305,26 @@ TEST(MemoryBudget, AReachedBudgetStopsTheTableauAndTheKernelGoesOn)
 	expectRightAnswers(*kernel);
 }
 
+TEST(MemoryBudget, ABudgetReachedInsideOneRuleStopsTheTest)
+{
+	// one at-least rule makes 99000 nodes on each role: the budget is seen
+	// while the graph grows, not only between rules
+	std::string text = hardKB() + "(defconcept Big (and";
+	for (const char* r : { "R1", "R2", "R3" })
+		text += std::string(" (at-least 99000 ") + r + ") (at-most 99000 " + r + ")";
+	text += "))\n";
+	auto kernel = loadLisp(text);
+	kernel->preprocessKB();
+	const std::size_t budgetMiB = (residentMemoryBytes() >> 20) + 40;
+	EXPECT_FALSE(kernel->getOptions()->setOption("memoryLimit", std::to_string(budgetMiB)));
+	TreePtr big(kernel->ensureConceptName("Big"));
+	bool result = false;
+	EXPECT_THROW(kernel->isSatisfiable(big.get(), result), EKerrowOutOfMemory);
+	EXPECT_LT(residentMemoryBytes() >> 20, budgetMiB + 40) << "stopped soon after the budget";
+	EXPECT_FALSE(kernel->getOptions()->setOption("memoryLimit", "0"));
+	expectRightAnswers(*kernel);
+}
+
 TEST(MemoryBudget, ABudgetReachedInPreprocessingAsksForClearing)
 {
 	// enough concepts that the DAG grows past a few of its memory looks
@@ -307,3 +389,62 @@ TEST(MemoryBudget, TheOutOfMemoryTextNamesPhaseBudgetAndWhetherToClear)
 		EXPECT_NE(dynamic_cast<const std::bad_alloc*>(&e), nullptr);
 	}
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+#include <sys/resource.h>
+
+namespace {
+
+/// the process's address space limited to what it uses now and EXTRA_MIB more
+class AddressSpaceLimit
+{
+	rlimit saved{};
+
+public:
+	explicit AddressSpaceLimit(std::size_t extraMiB)
+	{
+		getrlimit(RLIMIT_AS, &saved);
+		std::size_t used = 0;
+		if (std::FILE* f = std::fopen("/proc/self/statm", "r"))
+		{
+			unsigned long pages = 0;
+			if (std::fscanf(f, "%lu", &pages) == 1)
+				used = pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+			std::fclose(f);
+		}
+		rlimit limited = saved;
+		limited.rlim_cur = used + (extraMiB << 20);
+		setrlimit(RLIMIT_AS, &limited);
+	}
+	~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved); }
+};
+
+} // namespace
+
+TEST(MemoryBudget, RunningOutOfMemoryInTheTableauNamesThePhaseAndTheKernelGoesOn)
+{
+	// three roles with 99000 successors each: some hundred MiB of graph
+	std::string text = hardKB() + "(defconcept Big (and";
+	for (const char* r : { "R1", "R2", "R3" })
+		text += std::string(" (at-least 99000 ") + r + ") (at-most 99000 " + r + ")";
+	text += "))\n";
+	auto kernel = loadLisp(text);
+	kernel->preprocessKB();
+	TreePtr big(kernel->ensureConceptName("Big"));
+	bool result = false;
+	try
+	{
+		AddressSpaceLimit limit(64);
+		kernel->isSatisfiable(big.get(), result);
+		FAIL() << "Big fits into 64 MiB more";
+	}
+	catch (const EKerrowOutOfMemory& e)
+	{
+		EXPECT_STREQ(e.what(), "Kerrow Kernel: out of memory while testing satisfiability");
+		EXPECT_TRUE(e.kernelUsable());
+	}
+	expectRightAnswers(*kernel);
+	EXPECT_FALSE(kernel->isSatisfiable(big.get(), result));
+	EXPECT_TRUE(result);
+}
+#endif
