@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "OwlReader.h"
+#include "RoleMaster.h"
+#include "Taxonomy.h"
 #include "tConcept.h"
 #include "tProgressMonitor.h"
 #include "tRole.h"
@@ -60,9 +62,13 @@ struct ClassCollector {
 	}
 };
 
-// the entries of role vertices: object or data roles, inverses by their "-" name
+// the entries of role vertices: object or data roles, inverses by their "-"
+// name. The universal and the empty role count only where SPECIAL is set (an
+// equivalence question); elsewhere the walk's caller adds them by the rules
+// of the hierarchy.
 struct RoleCollector {
 	bool dataRoles;
+	bool special = false;
 	Groups found;
 	bool apply(const TaxonomyVertex& v) {
 		std::vector<std::string> group;
@@ -70,15 +76,17 @@ struct RoleCollector {
 			const auto* role = dynamic_cast<const TRole*>(e);
 			if (role == nullptr)
 				return;
-			if (role->getNameString() == "universalRole") {
-				group.emplace_back(dataRoles ? vocab::topDataProperty : vocab::topObjectProperty);
+			if (role->getNameString() == "universalRole" || role->getNameString() == "emptyRole") {
+				if (special)
+					group.emplace_back(role->getNameString() == "universalRole"
+					                       ? (dataRoles ? vocab::topDataProperty : vocab::topObjectProperty)
+					                       : (dataRoles ? vocab::bottomDataProperty : vocab::bottomObjectProperty));
 				return;
 			}
-			if (role->getNameString() == "emptyRole") {
-				group.emplace_back(dataRoles ? vocab::bottomDataProperty : vocab::bottomObjectProperty);
-				return;
-			}
-			if (!role->isSystem() && role->isDataRole() == dataRoles && (!dataRoles || role->getId() > 0))
+			// an inverse is of the kind of the role it inverts; data roles have none to show
+			const TRole* named = role->getId() < 0 ? role->realInverse() : role;
+			if (!role->isSystem() && named != nullptr && named->isDataRole() == dataRoles &&
+			    (!dataRoles || role->getId() > 0))
 				group.push_back(role->getNameString());
 		};
 		take(v.getPrimer());
@@ -89,6 +97,16 @@ struct RoleCollector {
 		sortUnique(group);
 		found.push_back(std::move(group));
 		return true;
+	}
+	// the top above and the bottom below every property, as the hierarchy has them
+	Groups finish(Relation relation, bool fromTop) {
+		std::string top(dataRoles ? vocab::topDataProperty : vocab::topObjectProperty);
+		std::string bottom(dataRoles ? vocab::bottomDataProperty : vocab::bottomObjectProperty);
+		if (relation == Relation::Sub || (relation == Relation::DirectSub && found.empty()))
+			found.push_back({bottom});
+		if (!fromTop && (relation == Relation::Super || (relation == Relation::DirectSuper && found.empty())))
+			found.push_back({top});
+		return std::move(found);
 	}
 };
 
@@ -340,7 +358,8 @@ std::vector<std::string> ReasonerSession::sameIndividuals(const std::string& ind
 }
 
 Groups ReasonerSession::roleWalk(DLTree* role, Relation relation, bool dataRoles) {
-	RoleCollector collector{dataRoles, {}};
+	RoleCollector collector{dataRoles};
+	collector.special = relation == Relation::Equivalent;
 	switch (relation) {
 	case Relation::Equivalent:
 		kernel_->getREquivalents(role, collector);
@@ -358,7 +377,30 @@ Groups ReasonerSession::roleWalk(DLTree* role, Relation relation, bool dataRoles
 		kernel_->getRChildren(role, collector);
 		break;
 	}
-	return std::move(collector.found);
+	return relation == Relation::Equivalent ? std::move(collector.found) : collector.finish(relation, false);
+}
+
+// the universal role stands for the top of the role taxonomy, which the
+// kernel's role asks do not reach through its name
+Groups ReasonerSession::topRoleWalk(Relation relation, bool dataRoles) {
+	const TaxonomyVertex* top = kernel_->getRM()->getTaxonomy()->getTop();
+	RoleCollector collector{dataRoles};
+	collector.special = relation == Relation::Equivalent;
+	switch (relation) {
+	case Relation::Equivalent:
+		collector.apply(*top);
+		break;
+	case Relation::Sub:
+		top->getRelativesInfo<false, false, false>(collector);
+		break;
+	case Relation::DirectSub:
+		top->getRelativesInfo<false, true, false>(collector);
+		break;
+	case Relation::Super:
+	case Relation::DirectSuper:
+		break;
+	}
+	return relation == Relation::Equivalent ? std::move(collector.found) : collector.finish(relation, true);
 }
 
 Groups ReasonerSession::objectProperties(const std::string& propertyQuery, Relation relation) {
@@ -366,6 +408,9 @@ Groups ReasonerSession::objectProperties(const std::string& propertyQuery, Relat
 		throw InconsistentKB();
 	std::unique_ptr<Ontology> query = readQuery(propertyQuery);
 	const Axiom& axiom = queryAxiom(*query, AxiomKind::SubObjectPropertyOf);
+	const Expr& property = query->expr(axiom.args[0]);
+	if (property.kind == ExprKind::ObjectProperty && query->iri(property.iri) == vocab::topObjectProperty)
+		return topRoleWalk(relation, false);
 	Tree role(mapping_->objectProperty(*query, axiom.args[0]));
 	return roleWalk(role.get(), relation, false);
 }
@@ -373,6 +418,8 @@ Groups ReasonerSession::objectProperties(const std::string& propertyQuery, Relat
 Groups ReasonerSession::dataProperties(const std::string& iri, Relation relation) {
 	if (!isConsistent())
 		throw InconsistentKB();
+	if (iri == vocab::topDataProperty)
+		return topRoleWalk(relation, true);
 	Tree role(kernel_->ensureDataRoleName(iri));
 	return roleWalk(role.get(), relation, true);
 }

@@ -102,6 +102,7 @@ private:
 	std::unique_ptr<DLTree> classExpression(const std::string& classQuery);
 	Groups classWalk(DLTree* expression, Relation relation);
 	Groups roleWalk(DLTree* role, Relation relation, bool dataRoles);
+	Groups topRoleWalk(Relation relation, bool dataRoles);
 	// the answer of the session's kernel for CONCLUSION, when every axiom is one it decides
 	bool entailedOnKernel(const Ontology& conclusion, bool& entailed);
 };
