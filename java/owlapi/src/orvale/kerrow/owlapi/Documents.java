@@ -1,21 +1,17 @@
 package orvale.kerrow.owlapi;
 
-import java.io.ByteArrayOutputStream;
 import java.io.StringWriter;
-import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Collection;
 import java.util.List;
+import java.util.stream.Collectors;
 
-import org.semanticweb.owlapi.formats.FunctionalSyntaxDocumentFormat;
-import org.semanticweb.owlapi.functional.renderer.FunctionalSyntaxObjectRenderer;
 import org.semanticweb.owlapi.apibinding.OWLManager;
+import org.semanticweb.owlapi.functional.renderer.FunctionalSyntaxObjectRenderer;
 import org.semanticweb.owlapi.model.AxiomType;
 import org.semanticweb.owlapi.model.OWLAxiom;
-import org.semanticweb.owlapi.model.OWLOntologyCreationException;
-import org.semanticweb.owlapi.model.OWLOntologyManager;
 import org.semanticweb.owlapi.model.OWLOntology;
-import org.semanticweb.owlapi.model.OWLOntologyStorageException;
+import org.semanticweb.owlapi.model.OWLOntologyCreationException;
 
 /**
  * The functional-syntax text the native side reads: an ontology as the OWL
@@ -28,6 +24,17 @@ final class Documents {
         + "Prefix(rdfs:=<http://www.w3.org/2000/01/rdf-schema#>)\n"
         + "Prefix(xsd:=<http://www.w3.org/2001/XMLSchema#>)\n"
         + "Prefix(xml:=<http://www.w3.org/XML/1998/namespace>)\n";
+
+    /** an empty ontology the renderer is made for: it brings no prefixes, so IRIs are written in full */
+    private static final OWLOntology SCRATCH;
+
+    static {
+        try {
+            SCRATCH = OWLManager.createOWLOntologyManager().createOntology();
+        } catch (OWLOntologyCreationException e) {
+            throw new ExceptionInInitializerError(e);
+        }
+    }
 
     private Documents() {
     }
@@ -46,28 +53,20 @@ final class Documents {
      * malformed one the OWL API accepted must not stop it)
      */
     static String write(OWLOntology ontology) {
-        ByteArrayOutputStream out = new ByteArrayOutputStream();
-        try {
-            OWLOntologyManager manager = OWLManager.createOWLOntologyManager();
-            OWLOntology copy = manager.createOntology(ontology.axioms()
-                .filter(a -> a.isLogicalAxiom() || a.isOfType(AxiomType.DECLARATION))
-                .map(a -> (OWLAxiom) a.getAxiomWithoutAnnotations()));
-            manager.saveOntology(copy, new FunctionalSyntaxDocumentFormat(), out);
-        } catch (OWLOntologyCreationException | OWLOntologyStorageException e) {
-            throw new IllegalStateException("cannot write the ontology in functional syntax: " + e.getMessage(), e);
-        }
-        return new String(out.toByteArray(), StandardCharsets.UTF_8);
+        return of(ontology.axioms()
+            .filter(a -> a.isLogicalAxiom() || a.isOfType(AxiomType.DECLARATION))
+            .map(a -> (OWLAxiom) a.getAxiomWithoutAnnotations())
+            .collect(Collectors.toList()));
     }
 
     /** an ontology document holding AXIOMS, with full IRIs */
-    static String of(OWLOntology scratch, Collection<? extends OWLAxiom> axioms) {
+    static String of(Collection<? extends OWLAxiom> axioms) {
         StringWriter text = new StringWriter();
         text.append(PREFIXES).append("Ontology(\n");
+        FunctionalSyntaxObjectRenderer renderer = new FunctionalSyntaxObjectRenderer(SCRATCH, text);
         for (OWLAxiom axiom : axioms) {
-            StringWriter one = new StringWriter();
-            FunctionalSyntaxObjectRenderer renderer = new FunctionalSyntaxObjectRenderer(scratch, one);
             axiom.accept(renderer);
-            text.append(one.toString()).append('\n');
+            text.append('\n');
         }
         return text.append(")\n").toString();
     }

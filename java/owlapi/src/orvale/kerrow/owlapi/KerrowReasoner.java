@@ -10,7 +10,6 @@ import java.util.Set;
 import java.util.function.Supplier;
 import java.util.stream.Collectors;
 
-import org.semanticweb.owlapi.apibinding.OWLManager;
 import org.semanticweb.owlapi.model.AxiomType;
 import org.semanticweb.owlapi.model.IRI;
 import org.semanticweb.owlapi.model.OWLAxiom;
@@ -31,8 +30,6 @@ import org.semanticweb.owlapi.model.OWLObjectPropertyExpression;
 import org.semanticweb.owlapi.model.OWLOntology;
 import org.semanticweb.owlapi.model.OWLOntologyChange;
 import org.semanticweb.owlapi.model.OWLOntologyChangeListener;
-import org.semanticweb.owlapi.model.OWLOntologyCreationException;
-import org.semanticweb.owlapi.model.OWLOntologyManager;
 import org.semanticweb.owlapi.model.parameters.Imports;
 import org.semanticweb.owlapi.reasoner.BufferingMode;
 import org.semanticweb.owlapi.reasoner.FreshEntitiesException;
@@ -99,7 +96,6 @@ public final class KerrowReasoner implements OWLReasoner {
     private final BufferingMode bufferingMode;
     private final boolean lenient;
     private final OWLDataFactory factory;
-    private final OWLOntology scratch;
     private final OWLOntologyChangeListener changeListener = this::ontologiesChanged;
     /** guards PENDING and STALE */
     private final Object changeLock = new Object();
@@ -127,12 +123,6 @@ public final class KerrowReasoner implements OWLReasoner {
         this.bufferingMode = bufferingMode;
         this.lenient = lenient;
         this.factory = root.getOWLOntologyManager().getOWLDataFactory();
-        OWLOntologyManager scratchManager = OWLManager.createOWLOntologyManager();
-        try {
-            this.scratch = scratchManager.createOntology();
-        } catch (OWLOntologyCreationException e) {
-            throw new ReasonerInternalException(e);
-        }
         root.getOWLOntologyManager().addOntologyChangeListener(changeListener);
         if (bufferingMode == BufferingMode.BUFFERING) {
             synchronized (this) {
@@ -369,7 +359,7 @@ public final class KerrowReasoner implements OWLReasoner {
             throw new FreshEntitiesException(fresh);
         }
         List<String> documents = new ArrayList<>(List.of(Documents.closure(root)));
-        documents.add(Documents.of(scratch,
+        documents.add(Documents.of(
             fresh.stream().map(factory::getOWLDeclarationAxiom).collect(Collectors.toList())));
         try (NativeSession extended = newSession(documents.toArray(new String[0]))) {
             return body.apply(extended);
@@ -377,11 +367,11 @@ public final class KerrowReasoner implements OWLReasoner {
     }
 
     private String classQuery(OWLClassExpression ce) {
-        return Documents.of(scratch, List.of(factory.getOWLSubClassOfAxiom(ce, factory.getOWLThing())));
+        return Documents.of(List.of(factory.getOWLSubClassOfAxiom(ce, factory.getOWLThing())));
     }
 
     private String propertyQuery(OWLObjectPropertyExpression pe) {
-        return Documents.of(scratch,
+        return Documents.of(
             List.of(factory.getOWLSubObjectPropertyOfAxiom(pe, factory.getOWLTopObjectProperty())));
     }
 
@@ -863,7 +853,7 @@ public final class KerrowReasoner implements OWLReasoner {
                 throw new FreshEntitiesException(fresh);
             }
             try {
-                return session.entails(Documents.of(scratch, axioms), fresh.isEmpty());
+                return session.entails(Documents.of(axioms), fresh.isEmpty());
             } catch (UnsupportedOperationException e) {
                 throw new UnsupportedEntailmentTypeException(axioms.iterator().next());
             }
