@@ -220,11 +220,11 @@ public:
 	}
 	void unbind() { env_ = nullptr, target_ = nullptr; }
 
-	void setClassificationStarted(unsigned n) override { call("progressStarted", 0, n); }
-	void setRealisationStarted(unsigned n) override { call("progressStarted", 1, n); }
-	void setCurrentClass(const char*) override { call("progressStep", 0, 0); }
-	void setCurrentIndividual(const char*) override { call("progressStep", 0, 0); }
-	void setFinished() override { call("progressFinished", 0, 0); }
+	void setClassificationStarted(unsigned n) override { started(0, n); }
+	void setRealisationStarted(unsigned n) override { started(1, n); }
+	void setCurrentClass(const char*) override { callVoid("progressStep"); }
+	void setCurrentIndividual(const char*) override { callVoid("progressStep"); }
+	void setFinished() override { callVoid("progressFinished"); }
 	bool isCancelled() override {
 		if (env_ == nullptr || target_ == nullptr)
 			return false;
@@ -238,6 +238,7 @@ private:
 	JNIEnv* env_ = nullptr;
 	jobject target_ = nullptr;
 
+	// an exception a callback throws stays pending: isCancelled then stops the run
 	bool usable() const { return env_ != nullptr && target_ != nullptr && !pending(env_); }
 	jmethodID method(const char* name, const char* signature) {
 		jclass cls = env_->GetObjectClass(target_);
@@ -247,16 +248,18 @@ private:
 		env_->DeleteLocalRef(cls);
 		return id;
 	}
-	void call(const char* name, int phase, unsigned n) {
+	void started(int phase, unsigned n) {
 		if (!usable())
 			return;
-		if (std::string(name) == "progressStarted") {
-			if (jmethodID id = method(name, "(II)V"))
-				env_->CallVoidMethod(target_, id, jint(phase), jint(n));
-		} else if (jmethodID id = method(name, "()V")) {
+		if (jmethodID id = method("progressStarted", "(II)V"))
+			env_->CallVoidMethod(target_, id, jint(phase), jint(n));
+		(void)pending(env_);
+	}
+	void callVoid(const char* name) {
+		if (!usable())
+			return;
+		if (jmethodID id = method(name, "()V"))
 			env_->CallVoidMethod(target_, id);
-		}
-		// an exception the monitor threw stays pending: isCancelled then stops the run
 		(void)pending(env_);
 	}
 };
