@@ -55,7 +55,7 @@ final class Documents {
     static String write(OWLOntology ontology) {
         return of(ontology.axioms()
             .filter(a -> a.isLogicalAxiom() || a.isOfType(AxiomType.DECLARATION))
-            .map(a -> (OWLAxiom) a.getAxiomWithoutAnnotations())
+            .<OWLAxiom>map(a -> a.getAxiomWithoutAnnotations())
             .collect(Collectors.toList()));
     }
 

@@ -67,9 +67,11 @@ import orvale.kerrow.KerrowException;
  * the ontology as it was until {@link #flush()}.
  *
  * <p>Class and individual questions are answered from the classified and
- * realised kernel. Property hierarchies come from the told role hierarchy;
- * disjoint properties and {@link #isEntailed} use the entailment reductions,
- * one kernel per test, which suits small ontologies.
+ * realised kernel, and so are entailments of class axioms and class
+ * assertions. Property hierarchies come from the told role hierarchy;
+ * disjoint object properties and the other entailments use the entailment
+ * reductions, one kernel per test, which suits small ontologies; disjoint
+ * data properties come from told disjointness.
  */
 public final class KerrowReasoner implements OWLReasoner {
     private static final Version VERSION = new Version(0, 1, 0, 0);

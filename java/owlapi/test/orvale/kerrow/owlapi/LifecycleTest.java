@@ -58,7 +58,7 @@ class LifecycleTest {
             ontology.getOWLOntologyManager().addAxiom(ontology, added);
             assertTrue(r.getPendingChanges().isEmpty());
             assertEquals(set("Z"), nodes(r.getSuperClasses(cls("A"), true)));
-            ontology.getOWLOntologyManager().removeAxiom(ontology, DF.getOWLSubClassOfAxiom(cls("B"), cls("A")));
+            ontology.removeAxiom(DF.getOWLSubClassOfAxiom(cls("B"), cls("A")));
             assertEquals(set("owl:Thing"), nodes(r.getSuperClasses(cls("B"), true)));
         } finally {
             r.dispose();
@@ -73,7 +73,7 @@ class LifecycleTest {
             OWLAxiom added = DF.getOWLSubClassOfAxiom(cls("A"), cls("Z"));
             OWLAxiom removed = DF.getOWLSubClassOfAxiom(cls("B"), cls("A"));
             ontology.getOWLOntologyManager().addAxiom(ontology, added);
-            ontology.getOWLOntologyManager().removeAxiom(ontology, removed);
+            ontology.removeAxiom(removed);
             assertEquals(Set.of(added), r.getPendingAxiomAdditions());
             assertEquals(Set.of(removed), r.getPendingAxiomRemovals());
             assertEquals(2, r.getPendingChanges().size());
