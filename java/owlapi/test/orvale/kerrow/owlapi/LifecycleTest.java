@@ -90,6 +90,27 @@ class LifecycleTest {
     }
 
     @Test
+    void theImportsClosureAndItsChanges() throws Exception {
+        org.semanticweb.owlapi.model.OWLOntologyManager manager =
+            org.semanticweb.owlapi.apibinding.OWLManager.createOWLOntologyManager();
+        org.semanticweb.owlapi.model.IRI importedIri = org.semanticweb.owlapi.model.IRI.create("http://example.org/imported");
+        OWLOntology imported = manager.createOntology(importedIri);
+        imported.addAxiom(DF.getOWLSubClassOfAxiom(cls("X"), cls("Y")));
+        OWLOntology root = manager.createOntology(org.semanticweb.owlapi.model.IRI.create("http://example.org/root"));
+        root.addAxiom(DF.getOWLSubClassOfAxiom(cls("Y"), cls("Z")));
+        manager.applyChange(new org.semanticweb.owlapi.model.AddImport(root, DF.getOWLImportsDeclaration(importedIri)));
+        OWLReasoner r = FACTORY.createNonBufferingReasoner(root);
+        try {
+            assertEquals(set("Y", "Z", "owl:Thing"), nodes(r.getSuperClasses(cls("X"), false)));
+            // a change of the imported ontology reaches the reasoner too
+            imported.addAxiom(DF.getOWLSubClassOfAxiom(cls("Z"), cls("W")));
+            assertEquals(set("W", "Y", "Z", "owl:Thing"), nodes(r.getSuperClasses(cls("X"), false)));
+        } finally {
+            r.dispose();
+        }
+    }
+
+    @Test
     void inconsistentOntology() {
         OWLReasoner r = FACTORY.createReasoner(Fixtures.ontology(
             "DisjointClasses(:A :B) ClassAssertion(:A :x) ClassAssertion(:B :x)"));
