@@ -123,10 +123,9 @@ ReasonerSession::ReasonerSession(const std::vector<std::string>& documents, Mapp
 	kernel_->newKB();
 	mapping_ = std::make_unique<KernelMapping>(*kernel_, options);
 	std::vector<const Ontology*> premise;
-	for (const std::unique_ptr<Ontology>& ontology : ontologies_) {
-		mapping_->add(*ontology);
+	for (const std::unique_ptr<Ontology>& ontology : ontologies_)
 		premise.push_back(ontology.get());
-	}
+	mapping_->addAll(premise);
 	checker_ = std::make_unique<EntailmentChecker>(std::move(premise), options);
 	checker_->onKernel([this](ReasoningKernel* test) {
 		if (test)
