@@ -89,10 +89,11 @@ TEST(ReasonerSession, IndividualsAndEntailment) {
 
 TEST(ReasonerSession, Errors) {
 	EXPECT_THROW(owl::ReasonerSession({document("SubClassOf(:A")}, {}), owl::ReadError);
-	EXPECT_THROW(owl::ReasonerSession({document("HasKey(:A () (:k))")}, {}), owl::MappingError);
+	const std::string rule = "DLSafeRule(Body(ClassAtom(:A Variable(:x))) Head(ClassAtom(:B Variable(:x))))";
+	EXPECT_THROW(owl::ReasonerSession({document(rule)}, {}), owl::MappingError);
 	owl::MappingOptions lenient;
 	lenient.lenient = true;
-	owl::ReasonerSession skipped({document("HasKey(:A () (:k)) SubClassOf(:B :A)")}, lenient);
+	owl::ReasonerSession skipped({document(rule + " SubClassOf(:B :A)")}, lenient);
 	EXPECT_EQ(1u, skipped.report().skipped);
 	owl::ReasonerSession session({premise}, {});
 	EXPECT_THROW(session.classes(document("ClassAssertion(:A :c)"), owl::Relation::Super), owl::QueryError);

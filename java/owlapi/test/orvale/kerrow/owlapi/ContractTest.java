@@ -26,6 +26,7 @@ import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
 import org.semanticweb.owlapi.model.AxiomType;
+import org.semanticweb.owlapi.model.IRI;
 import org.semanticweb.owlapi.model.OWLAxiom;
 import org.semanticweb.owlapi.model.OWLLiteral;
 import org.semanticweb.owlapi.reasoner.InferenceType;
@@ -200,10 +201,15 @@ class ContractTest {
         assertFalse(reasoner.isEntailed(Set.of(DF.getOWLSubClassOfAxiom(cls("C"), cls("B")),
             DF.getOWLSubClassOfAxiom(cls("A"), cls("B")))));
         assertTrue(reasoner.isEntailmentCheckingSupported(AxiomType.SUBCLASS_OF));
-        assertFalse(reasoner.isEntailmentCheckingSupported(AxiomType.HAS_KEY));
+        assertTrue(reasoner.isEntailmentCheckingSupported(AxiomType.HAS_KEY));
+        assertFalse(reasoner.isEntailmentCheckingSupported(AxiomType.DATATYPE_DEFINITION));
         assertFalse(reasoner.isEntailmentCheckingSupported(AxiomType.SWRL_RULE));
+        assertFalse(reasoner.isEntailed(DF.getOWLHasKeyAxiom(cls("A"), List.of(op("hasChild")))));
+        // a key over a data property has no reduction
         assertThrows(UnsupportedEntailmentTypeException.class,
-            () -> reasoner.isEntailed(DF.getOWLHasKeyAxiom(cls("A"), List.of(op("hasChild")))));
+            () -> reasoner.isEntailed(DF.getOWLHasKeyAxiom(cls("A"), List.of(dp("age")))));
+        assertThrows(UnsupportedEntailmentTypeException.class, () -> reasoner.isEntailed(
+            DF.getOWLDatatypeDefinitionAxiom(DF.getOWLDatatype(IRI.create(Fixtures.NS + "D")), DF.getIntegerOWLDatatype())));
     }
 
     @Test

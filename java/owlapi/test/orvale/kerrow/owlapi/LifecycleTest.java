@@ -152,12 +152,12 @@ class LifecycleTest {
 
     @Test
     void strictRefusesWhatCannotBeExpressedAndLenientCountsIt() {
-        String axioms = "SubClassOf(:B :A) HasKey(:A () (:k))";
+        String axioms = "SubClassOf(:B :A) DLSafeRule(Body(ClassAtom(:A Variable(:x))) Head(ClassAtom(:B Variable(:x))))";
         OWLReasoner strict = FACTORY.createReasoner(Fixtures.ontology("SubClassOf(:B :A)"));
         strict.dispose();
         ReasonerInternalException e = assertThrows(ReasonerInternalException.class,
             () -> FACTORY.createReasoner(Fixtures.ontology(axioms)));
-        assertTrue(e.getMessage().contains("HasKey"), e.getMessage());
+        assertTrue(e.getMessage().contains("Rule"), e.getMessage());
         OWLReasoner lenient = FACTORY.createReasoner(Fixtures.ontology(axioms), new KerrowReasonerConfiguration(true));
         try {
             assertEquals(1, ((KerrowReasoner) lenient).getSkippedAxiomCount());
