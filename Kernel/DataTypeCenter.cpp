@@ -1,5 +1,6 @@
 #include "DataTypeCenter.h"
 
+#include "DatatypeMap.h"
 #include "globaldef.h"
 #include "tNECollection.h"
 
@@ -23,6 +24,23 @@ TDataType* DataTypeCenter::getTypeByName(const std::string& name) const
 		if (type->getType()->getNameString() == name)
 			return type.get();
 	return nullptr;
+}
+
+TDataType* DataTypeCenter::getBuiltInDataTypeEntry(const std::string& iri)
+{
+	if (!datatypeMap::isBuiltIn(iri) || iri == std::string(datatypeMap::rdfs) + "Literal")
+		error("Datatype <" + iri + "> is not in the datatype map");
+	if (TDataType* known = getTypeByName(iri))
+		return known;
+	RegisterDataType(iri);
+	return Types.back().get();
+}
+
+DLTree* DataTypeCenter::getBuiltInDataType(const std::string& iri)
+{
+	if (iri == std::string(datatypeMap::rdfs) + "Literal")
+		return createTop();
+	return wrap(getBuiltInDataTypeEntry(iri)->getType());
 }
 
 TDataType* DataTypeCenter::getTypeBySample(const TDataEntry* entry) const
@@ -50,6 +68,7 @@ TDataType* DataTypeCenter::requireTypeBySample(const TDataEntry* entry) const
 
 TDataType* DataTypeCenter::getTypeOfTree(const DLTree* typeTree) const
 {
+	kr_assert(typeTree != nullptr);
 	if (isConst(typeTree))
 		return getStringDataType();
 	return requireTypeBySample(unwrap(typeTree));
@@ -106,13 +125,40 @@ DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const TDataInterval* interv
 {
 	TDataEntry* expr = unwrap(exprTree);
 	checkFacetType(expr, *interval);
+	narrowValues(expr, interval->min, interval->minExcl ? "minExclusive" : "minInclusive");
+	narrowValues(expr, interval->max, interval->maxExcl ? "maxExclusive" : "maxInclusive");
 	expr->getFacet().update(*interval);
+	return exprTree;
+}
+
+void DataTypeCenter::narrowValues(TDataEntry* expr, const TDataEntry* bound, const std::string& facet)
+{
+	if (bound == nullptr)
+		return;
+	TDataType* type = requireTypeBySample(expr);
+	if (!bound->getValue())
+		error(std::string("Facet value ") + bound->getName() + " is no value of its datatype");
+	if (!expr->getValues())
+		datatypeMap::valuesOf(type->getIri());	// raises the reason
+	const DataValueSet selected = datatypeMap::facetValues(type->getIri(), facet, *bound->getValue());
+	expr->setRestricted(std::make_shared<const DataValueSet>(expr->getValues()->intersect(selected)));
+}
+
+DLTree* DataTypeCenter::restrictBy(DLTree* exprTree, const std::string& facet, const DLTree* valueTree)
+{
+	narrowValues(unwrap(exprTree), unwrap(valueTree), facet);
 	return exprTree;
 }
 
 DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const DLTree* otherExprTree)
 {
-	return applyFacet(exprTree, &unwrap(otherExprTree)->getFacet());
+	const TDataEntry* other = unwrap(otherExprTree);
+	applyFacet(exprTree, &other->getFacet());
+	TDataEntry* expr = unwrap(exprTree);
+	// facets other than bounds live in the other expression's values only
+	if (other->getValues() && expr->getValues())
+		expr->setRestricted(std::make_shared<const DataValueSet>(expr->getValues()->intersect(*other->getValues())));
+	return exprTree;
 }
 
 void DataTypeCenter::setLocked(bool flag)

@@ -26,6 +26,8 @@ protected:
 	/// refuses bounds of another datatype than the one of EXPR
 	void checkFacetType(const TDataEntry* expr, const TDataInterval& interval) const;
 	TDataInterval* getSingleBoundFacet(const DLTree* valueTree, bool isMin, bool excl);
+	/// narrows EXPR's values by one facet with the value of BOUND (none: no change)
+	void narrowValues(TDataEntry* expr, const TDataEntry* bound, const std::string& facet);
 
 public:
 	DataTypeCenter();
@@ -43,6 +45,10 @@ public:
 	TDataType* getRealDataType() const { return Types[2].get(); }
 
 	TDataType* getTypeByName(const std::string& name) const;
+	/// the datatype of the datatype map named IRI (rdfs:Literal is the top
+	/// constant), registered on first use; EKerrow for an IRI not in the map
+	DLTree* getBuiltInDataType(const std::string& iri);
+	TDataType* getBuiltInDataTypeEntry(const std::string& iri);
 	TDataType* getTypeBySample(const TDataEntry* entry) const;
 
 	// values, expressions, facets
@@ -63,6 +69,11 @@ public:
 	/// bounds of another datatype are refused with EKerrow
 	DLTree* applyFacet(DLTree* exprTree, const TDataInterval* interval);
 	DLTree* applyFacet(DLTree* exprTree, const DLTree* otherExprTree);
+	/// narrows the expression to the values that satisfy FACET (a facet IRI
+	/// or its local name: minInclusive, length, ...) with the value of
+	/// VALUETREE; EKerrow for a facet its datatype does not have, a value
+	/// outside the facet's value space, or one that is not supported
+	DLTree* restrictBy(DLTree* exprTree, const std::string& facet, const DLTree* valueTree);
 
 	/// false reopens every datatype collection; datatypes are never locked
 	void setLocked(bool flag);

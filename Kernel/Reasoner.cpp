@@ -59,7 +59,6 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	, encounterSingleton(false)
 	, checkDataNode(true)
 	, curOffset(0)
-	, DTReasoner(tbox.getDag())
 {
 	satTimer.reset();
 	subTimer.reset();
@@ -68,7 +67,6 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	initNominalVector();
-	initDataTypeReasoner();
 	kbFlags.setReflexive(tBox.getRM()->fillReflexiveRoles(reflexiveRoles));
 	resetSessionFlags();
 }
@@ -115,6 +113,8 @@ void DlSatTester::resetSessionFlags()
 	checkDataNode = true;
 	dBlockedNode = nullptr;
 	iBlockedNode = nullptr;
+	// a query's vertices may be cut from the DAG and their indices reused
+	dataValueCache.clear();
 }
 
 void DlSatTester::clear()

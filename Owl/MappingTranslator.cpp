@@ -51,7 +51,8 @@ void KernelMapping::Translator::tellAxiom(const Axiom& axiom) {
 	case AxiomKind::HasKey:
 		throw Unexpressible{"keys are not supported yet"};
 	case AxiomKind::DatatypeDefinition:
-		throw Unexpressible{"datatype definitions are not supported yet"};
+		// a defined datatype stands for its definition wherever it is used
+		return;
 	case AxiomKind::Rule:
 		throw Unexpressible{"rules are outside OWL 2 DL"};
 	default:

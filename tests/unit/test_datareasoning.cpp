@@ -377,29 +377,35 @@ TEST(DataReasoning, SubsumptionOfDataRestrictions)
 	}
 }
 
-// Constructs the data node test cannot decide are refused, never answered.
-TEST(DataReasoning, UndecidedConstructsAreRefused)
+// Distinct values from finite ranges are counted, and disjunctions of data
+// ranges are decided: each case worked out by hand.
+TEST(DataReasoning, FiniteRangesAndDisjunctionsAreDecided)
 {
-	const char* cases[][2] = {
-		{"several nodes of one value", "(defdatarole A)(defconcept Q (atleast 2 A (number 5)))"},
-		{"several nodes of a bounded integer range",
-			"(defdatarole A)(defconcept Q (and (atleast 3 A) (all A (in-range (number 1) (number 2)))))"},
-		{"a disjunction of data ranges", "(defdatarole A)(defconcept Q (some A (or (number 1) (number 2))))"},
+	const KernelCase cases[] = {
+		{"two nodes of one value", "(defdatarole A)(defconcept Q (atleast 2 A (number 5)))", false},
+		{"three integers of [1,2]", "(defdatarole A)(defconcept Q (and (atleast 3 A) (all A (in-range (number 1) (number 2)))))",
+			false},
+		{"two integers of [1,2]", "(defdatarole A)(defconcept Q (and (atleast 2 A) (all A (in-range (number 1) (number 2)))))",
+			true},
+		{"two integers of [1,2] but not 2",
+			"(defdatarole A)(defconcept Q (and (atleast 2 A) (all A (and (in-range (number 1) (number 2)) (not (number 2))))))",
+			false},
+		{"a disjunction of values", "(defdatarole A)(defconcept Q (some A (or (number 1) (number 2))))", true},
+		{"a disjunction of values, both excluded",
+			"(defdatarole A)(defconcept Q (and (some A (or (number 1) (number 2))) (all A (gt (number 2)))))", false},
+		{"two nodes from a two-value disjunction",
+			"(defdatarole A)(defconcept Q (and (atleast 2 A) (all A (or (number 1) (number 2)))))", true},
+		{"three nodes from a two-value disjunction",
+			"(defdatarole A)(defconcept Q (and (atleast 3 A) (all A (or (number 1) (number 2)))))", false},
+		{"an integer and a real are one value",
+			"(defdatarole A)(defconcept Q (and (some A (number 1)) (all A (real 1.0))))", true},
+		{"reals between integers", "(defdatarole A)(defconcept Q (and (atleast 5 A) (all A (between (real 1.0) (real 2.0)))))",
+			true},
 	};
-	for (const auto& c : cases)
+	for (const KernelCase& c : cases)
 	{
-		DataKB kb(c[1]);
-		std::unique_ptr<DLTree> q(kb.kernel.ensureConceptName("Q"));
-		bool answer = false;
-		try
-		{
-			kb.kernel.isSatisfiable(q.get(), answer);
-			ADD_FAILURE() << c[0] << ": answered " << answer;
-		}
-		catch (const EKerrow& e)
-		{
-			EXPECT_NE(std::string(e.what()).find("not supported yet"), std::string::npos) << c[0] << ": " << e.what();
-		}
+		DataKB kb(c.kb);
+		EXPECT_EQ(kb.sat("Q"), c.sat) << c.name;
 	}
 }
 

@@ -382,19 +382,11 @@ struct Unexpressible {
 const std::vector<Unexpressible> unexpressible = {
     {"HasKey", AxiomKind::HasKey, [](Builder& b) { return std::vector<ExprId>{b.C("A"), b.P("p")}; }, "keys"},
     {"Rule", AxiomKind::Rule, [](Builder&) { return std::vector<ExprId>{}; }, "rules"},
-    {"DatatypeDefinition", AxiomKind::DatatypeDefinition,
-     [](Builder& b) { return std::vector<ExprId>{b.o.entity(ExprKind::Datatype, "urn:t#dt"), b.xsd("integer")}; },
-     "datatype definitions"},
-    {"DateTimeLiteral", AxiomKind::DataPropertyAssertion,
-     [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.I("a"), b.lit("2008-01-01T00:00:00Z", "dateTime")};
-     },
-     "dateTime"},
-    {"LanguageTag", AxiomKind::DataPropertyAssertion,
-     [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.I("a"), b.o.literal("chat", owl::vocab::langString, "fr")};
-     },
-     "language-tagged"},
+    {"UndefinedDatatype", AxiomKind::DataPropertyRange,
+     [](Builder& b) { return std::vector<ExprId>{b.R("r"), b.o.entity(ExprKind::Datatype, "urn:t#dt")}; },
+     "neither in the datatype map nor defined"},
+    {"DerivedStringTypeAsRange", AxiomKind::DataPropertyRange,
+     [](Builder& b) { return std::vector<ExprId>{b.R("r"), b.xsd("token")}; }, "not supported"},
     // number restrictions need a simple property, which the universal one is not
     {"CountingOverTheUniversalProperty", AxiomKind::SubClassOf,
      [](Builder& b) {
@@ -409,16 +401,6 @@ const std::vector<Unexpressible> unexpressible = {
 	         b.R("r"), b.n(ExprKind::DatatypeRestriction, {b.xsd("string"), b.facet("pattern"), b.lit("a*", "string")})};
      },
      "facet"},
-    {"DataUnion", AxiomKind::DataPropertyRange,
-     [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DataUnionOf, {b.xsd("string"), b.xsd("integer")})};
-     },
-     "disjunctions"},
-    {"DataEnumerationOfTwo", AxiomKind::DataPropertyRange,
-     [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DataOneOf, {b.lit("1", "integer"), b.lit("2", "integer")})};
-     },
-     "disjunctions"},
     {"NaryDataRestriction", AxiomKind::SubClassOf,
      [](Builder& b) {
 	     return std::vector<ExprId>{b.C("A"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.R("s"), b.xsd("integer")})};
