@@ -101,15 +101,19 @@ tacticUsage DlSatTester::checkDistinctDataValues(DlCompletionTree* Node)
 		};
 		depSet_bdd dep;
 		std::vector<std::pair<unsigned, unsigned>> different;
+		// nodes sharing an inequality number must differ
+		std::unordered_map<DagIndex, std::vector<std::pair<unsigned, const ConceptWDep*>>> byNumber;
 		for (unsigned a = 0; a < nodes.size(); ++a)
-			for (unsigned b = a + 1; b < nodes.size(); ++b)
-				for (const ConceptWDep& e : nodes[b]->getIR())
-					if (const ConceptWDep* shared = nodes[a]->getIR().find(e.conceptIndex))
-					{
-						different.emplace_back(a, b);
-						dep.add(e.getDep());
-						dep.add(shared->getDep());
-					}
+			for (const ConceptWDep& e : nodes[a]->getIR())
+				byNumber[e.conceptIndex].emplace_back(a, &e);
+		for (const auto& [number, members] : byNumber)
+			for (std::size_t x = 0; x < members.size(); ++x)
+				for (std::size_t y = x + 1; y < members.size(); ++y)
+				{
+					different.emplace_back(members[x].first, members[y].first);
+					dep.add(members[x].second->getDep());
+					dep.add(members[y].second->getDep());
+				}
 		for (std::size_t x = 0; x < arcs.size(); ++x)
 			for (std::size_t y = x + 1; y < arcs.size(); ++y)
 			{

@@ -1,5 +1,6 @@
 #include "DataValue.h"
 
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -161,6 +162,8 @@ Bits bitsOfCode(std::int64_t code, int width)
 
 std::int64_t doubleCode(double v)
 {
+	if (std::isnan(v))	// every NaN is one value, just above +INF
+		return doubleCodeLimit() + 1;
 	std::uint64_t bits;
 	std::memcpy(&bits, &v, sizeof bits);
 	return codeOfBits<std::uint64_t>(bits, 64);
@@ -168,6 +171,8 @@ std::int64_t doubleCode(double v)
 
 std::int64_t floatCode(float v)
 {
+	if (std::isnan(v))
+		return floatCodeLimit() + 1;
 	std::uint32_t bits;
 	std::memcpy(&bits, &v, sizeof bits);
 	return codeOfBits<std::uint32_t>(bits, 32);

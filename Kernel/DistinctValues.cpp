@@ -1,6 +1,7 @@
 #include "DistinctValues.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace
@@ -33,6 +34,53 @@ struct Search
 		return false;
 	}
 };
+
+/// every remaining node must differ from every other one
+bool allDifferent(const Search& search)
+{
+	for (unsigned node : search.order)
+		if (search.neighbours[node].size() + 1 != search.order.size())
+			return false;
+	return true;
+}
+
+/// pairwise distinct values for all remaining nodes: a matching of nodes to
+/// values that covers every node (augmenting paths)
+bool matchingExists(const Search& search)
+{
+	std::vector<DataValue> values;
+	std::vector<std::vector<unsigned>> options(search.choices.size());
+	for (unsigned node : search.order)
+		for (const DataValue& v : search.choices[node])
+		{
+			auto at = std::find(values.begin(), values.end(), v);
+			options[node].push_back(static_cast<unsigned>(at - values.begin()));
+			if (at == values.end())
+				values.push_back(v);
+		}
+	std::vector<int> owner(values.size(), -1);
+	for (unsigned node : search.order)
+	{
+		std::vector<bool> seen(values.size(), false);
+		std::function<bool(unsigned)> augment = [&](unsigned n) {
+			for (unsigned v : options[n])
+			{
+				if (seen[v])
+					continue;
+				seen[v] = true;
+				if (owner[v] < 0 || augment(static_cast<unsigned>(owner[v])))
+				{
+					owner[v] = static_cast<int>(n);
+					return true;
+				}
+			}
+			return false;
+		};
+		if (!augment(node))
+			return false;
+	}
+	return true;
+}
 }
 
 bool distinctValuesExist(const std::vector<DataValueSet>& sets,
@@ -84,6 +132,8 @@ bool distinctValuesExist(const std::vector<DataValueSet>& sets,
 		search.choices[k] = sets[k].someValues(search.neighbours[k].size() + 1);
 		search.order.push_back(k);
 	}
+	if (allDifferent(search))
+		return matchingExists(search);
 	// the most constrained first
 	std::sort(search.order.begin(), search.order.end(),
 		[&](unsigned a, unsigned b) { return search.choices[a].size() < search.choices[b].size(); });
