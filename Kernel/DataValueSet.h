@@ -46,7 +46,8 @@ public:
 	bool empty() const { return countUpTo(1) == 0; }
 	/// number of values, at most LIMIT (LIMIT for an infinite set)
 	std::size_t countUpTo(std::size_t limit) const;
-	/// some values, at most LIMIT of them (all of a set that has fewer)
+	/// some values, at most LIMIT of them: all of a finite set that has no
+	/// more; of an infinite set possibly fewer (dense ranges give no points)
 	std::vector<DataValue> someValues(std::size_t limit) const;
 	/// the value spaces with at least one value here
 	bool meets(ValueSpace s) const;

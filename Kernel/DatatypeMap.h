@@ -10,6 +10,7 @@
 
 #include "DataValue.h"
 #include "DataValueSet.h"
+#include "globaldef.h"
 
 namespace datatypeMap
 {
