@@ -124,10 +124,17 @@ void DataTypeCenter::checkFacetType(const TDataEntry* expr, const TDataInterval&
 DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const TDataInterval* interval)
 {
 	TDataEntry* expr = unwrap(exprTree);
-	checkFacetType(expr, *interval);
+	// bounds of the three datatypes of the Lisp syntax are compared as
+	// before; those of the datatype map only narrow the values, where a
+	// bound of another value space is refused
+	const bool ordered = (!interval->min || interval->min->getComp().hasValue())
+		&& (!interval->max || interval->max->getComp().hasValue());
+	if (ordered)
+		checkFacetType(expr, *interval);
 	narrowValues(expr, interval->min, interval->minExcl ? "minExclusive" : "minInclusive");
 	narrowValues(expr, interval->max, interval->maxExcl ? "maxExclusive" : "maxInclusive");
-	expr->getFacet().update(*interval);
+	if (ordered)
+		expr->getFacet().update(*interval);
 	return exprTree;
 }
 
