@@ -84,6 +84,9 @@ enum Token
 	RELATED_NOT = 108,
 	VALUE = 109,
 	VALUE_NOT = 110,
+	// data ranges of the datatype map in the Lisp syntax
+	DATATYPE = 111,
+	RESTRICT = 112,
 };
 
 /// true for the tokens whose payload is an entry pointer

@@ -401,6 +401,21 @@ TEST(DataReasoning, FiniteRangesAndDisjunctionsAreDecided)
 			"(defdatarole A)(defconcept Q (and (some A (number 1)) (all A (real 1.0))))", true},
 		{"reals between integers", "(defdatarole A)(defconcept Q (and (atleast 5 A) (all A (between (real 1.0) (real 2.0)))))",
 			true},
+		// the datatype map: (datatype IRI [TEXT]) and (restrict DATATYPE FACET VALUE ...)
+		{"three booleans", "(defdatarole A)(defconcept Q (atleast 3 A (datatype xsd:boolean)))", false},
+		{"the two zeros of float",
+			"(defdatarole A)(defconcept Q (and (some A (datatype xsd:float \"0\")) (some A (datatype xsd:float \"-0\")) "
+			"(atmost 1 A)))",
+			false},
+		{"1 and 1.0", "(defdatarole A)(defconcept Q (and (some A (datatype xsd:integer 1)) (all A (datatype xsd:decimal 1.0))))",
+			true},
+		{"a text outside the lexical space", "(defdatarole A)(defconcept Q (some A (datatype xsd:integer 1.5)))", false},
+		{"two strings of length 1",
+			"(defdatarole A)(defconcept Q (atleast 2 A (restrict (datatype xsd:string) length (number 1))))", true},
+		{"two strings of length 0",
+			"(defdatarole A)(defconcept Q (atleast 2 A (restrict (datatype xsd:string) maxLength (number 0))))", false},
+		{"the bytes above 126",
+			"(defdatarole A)(defconcept Q (atleast 2 A (restrict (datatype xsd:byte) minExclusive (number 126))))", false},
 	};
 	for (const KernelCase& c : cases)
 	{
