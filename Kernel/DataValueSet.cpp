@@ -75,6 +75,25 @@ DataValue valueOfKey(ValueSpace s, const mpq_class& key)
 }
 }
 
+StringAutomaton DataValueSet::automatonOf(const Part& p)
+{
+	if (p.automaton)
+		return *p.automaton;
+	StringAutomaton a = StringAutomaton::none();
+	for (const IntervalSet::Interval& i : p.keys.intervals())
+		a = a.unite(StringAutomaton::lengths(i.lo.value.get_num().get_si(), i.hi.infinite ? -1 : i.hi.value.get_num().get_si()));
+	for (const DataValue& v : p.flipped)
+		a = a.symmetricDifference(StringAutomaton::single(v.text));
+	return a;
+}
+
+DataValueSet DataValueSet::texts(ValueSpace s, const StringAutomaton& a)
+{
+	DataValueSet d;
+	d.part(s).automaton = std::make_shared<const StringAutomaton>(a);
+	return d;
+}
+
 DataValueSet::DataValueSet()
 {
 	for (int k = 0; k < valueSpaceCount; ++k)
@@ -133,6 +152,8 @@ DataValueSet DataValueSet::keyRange(ValueSpace s, const IntervalSet& keys)
 bool DataValueSet::contains(const DataValue& v) const
 {
 	const Part& p = part(v.space);
+	if (p.automaton)
+		return p.automaton->contains(v.text);
 	return p.keys.contains(v.spaceKey()) != (p.flipped.count(v) != 0);
 }
 
@@ -220,6 +241,11 @@ std::size_t DataValueSet::countUpTo(std::size_t limit) const
 	{
 		const Part& p = parts[k];
 		const ValueSpace s = static_cast<ValueSpace>(k);
+		if (p.automaton)
+		{
+			total += p.automaton->countUpTo(limit);
+			continue;
+		}
 		std::size_t inRegion = 0, outside = 0;
 		for (const DataValue& v : p.flipped)
 			(p.keys.contains(v.spaceKey()) ? inRegion : outside) += 1;
@@ -236,6 +262,12 @@ std::vector<DataValue> DataValueSet::someValues(std::size_t limit) const
 	{
 		const Part& p = parts[k];
 		const ValueSpace s = static_cast<ValueSpace>(k);
+		if (p.automaton)
+		{
+			for (const std::string& text : p.automaton->someStrings(limit - out.size()))
+				out.push_back(DataValue::ofText(s, text));
+			continue;
+		}
 		for (const DataValue& v : p.flipped)
 			if (!p.keys.contains(v.spaceKey()) && out.size() < limit)
 				out.push_back(v);
@@ -261,6 +293,11 @@ DataValueSet DataValueSet::intersect(const DataValueSet& other) const
 		const Part& a = parts[k];
 		const Part& b = other.parts[k];
 		Part& r = d.parts[k];
+		if (a.automaton || b.automaton)
+		{
+			r.automaton = std::make_shared<const StringAutomaton>(automatonOf(a).intersect(automatonOf(b)));
+			continue;
+		}
 		r.keys = a.keys.intersect(b.keys);
 		std::set<DataValue> candidates = a.flipped;
 		candidates.insert(b.flipped.begin(), b.flipped.end());
@@ -276,6 +313,11 @@ DataValueSet DataValueSet::complement() const
 	DataValueSet d;
 	for (int k = 0; k < valueSpaceCount; ++k)
 	{
+		if (parts[k].automaton)
+		{
+			d.parts[k].automaton = std::make_shared<const StringAutomaton>(parts[k].automaton->complement());
+			continue;
+		}
 		d.parts[k].keys = parts[k].keys.complement().intersect(spaceKeys(static_cast<ValueSpace>(k)));
 		d.parts[k].flipped = parts[k].flipped;
 	}
@@ -290,7 +332,15 @@ DataValueSet DataValueSet::unite(const DataValueSet& other) const
 bool DataValueSet::operator==(const DataValueSet& other) const
 {
 	for (int k = 0; k < valueSpaceCount; ++k)
+	{
+		if (parts[k].automaton || other.parts[k].automaton)
+		{
+			if (!automatonOf(parts[k]).sameAs(automatonOf(other.parts[k])))
+				return false;
+			continue;
+		}
 		if (!(parts[k].keys == other.parts[k].keys) || parts[k].flipped != other.parts[k].flipped)
 			return false;
+	}
 	return true;
 }

@@ -9,19 +9,27 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "DataValue.h"
 #include "IntervalSet.h"
+#include "StringAutomaton.h"
 
 class DataValueSet
 {
+	/// the part of one value space: the values whose key lies in KEYS,
+	/// those of FLIPPED changing sides; or, for strings and URIs met by a
+	/// pattern or a derived string type, exactly the texts AUTOMATON accepts
 	struct Part
 	{
 		IntervalSet keys;
 		std::set<DataValue> flipped;
+		std::shared_ptr<const StringAutomaton> automaton;
 	};
+	/// the texts of a part of space S as an automaton
+	static StringAutomaton automatonOf(const Part& p);
 	std::array<Part, valueSpaceCount> parts;
 
 	Part& part(ValueSpace s) { return parts[static_cast<int>(s)]; }
@@ -39,6 +47,8 @@ public:
 	static DataValueSet single(const DataValue& v);
 	/// the values of space S whose key lies in KEYS
 	static DataValueSet keyRange(ValueSpace s, const IntervalSet& keys);
+	/// the texts of space S (String or AnyURI) that A accepts
+	static DataValueSet texts(ValueSpace s, const StringAutomaton& a);
 	/// every key of space S, as a set of the space's kind
 	static IntervalSet spaceKeys(ValueSpace s);
 

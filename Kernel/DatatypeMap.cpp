@@ -2,7 +2,11 @@
 
 #include <functional>
 
+#include <map>
+#include <mutex>
+
 #include "LexicalForms.h"
+#include "XsdRegex.h"
 #include "globaldef.h"
 
 namespace datatypeMap
@@ -40,12 +44,48 @@ Parser ignoringLang(std::optional<DataValue> (*f)(const std::string&))
 	};
 }
 
+/// the lexical space (and value space) of a string type as a pattern
+const char* stringTypePattern(const std::string& local)
+{
+	if (local == "normalizedString")
+		return "[^\\t\\n\\r]*";
+	if (local == "token")
+		return "([^\\t\\n\\r ]+( [^\\t\\n\\r ]+)*)?";
+	if (local == "language")
+		return "[a-zA-Z]{1,8}(-[a-zA-Z0-9]{1,8})*";
+	if (local == "Name")
+		return "\\i\\c*";
+	if (local == "NCName")
+		return "[\\i-[:]][\\c-[:]]*";
+	if (local == "NMTOKEN")
+		return "\\c+";
+	return nullptr;
+}
+
+/// the automaton of a string type, made once
+const StringAutomaton* stringTypeAutomaton(const std::string& local)
+{
+	static std::mutex lock;
+	static std::map<std::string, std::unique_ptr<StringAutomaton>> made;
+	const char* pattern = stringTypePattern(local);
+	if (pattern == nullptr)
+		return nullptr;
+	std::lock_guard<std::mutex> guard(lock);
+	auto& slot = made[local];
+	if (!slot)
+		slot = std::make_unique<StringAutomaton>(xsdRegex(pattern));
+	return slot.get();
+}
+
 Parser stringType(const std::string& local)
 {
 	return [local](const std::string& text, const std::string& lang) -> std::optional<DataValue> {
 		if (!lang.empty())
 			return std::nullopt;
-		return lexical::stringOfType(local, text);
+		const StringAutomaton* a = stringTypeAutomaton(local);
+		if (a != nullptr && !a->contains(text))
+			return std::nullopt;
+		return lexical::stringOfType("string", text);
 	};
 }
 
@@ -117,9 +157,7 @@ std::vector<Entry> makeTable()
 	t.push_back({X + "string", {VS::String}, Facets::Length, stringType("string")});
 	for (const char* sub : {"normalizedString", "token", "language", "Name", "NCName", "NMTOKEN"})
 	{
-		Entry e{X + sub, {VS::String}, Facets::Length, stringType(sub)};
-		e.representable = false;
-		t.push_back(std::move(e));
+		t.push_back({X + sub, {VS::String}, Facets::Length, stringType(sub)});
 	}
 	t.push_back({std::string(rdf) + "PlainLiteral", {VS::String, VS::LangString}, Facets::Lang,
 		[](const std::string& text, const std::string& lang) {
@@ -277,6 +315,9 @@ DataValueSet valuesOf(const std::string& iri)
 	const Entry& e = require(iri);
 	if (!e.representable)
 		throw EKerrow("datatype <" + iri + "> as a data range is not supported yet (only its literals are)");
+	if (iri.compare(0, std::string(xsd).size(), xsd) == 0)
+		if (const StringAutomaton* a = stringTypeAutomaton(iri.substr(std::string(xsd).size())))
+			return DataValueSet::texts(ValueSpace::String, *a);
 	DataValueSet d;
 	for (ValueSpace s : e.spaces)
 		d = d.unite(DataValueSet::wholeSpace(s));
@@ -307,7 +348,13 @@ DataValueSet facetValues(const std::string& iri, const std::string& facet, const
 		return lengthFacet(e, local, value).intersect(valuesOf(iri));
 	}
 	if (local == "pattern")
-		throw EKerrow("the xsd:pattern facet is not supported yet");
+	{
+		if (value.space != ValueSpace::String)
+			throw EKerrow("facet xsd:pattern takes a string");
+		if (e.spaces != std::vector<ValueSpace>{ValueSpace::String} && e.spaces != std::vector<ValueSpace>{ValueSpace::AnyURI})
+			throw EKerrow("facet xsd:pattern on <" + iri + "> is not supported (strings and URIs only)");
+		return DataValueSet::texts(e.spaces.front(), xsdRegex(value.text)).intersect(valuesOf(iri));
+	}
 	if (local == "langRange")
 		throw EKerrow("the rdf:langRange facet is not supported yet");
 	if (e.facets != Facets::Order)

@@ -143,6 +143,38 @@ TEST(OwlDatatypes, StringsBooleansAndOthers) {
 	});
 }
 
+TEST(OwlDatatypes, PatternsAndDerivedStringTypes) {
+	const char* len1 = " xsd:length \"1\"^^xsd:nonNegativeInteger";
+	auto atLeast = [&](int n, const std::string& pattern, const std::string& more) {
+		return "ClassAssertion(DataMinCardinality(" + std::to_string(n) + " :d DatatypeRestriction(xsd:string xsd:pattern \"" +
+		       pattern + "\"" + more + ")) :a)";
+	};
+	const std::string cases[][2] = {
+	    {atLeast(2, "[ab]", len1), "1"}, {atLeast(3, "[ab]", len1), "0"},
+	    {atLeast(3, "a|bc|d", len1), "0"},  // bc is too long
+	    {atLeast(2, "a|bc|d", len1), "1"},
+	    {atLeast(4, "[a-c-[b]]x?", ""), "1"},  // a, c, ax, cx
+	    {atLeast(5, "[a-c-[b]]x?", ""), "0"},
+	    {atLeast(11, "\\\\d", len1), "1"},  // more than ten digits in Unicode
+	    {atLeast(3, "(ab){1,2}|c", ""), "1"}, {atLeast(4, "(ab){1,2}|c", ""), "0"},
+	    {"ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction(xsd:string xsd:pattern \"\\\\d{5}\")) :a)"
+	     "DataPropertyAssertion(:d :a \"1234\")", "0"},
+	    {"ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction(xsd:string xsd:pattern \"[^x]*\")) :a)"
+	     "DataPropertyAssertion(:d :a \"abc\")", "1"},
+	    {"ClassAssertion(DataAllValuesFrom(:d xsd:NCName) :a)DataPropertyAssertion(:d :a \"a:b\")", "0"},
+	    {"ClassAssertion(DataAllValuesFrom(:d xsd:Name) :a)DataPropertyAssertion(:d :a \"a:b\")", "1"},
+	    {"ClassAssertion(DataSomeValuesFrom(:d DataIntersectionOf(xsd:token DataComplementOf(xsd:normalizedString))) :a)",
+	     "0"},
+	    {"ClassAssertion(DataSomeValuesFrom(:d DataIntersectionOf(xsd:normalizedString DataComplementOf(xsd:token))) :a)",
+	     "1"},  // " a"
+	    {"DataPropertyAssertion(:d :a \" a\"^^xsd:token)", "0"},
+	    {"ClassAssertion(DataMinCardinality(53 :d DatatypeRestriction(xsd:language xsd:length \"1\"^^xsd:nonNegativeInteger)) :a)",
+	     "0"},  // 52 letters
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(consistent(c[0]), c[1] == std::string("1")) << c[0];
+}
+
 TEST(OwlDatatypes, DateTimes) {
 	const std::string f = functional;
 	run({

@@ -385,8 +385,18 @@ const std::vector<Unexpressible> unexpressible = {
     {"UndefinedDatatype", AxiomKind::DataPropertyRange,
      [](Builder& b) { return std::vector<ExprId>{b.R("r"), b.o.entity(ExprKind::Datatype, "urn:t#dt")}; },
      "neither in the datatype map nor defined"},
-    {"DerivedStringTypeAsRange", AxiomKind::DataPropertyRange,
-     [](Builder& b) { return std::vector<ExprId>{b.R("r"), b.xsd("token")}; }, "not supported"},
+    {"UnicodeBlockInAPattern", AxiomKind::DataPropertyRange,
+     [](Builder& b) {
+	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DatatypeRestriction,
+	                                              {b.xsd("string"), b.facet("pattern"), b.lit("\\p{IsBasicLatin}", "string")})};
+     },
+     "not supported"},
+    {"MalformedPattern", AxiomKind::DataPropertyRange,
+     [](Builder& b) {
+	     return std::vector<ExprId>{
+	         b.R("r"), b.n(ExprKind::DatatypeRestriction, {b.xsd("string"), b.facet("pattern"), b.lit("(a", "string")})};
+     },
+     "pattern '(a'"},
     // number restrictions need a simple property, which the universal one is not
     {"CountingOverTheUniversalProperty", AxiomKind::SubClassOf,
      [](Builder& b) {
@@ -395,12 +405,14 @@ const std::vector<Unexpressible> unexpressible = {
 	                       {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)}, 2)};
      },
      "owl:topObjectProperty"},
-    {"PatternFacet", AxiomKind::DataPropertyRange,
+    {"LangRangeFacet", AxiomKind::DataPropertyRange,
      [](Builder& b) {
-	     return std::vector<ExprId>{
-	         b.R("r"), b.n(ExprKind::DatatypeRestriction, {b.xsd("string"), b.facet("pattern"), b.lit("a*", "string")})};
+	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DatatypeRestriction,
+	                                              {b.o.entity(ExprKind::Datatype, owl::vocab::plainLiteral),
+	                                               b.o.entity(ExprKind::Iri, "http://www.w3.org/1999/02/22-rdf-syntax-ns#langRange"),
+	                                               b.lit("en", "string")})};
      },
-     "facet"},
+     "langRange"},
     {"NaryDataRestriction", AxiomKind::SubClassOf,
      [](Builder& b) {
 	     return std::vector<ExprId>{b.C("A"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.R("s"), b.xsd("integer")})};
