@@ -1,5 +1,7 @@
 #include "DataValueSet.h"
 
+#include "XsdRegex.h"
+
 namespace
 {
 constexpr long xmlCharCount = 1112033;	// the characters XML allows
@@ -75,6 +77,39 @@ DataValue valueOfKey(ValueSpace s, const mpq_class& key)
 }
 }
 
+namespace
+{
+/// a language-tagged string is the text "TEXT@tag" of an automaton: the
+/// tag has no '@', so the last one splits it
+const char* const langTagPattern = "[a-z]{1,8}(-[a-z0-9]{1,8})*";
+
+std::string langText(const DataValue& v) { return v.text + "@" + v.lang; }
+
+/// the tagged strings whose text has a length in KEYS
+StringAutomaton langStringsOfLengths(const IntervalSet& keys)
+{
+	StringAutomaton a = StringAutomaton::none();
+	for (const IntervalSet::Interval& i : keys.intervals())
+	{
+		const std::string lo = i.lo.value.get_num().get_str();
+		const std::string hi = i.hi.infinite ? "" : i.hi.value.get_num().get_str();
+		a = a.unite(xsdRegex("(.|\\n|\\r){" + lo + "," + hi + "}@" + langTagPattern));
+	}
+	return a;
+}
+
+const StringAutomaton& allLangStrings()
+{
+	static const StringAutomaton a = xsdRegex(std::string("(.|\\n|\\r)*@") + langTagPattern);
+	return a;
+}
+}
+
+DataValueSet DataValueSet::langStrings(const StringAutomaton& a)
+{
+	return texts(ValueSpace::LangString, a.intersect(allLangStrings()));
+}
+
 StringAutomaton DataValueSet::automatonOf(const Part& p)
 {
 	if (p.automaton)
@@ -98,6 +133,9 @@ DataValueSet::DataValueSet()
 {
 	for (int k = 0; k < valueSpaceCount; ++k)
 		parts[k].keys = IntervalSet(keyKindOf(static_cast<ValueSpace>(k)) != KeyKind::Number);
+	// tagged strings are always an automaton; none at first
+	static const auto noLangStrings = std::make_shared<const StringAutomaton>(StringAutomaton::none());
+	part(ValueSpace::LangString).automaton = noLangStrings;
 }
 
 IntervalSet DataValueSet::spaceKeys(ValueSpace s)
@@ -124,6 +162,7 @@ DataValueSet DataValueSet::allValues()
 	DataValueSet d;
 	for (int k = 0; k < valueSpaceCount; ++k)
 		d.parts[k].keys = spaceKeys(static_cast<ValueSpace>(k));
+	d.part(ValueSpace::LangString).automaton = std::make_shared<const StringAutomaton>(allLangStrings());
 	return d;
 }
 
@@ -134,6 +173,8 @@ DataValueSet DataValueSet::wholeSpace(ValueSpace s)
 
 DataValueSet DataValueSet::single(const DataValue& v)
 {
+	if (v.space == ValueSpace::LangString)
+		return texts(v.space, StringAutomaton::single(langText(v)));
 	DataValueSet d;
 	if (keyKindOf(v.space) == KeyKind::Length)
 		d.part(v.space).flipped.insert(v);
@@ -144,6 +185,8 @@ DataValueSet DataValueSet::single(const DataValue& v)
 
 DataValueSet DataValueSet::keyRange(ValueSpace s, const IntervalSet& keys)
 {
+	if (s == ValueSpace::LangString)
+		return texts(s, langStringsOfLengths(keys.intersect(spaceKeys(s))));
 	DataValueSet d;
 	d.part(s).keys = keys.intersect(spaceKeys(s));
 	return d;
@@ -153,7 +196,7 @@ bool DataValueSet::contains(const DataValue& v) const
 {
 	const Part& p = part(v.space);
 	if (p.automaton)
-		return p.automaton->contains(v.text);
+		return p.automaton->contains(v.space == ValueSpace::LangString ? langText(v) : v.text);
 	return p.keys.contains(v.spaceKey()) != (p.flipped.count(v) != 0);
 }
 
@@ -265,7 +308,15 @@ std::vector<DataValue> DataValueSet::someValues(std::size_t limit) const
 		if (p.automaton)
 		{
 			for (const std::string& text : p.automaton->someStrings(limit - out.size()))
-				out.push_back(DataValue::ofText(s, text));
+			{
+				if (s != ValueSpace::LangString)
+					out.push_back(DataValue::ofText(s, text));
+				else
+				{
+					const std::size_t at = text.rfind('@');
+					out.push_back(DataValue::ofText(s, text.substr(0, at), text.substr(at + 1)));
+				}
+			}
 			continue;
 		}
 		for (const DataValue& v : p.flipped)
@@ -315,7 +366,10 @@ DataValueSet DataValueSet::complement() const
 	{
 		if (parts[k].automaton)
 		{
-			d.parts[k].automaton = std::make_shared<const StringAutomaton>(parts[k].automaton->complement());
+			StringAutomaton c = parts[k].automaton->complement();
+			if (static_cast<ValueSpace>(k) == ValueSpace::LangString)
+				c = c.intersect(allLangStrings());
+			d.parts[k].automaton = std::make_shared<const StringAutomaton>(c);
 			continue;
 		}
 		d.parts[k].keys = parts[k].keys.complement().intersect(spaceKeys(static_cast<ValueSpace>(k)));

@@ -49,6 +49,8 @@ public:
 	static DataValueSet keyRange(ValueSpace s, const IntervalSet& keys);
 	/// the texts of space S (String or AnyURI) that A accepts
 	static DataValueSet texts(ValueSpace s, const StringAutomaton& a);
+	/// the tagged strings "TEXT@tag" that A accepts
+	static DataValueSet langStrings(const StringAutomaton& a);
 	/// every key of space S, as a set of the space's kind
 	static IntervalSet spaceKeys(ValueSpace s);
 

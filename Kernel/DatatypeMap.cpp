@@ -1,5 +1,6 @@
 #include "DatatypeMap.h"
 
+#include <cctype>
 #include <functional>
 
 #include <map>
@@ -276,6 +277,25 @@ DataValueSet orderFacet(const Entry& e, const std::string& local, const DataValu
 	throw EKerrow(std::string("a ") + valueSpaceName(v.space) + " value cannot bound <" + e.iri + ">");
 }
 
+/// the tagged strings whose tag a basic language range matches: "*" every
+/// tag, "en" the tag en and those that start en-
+DataValueSet langRangeValues(const std::string& range)
+{
+	std::string lower;
+	for (char c : range)
+	{
+		if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '*')
+			throw EKerrow("malformed language range '" + range + "'");
+		lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+	}
+	const std::string anyText = "(.|\\n|\\r)*@";
+	if (lower == "*")
+		return DataValueSet::langStrings(xsdRegex(anyText + "[a-z]{1,8}(-[a-z0-9]{1,8})*"));
+	if (lower.find('*') != std::string::npos || lower.empty())
+		throw EKerrow("malformed language range '" + range + "'");
+	return DataValueSet::langStrings(xsdRegex(anyText + lower + "(-[a-z0-9]{1,8})*"));
+}
+
 DataValueSet lengthFacet(const Entry& e, const std::string& local, const DataValue& v)
 {
 	if (v.space != ValueSpace::Integer || v.key < 0)
@@ -351,12 +371,24 @@ DataValueSet facetValues(const std::string& iri, const std::string& facet, const
 	{
 		if (value.space != ValueSpace::String)
 			throw EKerrow("facet xsd:pattern takes a string");
+		if (e.facets == Facets::Lang)
+		{
+			// the pattern is matched by the text; a tagged string's tag follows it
+			const DataValueSet plain = DataValueSet::texts(ValueSpace::String, xsdRegex(value.text));
+			const DataValueSet tagged =
+				DataValueSet::langStrings(xsdRegex("(" + value.text + ")@[a-z]{1,8}(-[a-z0-9]{1,8})*"));
+			return plain.unite(tagged).intersect(valuesOf(iri));
+		}
 		if (e.spaces != std::vector<ValueSpace>{ValueSpace::String} && e.spaces != std::vector<ValueSpace>{ValueSpace::AnyURI})
-			throw EKerrow("facet xsd:pattern on <" + iri + "> is not supported (strings and URIs only)");
+			throw EKerrow("facet xsd:pattern on <" + iri + "> is not supported (it constrains lexical forms of binaries)");
 		return DataValueSet::texts(e.spaces.front(), xsdRegex(value.text)).intersect(valuesOf(iri));
 	}
 	if (local == "langRange")
-		throw EKerrow("the rdf:langRange facet is not supported yet");
+	{
+		if (e.facets != Facets::Lang || value.space != ValueSpace::String)
+			throw EKerrow("facet rdf:langRange takes a string and applies to rdf:PlainLiteral");
+		return langRangeValues(value.text).intersect(valuesOf(iri));
+	}
 	if (e.facets != Facets::Order)
 		throw EKerrow("facet <" + facet + "> does not apply to <" + iri + ">");
 	return orderFacet(e, local, value).intersect(valuesOf(iri));

@@ -138,6 +138,19 @@ TEST(OwlDatatypes, StringsBooleansAndOthers) {
 	                                     "xsd:maxLength \"0\"^^xsd:nonNegativeInteger)) :a)", true},
 	    {"two octet strings of length 0", "ClassAssertion(DataMinCardinality(2 :d DatatypeRestriction("
 	                                      "xsd:hexBinary xsd:maxLength \"0\"^^xsd:nonNegativeInteger)) :a)", false},
+	    {"en-GB in the range en", "ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction(rdf:PlainLiteral rdf:langRange "
+	                              "\"en\")) :a)DataPropertyAssertion(:d :a \"x\"@en-GB)", true},
+	    {"eng not in the range en", "ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction(rdf:PlainLiteral rdf:langRange "
+	                                "\"EN\")) :a)DataPropertyAssertion(:d :a \"x\"@eng)", false},
+	    {"no untagged string in the range *", "ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction(rdf:PlainLiteral "
+	                                          "rdf:langRange \"*\")) :a)DataPropertyAssertion(:d :a \"x\")", false},
+	    {"the length of a tagged string is its text's", "ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction("
+	                                                    "rdf:PlainLiteral xsd:length \"2\"^^xsd:nonNegativeInteger)) :a)"
+	                                                    "DataPropertyAssertion(:d :a \"x@\"@en)", true},
+	    {"a pattern on the text of tagged strings", "ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction("
+	                                                "rdf:PlainLiteral xsd:pattern \"a+\")) :a)"
+	                                                "DataPropertyAssertion(:d :a \"aa\"@en)", true},
+	    {"three of a and a@en", "ClassAssertion(DataMinCardinality(3 :d DataOneOf(\"a\"@en \"a\"@EN \"a\")) :a)", false},
 	    {"a length against a value", "ClassAssertion(DataAllValuesFrom(:d DatatypeRestriction(xsd:string xsd:maxLength "
 	                                 "\"2\"^^xsd:nonNegativeInteger)) :a)DataPropertyAssertion(:d :a \"abc\")", false},
 	});

@@ -405,14 +405,14 @@ const std::vector<Unexpressible> unexpressible = {
 	                       {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)}, 2)};
      },
      "owl:topObjectProperty"},
-    {"LangRangeFacet", AxiomKind::DataPropertyRange,
+    {"LangRangeOnStrings", AxiomKind::DataPropertyRange,
      [](Builder& b) {
 	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DatatypeRestriction,
-	                                              {b.o.entity(ExprKind::Datatype, owl::vocab::plainLiteral),
+	                                              {b.xsd("string"),
 	                                               b.o.entity(ExprKind::Iri, "http://www.w3.org/1999/02/22-rdf-syntax-ns#langRange"),
 	                                               b.lit("en", "string")})};
      },
-     "langRange"},
+     "applies to rdf:PlainLiteral"},
     {"NaryDataRestriction", AxiomKind::SubClassOf,
      [](Builder& b) {
 	     return std::vector<ExprId>{b.C("A"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.R("s"), b.xsd("integer")})};
