@@ -222,8 +222,6 @@ std::size_t DataValueSet::regionCount(ValueSpace s, const IntervalSet& keys, std
 	{
 		if (keys.empty())
 			return 0;
-		if (s == ValueSpace::LangString)
-			return limit;	// every length has a value for each of infinitely many tags
 		mpz_class total = 0;
 		const unsigned long base = isBinary(s) ? 256 : xmlCharCount;
 		for (const IntervalSet::Interval& i : keys.intervals())
@@ -268,9 +266,7 @@ std::vector<DataValue> DataValueSet::regionValues(ValueSpace s, const IntervalSe
 					break;
 				const std::size_t perLength = regionCount(s, closedRange(len, len), limit);
 				for (unsigned long n = 0; n < perLength && out.size() < limit; ++n)
-					out.push_back(s == ValueSpace::LangString
-							? DataValue::ofText(s, nthText(ValueSpace::String, len, 0), "x" + std::to_string(n))
-							: DataValue::ofText(s, nthText(s, len, n)));
+					out.push_back(DataValue::ofText(s, nthText(s, len, n)));
 			}
 		break;
 	}

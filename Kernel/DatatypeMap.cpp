@@ -32,8 +32,12 @@ struct Entry
 	Parser parse;
 	/// bounds of the integer types
 	std::optional<mpq_class> min, max;
-	/// the value set is more than whole spaces narrowed by key ranges
-	bool representable = true;
+
+	Entry(std::string i, std::vector<ValueSpace> s, Facets f, Parser p, std::optional<mpq_class> lo = std::nullopt,
+		std::optional<mpq_class> hi = std::nullopt)
+		: iri(std::move(i)), spaces(std::move(s)), facets(f), parse(std::move(p)), min(std::move(lo)), max(std::move(hi))
+	{
+	}
 };
 
 Parser ignoringLang(std::optional<DataValue> (*f)(const std::string&))
@@ -86,7 +90,7 @@ Parser stringType(const std::string& local)
 		const StringAutomaton* a = stringTypeAutomaton(local);
 		if (a != nullptr && !a->contains(text))
 			return std::nullopt;
-		return lexical::stringOfType("string", text);
+		return lexical::plainString(text);
 	};
 }
 
@@ -333,8 +337,6 @@ DataValueSet valuesOf(const std::string& iri)
 	if (iri == std::string(rdfs) + "Literal")
 		return DataValueSet::allValues();
 	const Entry& e = require(iri);
-	if (!e.representable)
-		throw EKerrow("datatype <" + iri + "> as a data range is not supported yet (only its literals are)");
 	if (iri.compare(0, std::string(xsd).size(), xsd) == 0)
 		if (const StringAutomaton* a = stringTypeAutomaton(iri.substr(std::string(xsd).size())))
 			return DataValueSet::texts(ValueSpace::String, *a);

@@ -91,31 +91,6 @@ std::string lowerCase(std::string s)
 	return s;
 }
 
-bool isNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
-bool isNameChar(unsigned char c) { return isNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
-
-bool isName(const std::string& t, bool allowColon)
-{
-	if (t.empty() || !isNameStart(static_cast<unsigned char>(t[0])))
-		return false;
-	for (unsigned char c : t)
-		if (!isNameChar(c) || (!allowColon && c == ':'))
-			return false;
-	return true;
-}
-
-bool isToken(const std::string& t)
-{
-	for (std::size_t k = 0; k < t.size(); ++k)
-	{
-		if (t[k] == '\t' || t[k] == '\n' || t[k] == '\r')
-			return false;
-		if (t[k] == ' ' && (k == 0 || k + 1 == t.size() || t[k + 1] == ' '))
-			return false;
-	}
-	return true;
-}
-
 // --- date-times ---
 
 bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -370,27 +345,8 @@ std::optional<DataValue> dateTime(const std::string& text, bool requireZone)
 	return DataValue::dateTime(seconds, withZone);
 }
 
-std::optional<DataValue> stringOfType(const std::string& type, const std::string& text)
+std::optional<DataValue> plainString(const std::string& text)
 {
-	bool ok = true;
-	if (type == "normalizedString")
-		ok = text.find_first_of("\t\n\r") == std::string::npos;
-	else if (type == "token")
-		ok = isToken(text);
-	else if (type == "language")
-		ok = isLangTag(text);
-	else if (type == "Name")
-		ok = isName(text, true);
-	else if (type == "NCName")
-		ok = isName(text, false);
-	else if (type == "NMTOKEN")
-	{
-		ok = !text.empty();
-		for (unsigned char c : text)
-			ok = ok && isNameChar(c);
-	}
-	if (!ok)
-		return std::nullopt;
 	return DataValue::ofText(ValueSpace::String, text);
 }
 

@@ -26,10 +26,9 @@ std::optional<DataValue> base64Binary(const std::string& text);
 /// with a time zone unless REQUIREZONE is false and none is given
 std::optional<DataValue> dateTime(const std::string& text, bool requireZone);
 
-/// the string types: TYPE is the local name of an xsd string type
-/// ("string", "normalizedString", "token", "language", "Name", "NCName",
-/// "NMTOKEN"); the value is a plain string
-std::optional<DataValue> stringOfType(const std::string& type, const std::string& text);
+/// a string without a language tag (the derived string types check their
+/// lexical spaces with their automata)
+std::optional<DataValue> plainString(const std::string& text);
 /// rdf:PlainLiteral's "text@tag"
 std::optional<DataValue> plainLiteral(const std::string& text);
 /// a string with a language tag (the tag must be well-formed)
