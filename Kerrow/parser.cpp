@@ -655,7 +655,7 @@ TreePtr DLLispParser::parseRestriction()
 			const std::string facet = scanner.getText();
 			NextLex();
 			TreePtr value = parseDataValueExpression();
-			expr.reset(center->restrictBy(expr.release(), facet, value.get()));
+			center->restrictBy(expr.get(), facet, value.get());
 		}
 	}
 	catch (const ESyntaxError&)
@@ -694,24 +694,24 @@ TreePtr DLLispParser::parseFacet(Token t)
 		switch (t)
 		{
 		case FACET_GT:
-			expr.reset(center->applyFacet(expr.release(), center->getMinExclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMinExclusiveFacet(first.get()));
 			break;
 		case FACET_LT:
-			expr.reset(center->applyFacet(expr.release(), center->getMaxExclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMaxExclusiveFacet(first.get()));
 			break;
 		case FACET_GE:
-			expr.reset(center->applyFacet(expr.release(), center->getMinInclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMinInclusiveFacet(first.get()));
 			break;
 		case FACET_LE:
-			expr.reset(center->applyFacet(expr.release(), center->getMaxInclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMaxInclusiveFacet(first.get()));
 			break;
 		default:
 		{
 			const bool excl = t == FACET_BETWEEN;
-			expr.reset(center->applyFacet(expr.release(), excl ? center->getMinExclusiveFacet(first.get())
-															   : center->getMinInclusiveFacet(first.get())));
-			expr.reset(center->applyFacet(expr.release(), excl ? center->getMaxExclusiveFacet(second.get())
-															   : center->getMaxInclusiveFacet(second.get())));
+			center->applyFacet(expr.get(), excl ? center->getMinExclusiveFacet(first.get())
+															   : center->getMinInclusiveFacet(first.get()));
+			center->applyFacet(expr.get(), excl ? center->getMaxExclusiveFacet(second.get())
+															   : center->getMaxInclusiveFacet(second.get()));
 			break;
 		}
 		}

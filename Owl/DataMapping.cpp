@@ -24,9 +24,14 @@ Tree KernelMapping::Translator::namedDatatype(const std::string& iri) {
 				continue;
 			if (!definingNow_.insert(iri).second)
 				throw Unexpressible{"datatype <" + iri + "> is defined through itself"};
-			Tree body = dataRange(axiom.args[1]);
-			definingNow_.erase(iri);
-			return body;
+			try {
+				Tree body = dataRange(axiom.args[1]);
+				definingNow_.erase(iri);
+				return body;
+			} catch (...) {
+				definingNow_.erase(iri);
+				throw;
+			}
 		}
 		throw Unexpressible{"datatype <" + iri + "> is neither in the datatype map nor defined"};
 	}
@@ -48,7 +53,7 @@ Tree KernelMapping::Translator::datatypeRestriction(const Expr& e) {
 		const std::string& facet = iriOf(expr(e.args[i]));
 		Tree value = literal(e.args[i + 1]);
 		try {
-			result.reset(center->restrictBy(result.release(), facet, value.get()));
+			center->restrictBy(result.get(), facet, value.get());
 		} catch (const EKerrow& error) {
 			throw Unexpressible{error.what()};
 		}
