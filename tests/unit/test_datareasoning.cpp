@@ -424,6 +424,41 @@ TEST(DataReasoning, FiniteRangesAndDisjunctionsAreDecided)
 	}
 }
 
+// Values made for one query after another: the sets the tester computed for
+// one query's data vertices must not answer for the next one's, which may
+// take the same vertex indices.
+TEST(DataReasoning, QueriesOneAfterAnotherKeepTheirOwnValues)
+{
+	DataKB kb("(defdatarole A)(defconcept X *TOP*)");
+	kb.kernel.classifyKB();
+	DataTypeCenter* center = kb.kernel.getDataTypeCenter();
+	auto someValue = [&](const char* text) {
+		std::unique_ptr<DLTree> type(center->getNumberType());
+		return ReasoningKernel::ComplexExpression(EXISTS, 0, kb.kernel.ensureDataRoleName("A"),
+			center->getDataValue(text, type.get()));
+	};
+	auto onlyFrom = [&](const char* text) {
+		std::unique_ptr<DLTree> type(center->getNumberType());
+		std::unique_ptr<DLTree> bound(center->getDataValue(text, type.get()));
+		DLTree* expr = center->getDataExpr(type.get());
+		center->applyFacet(expr, center->getMinInclusiveFacet(bound.get()));
+		return ReasoningKernel::ComplexExpression(FORALL, 0, kb.kernel.ensureDataRoleName("A"), expr);
+	};
+	const struct
+	{
+		const char *value, *from;
+		bool sat;
+	} cases[] = {{"-1", "0", false}, {"3", "0", true}, {"0", "0", true}, {"5", "6", false}, {"6", "6", true},
+		{"-1", "0", false}};
+	for (const auto& c : cases)
+	{
+		std::unique_ptr<DLTree> q(ReasoningKernel::SimpleExpression(AND, someValue(c.value), onlyFrom(c.from)));
+		bool answer = !c.sat;
+		ASSERT_FALSE(kb.kernel.isSatisfiable(q.get(), answer));
+		EXPECT_EQ(answer, c.sat) << c.value << " from " << c.from;
+	}
+}
+
 // Several data nodes over an unbounded datatype always find distinct values.
 TEST(DataReasoning, DistinctValuesOfAnUnboundedRange)
 {
