@@ -111,6 +111,15 @@ TDataInterval* DataTypeCenter::getSingleBoundFacet(const DLTree* valueTree, bool
 	return facet;
 }
 
+TDataInterval* DataTypeCenter::getNamedFacet(const std::string& facet, const DLTree* valueTree)
+{
+	TDataEntry* value = unwrap(valueTree);
+	TDataInterval* interval = requireTypeBySample(value)->getFacet();
+	interval->otherFacet = facet;
+	interval->otherValue = value;
+	return interval;
+}
+
 void DataTypeCenter::checkFacetType(const TDataEntry* expr, const TDataInterval& interval) const
 {
 	// an interval taken from another expression may carry both ends
@@ -135,6 +144,7 @@ DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const TDataInterval* interv
 	narrowValues(expr, interval->max, interval->maxExcl ? "maxExclusive" : "maxInclusive");
 	if (ordered)
 		expr->getFacet().update(*interval);
+	narrowValues(expr, interval->otherValue, interval->otherFacet);
 	return exprTree;
 }
 

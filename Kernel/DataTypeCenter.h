@@ -65,6 +65,9 @@ public:
 	TDataInterval* getMaxInclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, false, false); }
 	TDataInterval* getMaxExclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, false, true); }
 
+	/// a new facet FACET (a facet IRI or its local name, such as length,
+	/// pattern, langRange) with the value of VALUETREE, for applyFacet
+	TDataInterval* getNamedFacet(const std::string& facet, const DLTree* valueTree);
 	/// narrows the expression's facet by INTERVAL and returns EXPRTREE;
 	/// bounds of another datatype are refused with EKerrow
 	DLTree* applyFacet(DLTree* exprTree, const TDataInterval* interval);
