@@ -33,10 +33,11 @@ bool DlSatTester::buildABoxModel()
 	curNode = graph.getRoot();
 	curConcept = ConceptWDep(dagTop, noDep);
 
-	satTimer.start();
-	const bool consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash
-		&& !initNominalCloud(noDep) && runSat();
-	satTimer.stop();
+	bool consistent = false;
+	{
+		TsTimerScope timing(satTimer);
+		consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash && !initNominalCloud(noDep) && runSat();
+	}
 	if (!consistent)
 		return false;
 
@@ -119,6 +120,7 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 	{
 		while (!TODO->empty())
 		{
+			interruption.check();
 			const ToDoEntry* curTDE = TODO->getNextEntry();
 			kr_assert(curTDE != nullptr);
 			curNode = curTDE->node;
@@ -134,9 +136,24 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 			}
 			kr_assert(curBC == nullptr);
 		}
-		if (!requeueUnblockedEntries())
+		if (requeueUnblockedEntries())
+		{
+			++nModelRequeues;
+			continue;
+		}
+		const tacticUsage keys = applyKeyRules();
+		if (keys == utUnusable)
 			return ModelAnswer::maSat;
-		++nModelRequeues;
+		if (keys == utClash)
+			for (;;)
+			{
+				const unsigned int level = CWDArray::clashSet.level();
+				if (level <= floor)
+					return answerOfClash(floor);
+				restore(level);
+				if (commonTactic() != utClash)
+					break;
+			}
 	}
 }
 

@@ -174,7 +174,7 @@ std::vector<Entry> makeTable()
 		[](const std::string& text, const std::string& lang) -> std::optional<DataValue> {
 			if (!lang.empty())
 				return std::nullopt;
-			return DataValue::ofText(ValueSpace::XMLLiteral, text);
+			return lexical::xmlLiteral(text);
 		}});
 	return t;
 }

@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+
+#include <expat.h>
 
 namespace
 {
@@ -358,6 +361,89 @@ std::optional<DataValue> plainLiteral(const std::string& text)
 	if (at + 1 == text.size())
 		return DataValue::ofText(ValueSpace::String, text.substr(0, at));
 	return langString(text.substr(0, at), text.substr(at + 1));
+}
+
+namespace
+{
+void escapeInto(std::string& out, const char* s, int n, bool attribute)
+{
+	for (int k = 0; k < n; ++k)
+	{
+		const char c = s[k];
+		switch (c)
+		{
+		case '&': out += "&amp;"; break;
+		case '<': out += "&lt;"; break;
+		case '>': out += attribute ? ">" : "&gt;"; break;
+		case '"': out += attribute ? "&quot;" : "\""; break;
+		case '\t': out += attribute ? "&#x9;" : "\t"; break;
+		case '\n': out += attribute ? "&#xA;" : "\n"; break;
+		case '\r': out += "&#xD;"; break;
+		default: out += c;
+		}
+	}
+}
+
+struct Canonical
+{
+	std::string out;
+	int depth = 0;
+
+	static void start(void* self, const XML_Char* name, const XML_Char** atts)
+	{
+		auto* c = static_cast<Canonical*>(self);
+		if (c->depth++ == 0)
+			return;	// the wrapper
+		std::map<std::string, std::string> sorted;
+		for (int k = 0; atts[k] != nullptr; k += 2)
+			sorted[atts[k]] = atts[k + 1];
+		c->out += '<';
+		c->out += name;
+		for (const auto& [n, v] : sorted)
+		{
+			c->out += ' ' + n + "=\"";
+			escapeInto(c->out, v.data(), static_cast<int>(v.size()), true);
+			c->out += '"';
+		}
+		c->out += '>';
+	}
+	static void end(void* self, const XML_Char* name)
+	{
+		auto* c = static_cast<Canonical*>(self);
+		if (--c->depth == 0)
+			return;
+		c->out += "</";
+		c->out += name;
+		c->out += '>';
+	}
+	static void text(void* self, const XML_Char* s, int n)
+	{
+		escapeInto(static_cast<Canonical*>(self)->out, s, n, false);
+	}
+	static void instruction(void* self, const XML_Char* target, const XML_Char* data)
+	{
+		auto* c = static_cast<Canonical*>(self);
+		c->out += std::string("<?") + target + (*data ? " " : "") + data + "?>";
+	}
+};
+}
+
+std::optional<DataValue> xmlLiteral(const std::string& text)
+{
+	XML_Parser parser = XML_ParserCreate("UTF-8");
+	if (parser == nullptr)
+		return std::nullopt;
+	Canonical c;
+	XML_SetUserData(parser, &c);
+	XML_SetElementHandler(parser, Canonical::start, Canonical::end);
+	XML_SetCharacterDataHandler(parser, Canonical::text);
+	XML_SetProcessingInstructionHandler(parser, Canonical::instruction);
+	const std::string document = "<kerrow-literal>" + text + "</kerrow-literal>";
+	const bool ok = XML_Parse(parser, document.data(), static_cast<int>(document.size()), 1) == XML_STATUS_OK;
+	XML_ParserFree(parser);
+	if (!ok)
+		return std::nullopt;
+	return DataValue::ofText(ValueSpace::XMLLiteral, c.out);
 }
 
 std::optional<DataValue> langString(const std::string& text, const std::string& tag)

@@ -31,6 +31,10 @@ std::optional<DataValue> dateTime(const std::string& text, bool requireZone);
 std::optional<DataValue> plainString(const std::string& text);
 /// rdf:PlainLiteral's "text@tag"
 std::optional<DataValue> plainLiteral(const std::string& text);
+/// rdf:XMLLiteral: well-balanced XML content, its value the content in a
+/// canonical form (attributes sorted, empty elements as start and end tag,
+/// comments dropped), so that two spellings of one fragment are one value
+std::optional<DataValue> xmlLiteral(const std::string& text);
 /// a string with a language tag (the tag must be well-formed)
 std::optional<DataValue> langString(const std::string& text, const std::string& tag);
 }

@@ -32,6 +32,7 @@ void DlSatTester::BranchingContext::nextOption()
 		}
 		break;
 	case btChoose:
+	case btKey:
 		break;
 	default:
 		kr_unreachable("0");
@@ -43,6 +44,7 @@ void DlSatTester::BranchingContext::nextOption()
 DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	: tBox(tbox)
 	, dlHeap(tbox.getDag())
+	, interruption(tbox.getInterruption())
 	, graph(1)
 	, TODO(new ToDoList())
 	, kbFlags(tbox.getKBFlags())
@@ -64,6 +66,7 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	subTimer.reset();
 	readConfig(options);
 	graph.setBlockingContext(&dlHeap, useLazyBlocking);
+	graph.setInterruption(&interruption);
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	initNominalVector();
@@ -162,10 +165,11 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	if (addToDoEntry(root, q, noDep) == utClash)
 		return false;
 
-	TsProcTimer& timer = (q == dagTop) ? satTimer : subTimer;
-	timer.start();
-	bool result = runSat();
-	timer.stop();
+	bool result = false;
+	{
+		TsTimerScope timing((q == dagTop) ? satTimer : subTimer);
+		result = runSat();
+	}
 	if (result && DlCompletionTree::sessionAllowsSatLabels)
 		satLabels.record(graph, q == dagTop);
 	return result;
@@ -190,6 +194,9 @@ bool DlSatTester::checkSatisfiability()
 	{
 		while (!TODO->empty())
 		{
+			// the only place a test can be stopped: between two rules, so no
+			// rule is left half-applied (the next test clears the graph)
+			interruption.check();
 			const ToDoEntry* curTDE = TODO->getNextEntry();
 			kr_assert(curTDE != nullptr);
 			curNode = curTDE->node;
@@ -204,13 +211,30 @@ bool DlSatTester::checkSatisfiability()
 			// a rule returning after a restore has used its context
 			kr_assert(curBC == nullptr);
 		}
-		if (!requeueUnblockedEntries())
+		if (requeueUnblockedEntries())
+			continue;
+		switch (applyKeyRules())
+		{
+		case utUnusable:
 			return true;
+		case utClash:
+			do
+				if (tunedRestore())
+					return false;
+			while (commonTactic() == utClash);
+			kr_assert(curBC == nullptr);
+			break;
+		default:
+			break;
+		}
 	}
 }
 
 tacticUsage DlSatTester::commonTactic()
 {
+	// a restore to a key choice: it is no entry of a label
+	if (curBC != nullptr && curBC->branchTag == btKey)
+		return resumeKeyChoice();
 	if (curNode->isCached() || isPIBlocked())
 		return utUnusable;
 	return commonTacticBody(vertexOf(curConcept.bp()));

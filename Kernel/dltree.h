@@ -84,9 +84,10 @@ enum Token
 	RELATED_NOT = 108,
 	VALUE = 109,
 	VALUE_NOT = 110,
+	HAS_KEY = 111,
 	// data ranges of the datatype map in the Lisp syntax
-	DATATYPE = 111,
-	RESTRICT = 112,
+	DATATYPE = 112,
+	RESTRICT = 113,
 };
 
 /// true for the tokens whose payload is an entry pointer

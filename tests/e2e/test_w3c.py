@@ -18,9 +18,6 @@ TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
 
 # case id -> (issue, reason): visibly waiting, not run as a failure
 WAITING = {
-    "New-Feature-Keys-002": (14, "keys"),
-    "New-Feature-Keys-005": (14, "keys"),
-    "New-Feature-Keys-006": (14, "keys"),
     "New-Feature-Rational-002": (12, "the RDF/XML premise ends its list in rdf: instead of rdf:nil and is refused "
                                      "as a broken list; the functional and OWL/XML premises pass"),
 }

@@ -35,6 +35,16 @@ TEST(DataValues, EqualityAcrossLexicalForms) {
 		EXPECT_EQ(lit(c.t1, c.l1) == lit(c.t2, c.l2), c.same) << c.t1 << " " << c.l1 << " vs " << c.t2 << " " << c.l2;
 }
 
+TEST(DataValues, XmlLiteralsAreComparedAsXml) {
+	const std::string rdf = datatypeMap::rdf;
+	auto xml = [&](const char* text) { return datatypeMap::parseLiteral(rdf + "XMLLiteral", text); };
+	ASSERT_TRUE(xml("<br/><img b=\"2\" a='1'/>"));
+	EXPECT_TRUE(*xml("<br/><img b=\"2\" a='1'/>") == *xml("<br></br><img a=\"1\"\n b=\"2\"></img>"));
+	EXPECT_FALSE(*xml("<b>Good!</b>") == *xml("<b>Bad!</b>"));
+	EXPECT_TRUE(*xml("a &amp; b<!-- note -->") == *xml("a &#38; b"));
+	EXPECT_FALSE(xml("<b>unclosed"));
+}
+
 TEST(DataValues, TextsOutsideTheLexicalSpace) {
 	const char* cases[][2] = {{"integer", "1.0"}, {"decimal", "1e3"}, {"byte", "128"}, {"unsignedInt", "-1"},
 	                          {"boolean", "TRUE"}, {"double", "1.e"}, {"hexBinary", "abc"}, {"base64Binary", "A==="},

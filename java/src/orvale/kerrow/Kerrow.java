@@ -86,6 +86,32 @@ public final class Kerrow implements AutoCloseable {
         }
     }
 
+    // ---- time-outs and interruption
+
+    /**
+     * Milliseconds each reasoning call (consistency, classification,
+     * realisation, a satisfiability or subsumption question) may take; 0 for
+     * no limit (the default). A call past it throws
+     * {@link KerrowTimeoutException}; the reasoner stays usable.
+     */
+    public native void setTimeout(long milliseconds);
+
+    /** the time-out in milliseconds; 0 for none */
+    public native long getTimeout();
+
+    /**
+     * Stops the reasoning call running on this reasoner: it throws
+     * {@link KerrowInterruptedException} within a few milliseconds, and the
+     * reasoner stays usable. Call it from another thread (it does not wait
+     * for the monitor the running call holds); with no call running it does
+     * nothing. It must not race with {@link #close()}.
+     */
+    public void interrupt() {
+        interruptKernel();
+    }
+
+    private native void interruptKernel();
+
     // ---- argument lists in one step, safe when threads share this reasoner
 
     /** MEMBERS as one argument list, then CALL on it, with no other thread in between */
@@ -272,6 +298,9 @@ public final class Kerrow implements AutoCloseable {
     public native void tellNotRelatedIndividuals(IndividualPointer i, ObjectPropertyPointer r, IndividualPointer j);
     public native void tellRelatedIndividualValue(IndividualPointer i, DataPropertyPointer a, DataValuePointer v);
     public native void tellNotRelatedIndividualValue(IndividualPointer i, DataPropertyPointer a, DataValuePointer v);
+
+    /** named instances of C that share a named filler of every object property and a value of every data property are one */
+    public native void tellHasKey(ClassPointer c, ObjectPropertyPointer[] objectProperties, DataPropertyPointer[] dataProperties);
 
     // ---- asks
 
