@@ -81,6 +81,11 @@ DLTree* DataTypeCenter::getDataValue(const std::string& text, const DLTree* type
 	// registers the name: a value without a value cannot be compared
 	if (type == getNumberDataType() && type->find(text) == nullptr)
 		parseIntegerLiteral(text);
+	// so is a text of a datatype of the map that the reasoner cannot read
+	// (unlike a text that names no value, which is a value entry without value)
+	const bool ofTheMap = type->getIri() == type->getName();
+	if (ofTheMap && type->find(text) == nullptr)
+		datatypeMap::parseLiteral(type->getIri(), text);
 	try
 	{
 		return wrap(type->get(text));

@@ -8,6 +8,8 @@
 
 #include <expat.h>
 
+#include "globaldef.h"
+
 namespace
 {
 bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -294,8 +296,10 @@ std::optional<DataValue> dateTime(const std::string& text, bool requireZone)
 	if (negative)
 		++pos;
 	const std::size_t yearDigits = digitsFrom(t, pos);
-	if (yearDigits < 4 || yearDigits > 12 || (yearDigits > 4 && t[pos] == '0'))
+	if (yearDigits < 4 || (yearDigits > 4 && t[pos] == '0'))
 		return std::nullopt;
+	if (yearDigits > 12)
+		throw EKerrow("date-times with years of more than 12 digits are not supported");
 	long long year = std::stoll(t.substr(pos, yearDigits));
 	if (negative)
 		year = -year;

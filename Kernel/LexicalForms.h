@@ -23,7 +23,8 @@ std::optional<DataValue> floatValue(const std::string& text);
 std::optional<DataValue> boolean(const std::string& text);
 std::optional<DataValue> hexBinary(const std::string& text);
 std::optional<DataValue> base64Binary(const std::string& text);
-/// with a time zone unless REQUIREZONE is false and none is given
+/// with a time zone unless REQUIREZONE is false and none is given; years
+/// of more than 12 digits raise EKerrow (not supported)
 std::optional<DataValue> dateTime(const std::string& text, bool requireZone);
 
 /// a string without a language tag (the derived string types check their

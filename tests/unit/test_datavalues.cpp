@@ -86,8 +86,9 @@ TEST(DataValues, CountsOfRanges) {
 	};
 	for (const auto& c : cases) {
 		EXPECT_EQ(c.set.countUpTo(10), c.count) << c.name;
-		if (c.count < 10)  // a finite set is enumerated whole
+		if (c.count < 10) {  // a finite set is enumerated whole
 			EXPECT_EQ(c.set.someValues(10).size(), c.count) << c.name;
+		}
 		for (const DataValue& v : c.set.someValues(10))
 			EXPECT_TRUE(c.set.contains(v)) << c.name << ": " << v.toString();
 	}
@@ -101,6 +102,8 @@ TEST(DataValues, ComplementIsWithinAllValues) {
 	EXPECT_TRUE(strings.complement().complement() == strings);
 	EXPECT_TRUE(DataValueSet::allValues().complement().empty());
 	EXPECT_THROW(datatypeMap::facetValues(X + "double", "minInclusive", five), EKerrow);
+	// refused, not answered as a text without value
+	EXPECT_THROW(datatypeMap::parseLiteral(X + "dateTime", "1234567890123-01-01T00:00:00Z"), EKerrow);
 	EXPECT_THROW(datatypeMap::facetValues(X + "boolean", "minInclusive", lit("boolean", "1")), EKerrow);
 }
 
