@@ -1,5 +1,8 @@
-// The registry of the three datatypes of a TBox ("Number", "String",
-// "Real") and the builders of data values, expressions and facets.
+// The registry of the datatypes of a TBox: the three of the Lisp syntax
+// ("Number", "String", "Real": xsd:integer, xsd:string and owl:real), made
+// first, and every datatype of the datatype map by its IRI, made on first
+// use; and the builders of data values, expressions and facets. Every entry
+// carries the exact set of values it denotes, which the tester reasons with.
 #ifndef KERROW_DATATYPECENTER_H
 #define KERROW_DATATYPECENTER_H
 
