@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <functional>
 #include <map>
 
 #include "globaldef.h"
@@ -238,38 +237,56 @@ std::size_t StringAutomaton::countUpTo(std::size_t limit) const
 	const std::vector<bool> isLive = live();
 	if (!isLive[0])
 		return 0;
-	// a cycle through live states gives infinitely many strings
+	// depth first without recursion (chains of lengths are long): a state is
+	// counted once all its live successors are; meeting an open state again
+	// is a cycle through live states, which gives infinitely many strings
 	std::vector<int> colour(states.size(), 0);	// 0 new, 1 open, 2 done
 	std::vector<std::uint64_t> count(states.size(), 0);
-	bool infinite = false;
-	std::function<void(unsigned)> visit = [&](unsigned s) {
-		colour[s] = 1;
-		std::uint64_t n = states[s].accepting ? 1 : 0;
-		const auto& edges = states[s].edges;
-		for (std::size_t k = 0; k < edges.size() && !infinite; ++k)
+	struct Frame
+	{
+		unsigned state;
+		std::size_t edge;
+	};
+	std::vector<Frame> stack{{0, 0}};
+	colour[0] = 1;
+	while (!stack.empty())
+	{
+		Frame& f = stack.back();
+		const auto& edges = states[f.state].edges;
+		if (f.edge < edges.size())
+		{
+			const std::size_t k = f.edge++;
+			const unsigned t = edges[k].second;
+			if (!isLive[t])
+				continue;
+			const std::uint32_t hi = k + 1 < edges.size() ? edges[k + 1].first - 1 : lastCodePoint;
+			if (widthInXml(edges[k].first, hi) == 0)
+				continue;
+			if (colour[t] == 1)
+				return limit;
+			if (colour[t] == 0)
+			{
+				colour[t] = 1;
+				stack.push_back({t, 0});
+			}
+			continue;
+		}
+		// every successor is done: sum them up
+		std::uint64_t n = states[f.state].accepting ? 1 : 0;
+		for (std::size_t k = 0; k < edges.size(); ++k)
 		{
 			const unsigned t = edges[k].second;
 			if (!isLive[t])
 				continue;
 			const std::uint32_t hi = k + 1 < edges.size() ? edges[k + 1].first - 1 : lastCodePoint;
 			const std::uint64_t width = widthInXml(edges[k].first, hi);
-			if (width == 0)
-				continue;
-			if (colour[t] == 1)
-			{
-				infinite = true;
-				return;
-			}
-			if (colour[t] == 0)
-				visit(t);
-			n += std::min<std::uint64_t>(width * std::min<std::uint64_t>(count[t], limit), limit);
-			n = std::min<std::uint64_t>(n, limit);
+			n = std::min<std::uint64_t>(n + std::min<std::uint64_t>(width * std::min<std::uint64_t>(count[t], limit), limit), limit);
 		}
-		count[s] = n;
-		colour[s] = 2;
-	};
-	visit(0);
-	return infinite ? limit : static_cast<std::size_t>(std::min<std::uint64_t>(count[0], limit));
+		count[f.state] = n;
+		colour[f.state] = 2;
+		stack.pop_back();
+	}
+	return static_cast<std::size_t>(std::min<std::uint64_t>(count[0], limit));
 }
 
 std::vector<std::string> StringAutomaton::someStrings(std::size_t limit) const

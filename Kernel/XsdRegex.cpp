@@ -84,8 +84,13 @@ class Parser
 		return n;
 	}
 
+	/// groups open at POS: deep nesting is refused, not a deep recursion
+	int depth = 0;
+
 	std::unique_ptr<Node> alternatives()
 	{
+		if (++depth > 100)
+			fail("groups nested more than 100 deep are not supported");
 		auto alt = std::make_unique<Node>();
 		alt->kind = Node::Alt;
 		alt->parts.push_back(branch());
@@ -94,6 +99,7 @@ class Parser
 			++pos;
 			alt->parts.push_back(branch());
 		}
+		--depth;
 		return alt;
 	}
 
@@ -237,6 +243,8 @@ class Parser
 	/// at '['
 	CharRanges classExpr()
 	{
+		if (++depth > 100)
+			fail("character classes nested more than 100 deep are not supported");
 		++pos;
 		bool negated = false;
 		if (!atEnd() && peek() == '^')
@@ -258,6 +266,7 @@ class Parser
 					fail("']' expected after a subtraction");
 				++pos;
 				CharRanges result = negated ? complementOf(set) : set;
+				--depth;
 				return intersectionOf(result, complementOf(subtracted));
 			}
 			first = false;
@@ -281,6 +290,7 @@ class Parser
 				set = unionOf(set, {{c, c}});
 		}
 		++pos;
+		--depth;
 		return negated ? complementOf(set) : set;
 	}
 
