@@ -108,3 +108,32 @@ TEST(DataValues, ComplementIsWithinAllValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataValues, PatternsMatchWholeTexts) {
+	const struct {
+		const char* pattern;
+		const char* text;
+		bool matches;
+	} cases[] = {
+	    {"abc", "abc", true},         {"abc", "xabc", false},        {"a|bc", "bc", true},
+	    {"a{2,3}", "aaaa", false},    {"a{2,}", "aaaa", true},        {"(ab)?c", "abc", true},
+	    {"[a-z-[aeiou]]+", "xyz", true}, {"[a-z-[aeiou]]+", "xaz", false}, {"[^0-9]", "5", false},
+	    {"\\d\\d", "42", true},       {"\\d", "\xd9\xa3", true},     // ARABIC-INDIC DIGIT THREE
+	    {"\\s*x", " \t\nx", true},    {"\\i\\c*", "a-b.c", true},    {"\\i\\c*", "-a", false},
+	    {"\\p{Lu}+", "AB", true},     {"\\p{Lu}+", "Ab", false},     {"\\P{Lu}", "b", true},
+	    {".", "\n", false},           {"[\\-a]", "-", true},         {"\\.", "x", false},
+	    {"", "", true},               {"", "a", false},
+	};
+	for (const auto& c : cases) {
+		const DataValueSet set =
+		    datatypeMap::facetValues(X + "string", "pattern", DataValue::ofText(ValueSpace::String, c.pattern));
+		EXPECT_EQ(set.contains(DataValue::ofText(ValueSpace::String, c.text)), c.matches) << c.pattern << " on " << c.text;
+	}
+	for (const char* bad : {"(a", "a)", "[a", "a{3,2}", "\\q", "*a", "\\p{IsBasicLatin}"})
+		EXPECT_THROW(datatypeMap::facetValues(X + "string", "pattern", DataValue::ofText(ValueSpace::String, bad)), EKerrow)
+		    << bad;
+}
+
+}  // namespace
