@@ -129,6 +129,7 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 
 			while (commonTactic() == utClash)
 			{
+				interruption.check();
 				const unsigned int level = CWDArray::clashSet.level();
 				if (level <= floor)
 					return answerOfClash(floor);
@@ -147,6 +148,7 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 		if (keys == utClash)
 			for (;;)
 			{
+				interruption.check();
 				const unsigned int level = CWDArray::clashSet.level();
 				if (level <= floor)
 					return answerOfClash(floor);

@@ -5,7 +5,8 @@
 // Rules every native keeps:
 //  * hold a BridgeLock for its whole run: the library keeps process-wide
 //    state, so two natives must never run at once, whatever Kerrow objects
-//    they belong to;
+//    they belong to (the one exception, interruptKernel, only raises the
+//    cancel flag of a running call: it must not wait for that call's lock);
 //  * once a Java exception is pending, call no JNI function but the few that
 //    JNI allows then (the checks, the releases, MonitorExit), and return;
 //  * let no C++ exception reach the virtual machine.
