@@ -1,9 +1,9 @@
 // Natives that name entities and build class, property and data expressions.
 // Each answers a new pointer object over a tree the kernel's recorder owns.
 #include <functional>
-#include <limits>
 
 #include "DataTypeCenter.h"
+#include "DatatypeMap.h"
 #include "JNISupport.h"
 #include "tNECollection.h"
 
@@ -162,37 +162,12 @@ namespace
 
 	// ---------------------------------------------------------------- datatypes
 
-	const char* const xsd = "http://www.w3.org/2001/XMLSchema#";
-
-	/// the non-negative integers: the number datatype bounded below by 0
-	DLTree* nonNegativeIntegers(DataTypeCenter& center)
-	{
-		TreePtr number(center.getNumberType());
-		DLTree* expr = center.getDataExpr(number.get());
-		if (expr == nullptr)
-			return nullptr;
-		TreePtr zero(center.getDataValue("0", number.get()));
-		return center.applyFacet(expr, center.getMinInclusiveFacet(zero.get()));
-	}
-
-	/// the datatype tree of a built-in datatype IRI, or null for an unknown one
+	/// the datatype tree of a datatype IRI of the datatype map (rdfs:Literal
+	/// is the top data range), or null for an unknown one
 	DLTree* builtInDataType(ReasoningKernel& k, const std::string& iri, bool& known)
 	{
-		known = true;
-		DataTypeCenter& center = *k.getDataTypeCenter();
-		// every literal: the top data range, not one datatype among others
-		if (iri == "http://www.w3.org/2000/01/rdf-schema#Literal")
-			return ReasoningKernel::Top();
-		if (iri == std::string(xsd) + "string")
-			return center.getStringType();
-		if (iri == std::string(xsd) + "integer" || iri == std::string(xsd) + "int")
-			return center.getNumberType();
-		if (iri == std::string(xsd) + "nonNegativeInteger")
-			return nonNegativeIntegers(center);
-		if (iri == std::string(xsd) + "float" || iri == std::string(xsd) + "double")
-			return center.getRealType();
-		known = false;
-		return nullptr;
+		known = datatypeMap::isBuiltIn(iri);
+		return known ? k.getDataTypeCenter()->getBuiltInDataType(iri) : nullptr;
 	}
 
 	typedef std::function<TDataInterval*(DataTypeCenter&, const DLTree*)> FacetMaker;
@@ -235,54 +210,10 @@ namespace
 		return DataTypeCenter::unwrap(tree);
 	}
 
-	/// the count a digits facet is given: a non-negative integer value
-	unsigned long long digitsCount(DataTypeCenter& center, const DLTree* tree, const char* facetName)
+	/// a facet the datatype map knows by NAME, over one value
+	FacetMaker namedFacet(const char* name)
 	{
-		const TDataEntry* value = valueOf(tree, facetName);
-		const std::string& text = value->getNameString();
-		if (value->getType() != center.getNumberDataType()->getType() || text.empty()
-			|| text.find_first_not_of("0123456789") != std::string::npos)
-			error(std::string("the ") + facetName + " facet needs a non-negative integer, not " + text);
-		// more digits than any 64-bit integer has: as good as unbounded
-		return text.size() > 18 ? std::numeric_limits<unsigned long long>::max() : std::stoull(text);
-	}
-
-	/// the integers, as an interval of the number datatype that excludes none
-	TDataInterval* allIntegers(DataTypeCenter& center)
-	{
-		TreePtr number(center.getNumberType());
-		TreePtr least(center.getDataValue(std::to_string(std::numeric_limits<long long>::min()), number.get()));
-		return center.getMinInclusiveFacet(least.get());
-	}
-
-	/// totalDigits N over the integers: those of at most N digits,
-	/// -(10^N - 1) to 10^N - 1; past 18 digits every 64-bit integer
-	TDataInterval* totalDigits(DataTypeCenter& center, const DLTree* v)
-	{
-		unsigned long long n = digitsCount(center, v, "totalDigits");
-		if (n == 0)
-			error("the totalDigits facet needs a positive integer, not 0");
-		if (n > 18)
-			return allIntegers(center);
-		long long bound = 1;
-		for (unsigned long long i = 0; i < n; ++i)
-			bound *= 10;
-		--bound;
-		TreePtr number(center.getNumberType());
-		TreePtr low(center.getDataValue(std::to_string(-bound), number.get()));
-		TreePtr high(center.getDataValue(std::to_string(bound), number.get()));
-		TDataInterval* interval = center.getMinInclusiveFacet(low.get());
-		interval->updateMax(false, DataTypeCenter::unwrap(high.get()));
-		return interval;
-	}
-
-	/// fractionDigits N over the integers: an integer has no fraction digits,
-	/// so every integer; bounds of the number datatype keep the facet off the
-	/// other datatypes, where it would mean more than an interval can say
-	TDataInterval* fractionDigits(DataTypeCenter& center, const DLTree* v)
-	{
-		digitsCount(center, v, "fractionDigits");
-		return allIntegers(center);
+		return [name](DataTypeCenter& center, const DLTree* v) { return center.getNamedFacet(name, v); };
 	}
 
 	/// the enumeration facet of one value: exactly that value
@@ -292,15 +223,6 @@ namespace
 		TDataInterval* interval = center.getMinInclusiveFacet(v);
 		interval->updateMax(false, value);
 		return interval;
-	}
-
-	/// a facet no interval of today's datatypes can express
-	jobject unrepresentableFacet(JNIEnv* env, jobject self, const char* facetName)
-	{
-		BridgeLock lock(env, self);
-		ThrowExc(env, std::string("Kerrow Kernel: the ") + facetName
-			+ " facet cannot be represented by the reasoner's datatypes");
-		return nullptr;
 	}
 
 	/// true when TREE is built of data values only (the one-of of a list of them)
@@ -610,33 +532,32 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getEnumeration(JNIEnv* env, 
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getTotalDigitsFacet(JNIEnv* env, jobject self, jobject v)
 {
-	return facetOf(env, self, v, "getTotalDigitsFacet", totalDigits);
+	return facetOf(env, self, v, "getTotalDigitsFacet", namedFacet("totalDigits"));
 }
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getFractionDigitsFacet(JNIEnv* env, jobject self, jobject v)
 {
-	return facetOf(env, self, v, "getFractionDigitsFacet", fractionDigits);
+	return facetOf(env, self, v, "getFractionDigitsFacet", namedFacet("fractionDigits"));
 }
 
-// strings are ordered, not measured: no interval holds exactly the strings of some length or pattern
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getLength(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getLength(JNIEnv* env, jobject self, jobject v)
 {
-	return unrepresentableFacet(env, self, "length");
+	return facetOf(env, self, v, "getLength", namedFacet("length"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMinLength(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMinLength(JNIEnv* env, jobject self, jobject v)
 {
-	return unrepresentableFacet(env, self, "minLength");
+	return facetOf(env, self, v, "getMinLength", namedFacet("minLength"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMaxLength(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMaxLength(JNIEnv* env, jobject self, jobject v)
 {
-	return unrepresentableFacet(env, self, "maxLength");
+	return facetOf(env, self, v, "getMaxLength", namedFacet("maxLength"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getPattern(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getPattern(JNIEnv* env, jobject self, jobject v)
 {
-	return unrepresentableFacet(env, self, "pattern");
+	return facetOf(env, self, v, "getPattern", namedFacet("pattern"));
 }
 
 } // extern "C"

@@ -254,11 +254,9 @@ public final class Kerrow implements AutoCloseable {
     public native DataTypeExpressionPointer getNot(DataTypePointer d);
     /** exactly the value V */
     public native DataTypeFacet getEnumeration(DataValuePointer v);
-    /** the integers of at most V digits (V a positive integer) */
+    /** the facets of the datatype map by name, with the value V (a count, or a pattern string) */
     public native DataTypeFacet getTotalDigitsFacet(DataValuePointer v);
-    /** the integers, which have no fraction digits (V a non-negative integer); refused on other datatypes */
     public native DataTypeFacet getFractionDigitsFacet(DataValuePointer v);
-    /** string lengths and patterns are no interval of the reasoner's datatypes: each of these throws KerrowException */
     public native DataTypeFacet getLength(DataValuePointer v);
     public native DataTypeFacet getMinLength(DataValuePointer v);
     public native DataTypeFacet getMaxLength(DataValuePointer v);
