@@ -44,6 +44,7 @@ void DlSatTester::BranchingContext::nextOption()
 DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	: tBox(tbox)
 	, dlHeap(tbox.getDag())
+	, interruption(tbox.getInterruption())
 	, graph(1)
 	, TODO(new ToDoList())
 	, kbFlags(tbox.getKBFlags())
@@ -60,16 +61,15 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	, encounterSingleton(false)
 	, checkDataNode(true)
 	, curOffset(0)
-	, DTReasoner(tbox.getDag())
 {
 	satTimer.reset();
 	subTimer.reset();
 	readConfig(options);
 	graph.setBlockingContext(&dlHeap, useLazyBlocking);
+	graph.setInterruption(&interruption);
 	DlCompletionTree::pDLHeap = &dlHeap;
 	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	initNominalVector();
-	initDataTypeReasoner();
 	kbFlags.setReflexive(tBox.getRM()->fillReflexiveRoles(reflexiveRoles));
 	resetSessionFlags();
 }
@@ -116,6 +116,8 @@ void DlSatTester::resetSessionFlags()
 	checkDataNode = true;
 	dBlockedNode = nullptr;
 	iBlockedNode = nullptr;
+	// a query's vertices may be cut from the DAG and their indices reused
+	dataValueCache.clear();
 }
 
 void DlSatTester::clear()
@@ -163,10 +165,11 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	if (addToDoEntry(root, q, noDep) == utClash)
 		return false;
 
-	TsProcTimer& timer = (q == dagTop) ? satTimer : subTimer;
-	timer.start();
-	bool result = runSat();
-	timer.stop();
+	bool result = false;
+	{
+		TsTimerScope timing((q == dagTop) ? satTimer : subTimer);
+		result = runSat();
+	}
 	if (result && DlCompletionTree::sessionAllowsSatLabels)
 		satLabels.record(graph, q == dagTop);
 	return result;
@@ -191,6 +194,9 @@ bool DlSatTester::checkSatisfiability()
 	{
 		while (!TODO->empty())
 		{
+			// the only place a test can be stopped: between two rules, so no
+			// rule is left half-applied (the next test clears the graph)
+			interruption.check();
 			const ToDoEntry* curTDE = TODO->getNextEntry();
 			kr_assert(curTDE != nullptr);
 			curNode = curTDE->node;
@@ -200,8 +206,12 @@ bool DlSatTester::checkSatisfiability()
 			// a clash is answered by restoring the deepest level it depends
 			// on; the rule of that level then continues with its next option
 			while (commonTactic() == utClash)
+			{
+				// a long run of options that clash at once is work too
+				interruption.check();
 				if (tunedRestore())
 					return false;
+			}
 			// a rule returning after a restore has used its context
 			kr_assert(curBC == nullptr);
 		}
@@ -213,9 +223,11 @@ bool DlSatTester::checkSatisfiability()
 			return true;
 		case utClash:
 			do
+			{
+				interruption.check();
 				if (tunedRestore())
 					return false;
-			while (commonTactic() == utClash);
+			} while (commonTactic() == utClash);
 			kr_assert(curBC == nullptr);
 			break;
 		default:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DeletelessAllocator.h"
+#include "Interruption.h"
 #include "depSet_bdd.h"
 #include "dlCompletionTree.h"
 #include "dlCompletionTreeArc.h"
@@ -48,6 +49,8 @@ protected:
 	/// nodes in use: those below this index
 	unsigned endUsed = 0;
 	unsigned branchingLevel = 1;
+	/// the tester's ways out: the memory budget is asked as nodes are taken
+	TInterruption* interruption = nullptr;
 	/// the last IR number handed out
 	unsigned irLevel = 0;
 	TRareSaveStack rareStack;
@@ -94,6 +97,8 @@ public:
 	/// become the node statics at every clear(), so that a test never reads
 	/// another tester's (possibly deleted) DAG
 	void setBlockingContext(const DLDag* dag, bool useLazyBlocking);
+	/// the memory budget of STOP (not owned) is checked as the graph grows
+	void setInterruption(TInterruption* stop) { interruption = stop; }
 
 	/// ready for a new test: one fresh root at level 1
 	void clear();

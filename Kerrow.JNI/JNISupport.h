@@ -5,7 +5,8 @@
 // Rules every native keeps:
 //  * hold a BridgeLock for its whole run: the library keeps process-wide
 //    state, so two natives must never run at once, whatever Kerrow objects
-//    they belong to;
+//    they belong to (the one exception, interruptKernel, only raises the
+//    cancel flag of a running call: it must not wait for that call's lock);
 //  * once a Java exception is pending, call no JNI function but the few that
 //    JNI allows then (the checks, the releases, MonitorExit), and return;
 //  * let no C++ exception reach the virtual machine.
@@ -24,6 +25,8 @@ class TDataInterval;
 // lookup names of the Java classes the library relies on
 #define KERROW_EXCEPTION "Lorvale/kerrow/KerrowException;"
 #define INCONSISTENT_EXCEPTION "Lorvale/kerrow/InconsistentOntologyException;"
+#define TIMEOUT_EXCEPTION "Lorvale/kerrow/KerrowTimeoutException;"
+#define INTERRUPTED_EXCEPTION "Lorvale/kerrow/KerrowInterruptedException;"
 #define JAVA_EXCEPTION "Ljava/lang/Exception;"
 #define CLASS_POINTER "Lorvale/kerrow/ClassPointer;"
 #define INDIVIDUAL_POINTER "Lorvale/kerrow/IndividualPointer;"
@@ -70,6 +73,9 @@ inline bool raised(JNIEnv* env) { return env->ExceptionCheck() == JNI_TRUE; }
 ReasoningKernel* getK(JNIEnv* env, jobject self);
 /// the MMKernel of the Java object, or null after raising
 MMKernel* getMMKernel(JNIEnv* env, jobject self);
+/// the kernel of the Java object, or null, without raising and without
+/// touching curKernel: for the one native that runs beside another call
+ReasoningKernel* peekKernel(JNIEnv* env, jobject self);
 /// clears KernelId of the Java object (after its kernel was deleted)
 void clearKernelId(JNIEnv* env, jobject self);
 
@@ -93,8 +99,9 @@ jobject retObject(JNIEnv* env, TDataInterval* interval, const char* className);
 /// "Kerrow Kernel: error during " + OPERATION + " processing"
 std::string errorDuring(const char* operation);
 /// maps the exception being handled (call only inside a catch block) to a
-/// Java exception: InconsistentKB to InconsistentOntologyException, anything
-/// else to KerrowException with FAILMESSAGE. A Java exception already pending
+/// Java exception: InconsistentKB to InconsistentOntologyException, a stopped
+/// call to KerrowTimeoutException or KerrowInterruptedException (FAILMESSAGE
+/// and the reason), anything else to KerrowException with FAILMESSAGE. A Java exception already pending
 /// (thrown by a Java callback during reasoning) is left to reach the caller.
 void raiseCurrentException(JNIEnv* env, const std::string& failMessage);
 

@@ -80,11 +80,45 @@ public final class Kerrow implements AutoCloseable {
     @Override
     public void close() {
         synchronized (lock()) {
-            if (KernelId != 0) {
-                deleteKernel();
+            // an interrupt from another thread must not reach a deleted kernel
+            synchronized (interruptLock) {
+                if (KernelId != 0) {
+                    deleteKernel();
+                }
             }
         }
     }
+
+    /** held by interrupt() and close() only: never while reasoning runs */
+    private final Object interruptLock = new Object();
+
+    // ---- time-outs and interruption
+
+    /**
+     * Milliseconds each reasoning call (consistency, classification,
+     * realisation, a satisfiability or subsumption question) may take; 0 for
+     * no limit (the default). A call past it throws
+     * {@link KerrowTimeoutException}; the reasoner stays usable.
+     */
+    public native void setTimeout(long milliseconds);
+
+    /** the time-out in milliseconds; 0 for none */
+    public native long getTimeout();
+
+    /**
+     * Stops the reasoning call running on this reasoner: it throws
+     * {@link KerrowInterruptedException} within a few milliseconds, and the
+     * reasoner stays usable. Call it from another thread (it does not wait
+     * for the monitor the running call holds); with no call running it does
+     * nothing, also after {@link #close()}.
+     */
+    public void interrupt() {
+        synchronized (interruptLock) {
+            interruptKernel();
+        }
+    }
+
+    private native void interruptKernel();
 
     // ---- argument lists in one step, safe when threads share this reasoner
 
