@@ -231,6 +231,19 @@ TEST(Tableau, BlockingAndInverseRoles)
 			"(defprimconcept Y)(implies Y (and (some R C) (some S Y)))"
 			"(equal_c Q (and Y (or (all S (all R E)) (not Y))))",
 			"Q", true},
+		// x ∈ G ⊓ M has S-successors y {G}, blocked by x, and z {N}; the
+		// at-most merges them, so the node holding G and N is unblocked and
+		// all of G's definition (G ⊑ ¬N) must hold there
+		{"merge unblocks a node whose conjunction waited",
+			"(defprimrole R)(defprimrole S)(defprimconcept A)(defprimconcept N)"
+			"(defconcept G (and A (not N)))(defconcept M (and (some S G) (some S N) (at-most 1 S)))"
+			"(defconcept Q (some R (and G M)))",
+			"Q", false},
+		{"two successors allowed: the blocked node stays blocked",
+			"(defprimrole R)(defprimrole S)(defprimconcept A)(defprimconcept N)"
+			"(defconcept G (and A (not N)))(defconcept M (and (some S G) (some S N) (at-most 2 S)))"
+			"(defconcept Q (some R (and G M)))",
+			"Q", true},
 	});
 }
 
