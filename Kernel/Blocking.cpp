@@ -9,6 +9,7 @@
 // indirect blocking below it along, and all of them are reported to the
 // running graph, whose tester queues their labels again: the generating rules
 // they skipped while blocked have been used up.
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -303,6 +304,105 @@ namespace
 /// how many earlier nodes one search for an anywhere blocker compares with;
 /// stopping early only blocks less, and ancestor blocking still ends every path
 constexpr unsigned maxAnywhereCandidates = 512;
+/// how many nodes one search looks at in all, blocked ones included
+constexpr unsigned maxAnywhereVisits = 8 * maxAnywhereCandidates;
+/// how many concepts of a label are looked at for the shortest holder list
+constexpr unsigned maxKeysTried = 8;
+/// a holder list shorter than this is never compacted
+constexpr size_t minCompactedHolders = 64;
+}
+
+void DlBlockingLog::addHolder(DagIndex c, unsigned id)
+{
+	const unsigned slot = holderSlot(c);
+	if (slot >= holders.size())
+		holders.resize(slot + 1);
+	std::vector<unsigned>& list = holders[slot];
+	if (list.empty())
+		usedHolderSlots.push_back(slot);
+	else if (list.back() == id)
+		return;
+	list.push_back(id);
+	// restores leave stale entries behind; once they may dominate (the list
+	// reached a power of two), keep the nodes that hold c now, oldest first
+	const size_t n = list.size();
+	if (n < minCompactedHolders || (n & (n - 1)) != 0 || nodes == nullptr || nodesInUse == nullptr)
+		return;
+	std::erase_if(list, [this, c](unsigned i) { return i >= *nodesInUse || !(*nodes)[i]->getLabel().contains(c); });
+	std::sort(list.begin(), list.end());
+	list.erase(std::unique(list.begin(), list.end()), list.end());
+	if (list.empty())
+		list.push_back(id);	// the slot stays listed as used
+}
+
+bool DlCompletionTree::isAnywhereBlockerCandidate(const DlCompletionTree* w) const
+{
+	// a blocker must be expanded itself: not blocked in any way now
+	return w != this && !w->isNominalNode() && !w->isBlocked() && isUsableBlocker(w);
+}
+
+const std::vector<unsigned>* DlCompletionTree::shortestHolderList(DagIndex& key) const
+{
+	const std::vector<unsigned>* best = nullptr;
+	unsigned tried = 0;
+	for (const ConceptWDep& c : label.getSimpleLabel())
+	{
+		if (c.conceptIndex == dagTop)
+			continue;
+		// every node that covers this label holds c: no holders, no blocker
+		const std::vector<unsigned>* list = pBlockingLog->holdersOf(c.conceptIndex);
+		if (list == nullptr)
+			return nullptr;
+		if (best == nullptr || list->size() < best->size())
+		{
+			best = list;
+			key = c.conceptIndex;
+		}
+		if (++tried == maxKeysTried)
+			break;
+	}
+	return best;
+}
+
+DlCompletionTree* DlCompletionTree::findAnywhereBlockerAmongHolders(const std::vector<unsigned>& list, DagIndex key) const
+{
+	const std::vector<DlCompletionTree*>& pool = *pBlockingLog->nodes;
+	unsigned compared = 0, visited = 0;
+	// oldest first: blockers are nodes expanded early, the nodes made later
+	// with the same concept are the ones they block
+	for (unsigned i : list)
+	{
+		if (++visited > maxAnywhereVisits || compared >= maxAnywhereCandidates)
+			break;
+		if (i >= id)
+			continue;
+		const DlCompletionTree* w = pool[i];
+		if (!w->label.contains(key) || !isAnywhereBlockerCandidate(w))
+			continue;
+		++compared;
+		if (isBlockedBy(w))
+			return pool[i];
+	}
+	return nullptr;
+}
+
+DlCompletionTree* DlCompletionTree::findAnywhereBlockerByScan() const
+{
+	const std::vector<DlCompletionTree*>& pool = *pBlockingLog->nodes;
+	unsigned compared = 0, visited = 0;
+	// newest first: the nodes made just before this one are its closest
+	// relatives, and their labels grew along the same paths
+	for (unsigned i = id; i-- > 0 && compared < maxAnywhereCandidates && visited < maxAnywhereVisits;)
+	{
+		++visited;
+		const DlCompletionTree* w = pool[i];
+		if (!isAnywhereBlockerCandidate(w))
+			continue;
+		++compared;
+		if (isBlockedBy(w))
+			return pool[i];
+	}
+	return nullptr;
 }
 
 DlCompletionTree* DlCompletionTree::findAnywhereBlocker() const
@@ -310,19 +410,20 @@ DlCompletionTree* DlCompletionTree::findAnywhereBlocker() const
 	if (!sessionAllowsAnywhereBlocking || sessionHasInverseRoles || pBlockingLog == nullptr || pBlockingLog->nodes == nullptr
 		|| isNominalNode() || dataNode || !hasParent())
 		return nullptr;
-	const std::vector<DlCompletionTree*>& pool = *pBlockingLog->nodes;
-	unsigned compared = 0;
-	// newest first: the nodes made just before this one are its closest
-	// relatives, and their labels grew along the same paths
-	for (unsigned i = id; i-- > 0 && compared < maxAnywhereCandidates;)
+	const CWDArray& simple = label.getSimpleLabel();
+	const bool hasKey = std::any_of(simple.begin(), simple.end(),
+		[](const ConceptWDep& c) { return c.conceptIndex != dagTop; });
+	DagIndex key = dagTop;
+	if (!hasKey)
 	{
-		const DlCompletionTree* w = pool[i];
-		// a blocker must be expanded itself: not blocked in any way now
-		if (w->isNominalNode() || w->isBlocked() || !isUsableBlocker(w))
-			continue;
-		++compared;
-		if (isBlockedBy(w))
-			return pool[i];
+		// nothing to look up by: the earlier nodes themselves
+		if (DlCompletionTree* w = findAnywhereBlockerByScan())
+			return w;
+	}
+	else if (const std::vector<unsigned>* list = shortestHolderList(key))
+	{
+		if (DlCompletionTree* w = findAnywhereBlockerAmongHolders(*list, key))
+			return w;
 	}
 	return pSatLabels != nullptr && sessionAllowsSatLabels ? pSatLabels->findCover(label) : nullptr;
 }

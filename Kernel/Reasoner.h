@@ -137,6 +137,13 @@ protected:
 	BranchingContext* curBC;
 	/// current branching level; 1 at the start of a test
 	unsigned int tryLevel;
+	/// the roles of the DAG's functional restrictions (at-most 1 over TOP),
+	/// as of a DAG of functionalRolesDagSize vertices
+	std::vector<const TRole*> functionalRestrictionRoles;
+	unsigned functionalRolesDagSize = 0;
+	/// whether a functional restriction over R or a super-role of R exists in
+	/// the DAG, so that a label may hold one
+	bool mayHaveFunctionalAbove(const TRole* R);
 
 	// statistics; the order is the order of the report
 	AccumulatedStatistic tacticOps, naOps, cnOps, singletonOps, orOps, andOps, someOps, allOps,

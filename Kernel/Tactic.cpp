@@ -157,9 +157,11 @@ tacticUsage DlSatTester::commonTacticBodySome(const DLVertex& v)
 		}
 	}
 
-	// the topmost functional restriction over a super-role of R
+	// the topmost functional restriction over a super-role of R; the label
+	// is scanned only where the DAG has one to find
 	const TRole* F = nullptr;
 	depSet_bdd funcDep;
+	if (mayHaveFunctionalAbove(R))
 	for (const ConceptWDep& p : curNode->getLabel().getComplexLabel())
 	{
 		if (p.bp() <= 0)
@@ -185,6 +187,26 @@ tacticUsage DlSatTester::commonTacticBodySome(const DLVertex& v)
 	}
 
 	return createNewEdge(R, C, curDep, 5);
+}
+
+bool DlSatTester::mayHaveFunctionalAbove(const TRole* R)
+{
+	// the DAG only grows during a test, and queries add to it between tests
+	if (functionalRolesDagSize != dlHeap.size())
+	{
+		functionalRestrictionRoles.clear();
+		for (unsigned i = 1; i < dlHeap.size(); ++i)
+		{
+			const DLVertex& fv = dlHeap[static_cast<DagIndex>(i)];
+			if (fv.isFunctional())
+				functionalRestrictionRoles.push_back(fv.getRole());
+		}
+		functionalRolesDagSize = dlHeap.size();
+	}
+	for (const TRole* S : functionalRestrictionRoles)
+		if (*S >= *R)
+			return true;
+	return false;
 }
 
 // The F-neighbour Y is the only F-neighbour there can be, so R ⊑ F goes to Y

@@ -36,6 +36,7 @@ void DlCompletionGraph::installNodeStatics()
 {
 	DlCompletionTree::pBlockingLog = &blockingLog;
 	blockingLog.nodes = &nodePool;
+	blockingLog.nodesInUse = &endUsed;
 	if (pDag != nullptr)
 	{
 		DlCompletionTree::pDLHeap = pDag;

@@ -70,6 +70,9 @@ void DlCompletionTree::restore(unsigned level)
 void DlCompletionTree::addConcept(DagIndex c, const depSet_bdd& dep, DagTag tag)
 {
 	label.add(c, dep, tag);
+	if (pBlockingLog != nullptr && sessionAllowsAnywhereBlocking && !sessionHasInverseRoles
+		&& !CGLabel::isComplexTag(tag) && isBlockableNode() && !dataNode)
+		pBlockingLog->addHolder(c, id);
 	setAffected();
 	// a blocked node whose label grows may stop being blocked; its skipped
 	// generating rules are lost unless that is noticed now

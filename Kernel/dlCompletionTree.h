@@ -53,6 +53,29 @@ struct DlBlockingLog
 	/// the graph's node pool (node i has id i): the candidates of anywhere
 	/// blocking; not touched by clear()
 	const std::vector<DlCompletionTree*>* nodes = nullptr;
+	/// how many nodes of the pool are in use; not touched by clear()
+	const unsigned* nodesInUse = nullptr;
+	/// the holders of simple concepts: for concept c (at slot holderSlot(c)),
+	/// the ids of blockable nodes that took c into their label, so that an
+	/// anywhere blocker is looked for among the nodes sharing a concept
+	/// instead of among all. Entries are hints: a restore does not remove
+	/// them, so every candidate is checked in full.
+	std::vector<std::vector<unsigned>> holders;
+	/// the slots of holders that are not empty
+	std::vector<unsigned> usedHolderSlots;
+
+	static unsigned holderSlot(DagIndex c)
+	{
+		return 2 * static_cast<unsigned>(c < 0 ? -c : c) + (c < 0 ? 1 : 0);
+	}
+	/// the holder list of c, or null when no node took c
+	const std::vector<unsigned>* holdersOf(DagIndex c) const
+	{
+		const unsigned slot = holderSlot(c);
+		return slot < holders.size() && !holders[slot].empty() ? &holders[slot] : nullptr;
+	}
+	/// records that node id took c
+	void addHolder(DagIndex c, unsigned id);
 
 	void clear()
 	{
@@ -61,6 +84,9 @@ struct DlBlockingLog
 		unblocked.clear();
 		unblockedStart = 0;
 		directlyBlocked.clear();
+		for (unsigned slot : usedHolderSlots)
+			holders[slot].clear();
+		usedHolderSlots.clear();
 	}
 };
 
@@ -202,6 +228,15 @@ protected:
 	/// an earlier node, not an ancestor, that blocks this one: only where the
 	/// session allows anywhere blocking, else null
 	DlCompletionTree* findAnywhereBlocker() const;
+	/// whether w may block this node from anywhere in the graph
+	bool isAnywhereBlockerCandidate(const DlCompletionTree* w) const;
+	/// the shortest holder list of the first concepts of the simple label,
+	/// its concept in key; null when some concept has no holder (or the
+	/// simple label holds nothing but TOP)
+	const std::vector<unsigned>* shortestHolderList(DagIndex& key) const;
+	DlCompletionTree* findAnywhereBlockerAmongHolders(const std::vector<unsigned>& list, DagIndex key) const;
+	/// the earlier nodes, newest first, for a label without simple concepts
+	DlCompletionTree* findAnywhereBlockerByScan() const;
 
 	// the parts of the pairwise test
 	/// x's parent, the target of the first parent arc

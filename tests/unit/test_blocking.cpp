@@ -529,7 +529,8 @@ TEST_F(AnywhereFixture, OnlyEarlierNodesStillBeingExpandedBlock)
 	p->setCached(true);
 	x->updateDBlockedStatus();
 	EXPECT_EQ(x->getDBlocker(), nullptr);
-	DlCompletionTree* y = child(other, s, {B});
+	// y {B, C}: covered by later alone (x {B} would block a {B} as well)
+	DlCompletionTree* y = child(other, s, {B, C});
 	y->updateDBlockedStatus();
 	EXPECT_EQ(y->getDBlocker(), later) << "the same node blocks the nodes made after it";
 }
@@ -562,6 +563,63 @@ TEST_F(AnywhereFixture, FinalRecheckDropsABlockerThatStoppedBeingExpanded)
 		std::vector<DlCompletionTree*> got = takeUnblocked();
 		EXPECT_NE(std::find(got.begin(), got.end(), x), got.end()) << c.what;
 	}
+}
+
+// Anywhere blockers are looked up among the nodes that took one of the
+// label's concepts; those lists outlive the restores that take the concept
+// away again, so a node on them must still cover the label to block.
+TEST_F(AnywhereFixture, ANodeThatLostTheConceptOnBacktrackingDoesNotBlock)
+{
+	use(false, true, true);
+	add(root(), {A});
+	DlCompletionTree* w = child(root(), r, {C});
+	graph.save();	// level 2
+	add(w, {B, D});
+	graph.restore(1);
+	ASSERT_FALSE(w->getLabel().contains(B));
+	DlCompletionTree* y = child(root(), s, {B});
+	y->updateDBlockedStatus();
+	EXPECT_EQ(y->getDBlocker(), nullptr) << "w held B only in the abandoned branch";
+	add(w, {B});
+	DlCompletionTree* z = child(root(), s, {B, C});
+	z->updateDBlockedStatus();
+	EXPECT_EQ(z->getDBlocker(), w) << "w holds B again";
+}
+
+TEST_F(AnywhereFixture, AnOldBlockerIsFoundPastThousandsOfBlockedNodes)
+{
+	// p {B, D} first; then many nodes {D} below a node {C, D} blocked by
+	// the root, so blocked through it; a node {B} made last is blocked by p
+	use(false, true, true);
+	add(root(), {A, C, D});
+	p = child(root(), s, {B, D});
+	DlCompletionTree* shadow = child(root(), r, {C, D});
+	shadow->updateDBlockedStatus();
+	ASSERT_EQ(shadow->getDBlocker(), root());
+	for (unsigned i = 0; i < 5000; ++i)
+		child(shadow, r, {D})->updateIBlockedStatus();
+	DlCompletionTree* y = child(root(), r, {B});
+	y->updateDBlockedStatus();
+	EXPECT_EQ(y->getDBlocker(), p);
+}
+
+TEST_F(AnywhereFixture, HoldersThatComeAndGoLeaveTheLastingOnesFindable)
+{
+	// two nodes that take B and are dropped by a restore, hundreds of times:
+	// the lists are pruned on the way, and p, which keeps B, must survive
+	use(false, true, true);
+	add(root(), {A});
+	p = child(root(), s, {B, D});
+	for (unsigned i = 0; i < 300; ++i)
+	{
+		graph.save();
+		child(root(), r, {B});
+		child(root(), r, {B});
+		graph.restore(1);
+	}
+	DlCompletionTree* y = child(root(), r, {B});
+	y->updateDBlockedStatus();
+	EXPECT_EQ(y->getDBlocker(), p);
 }
 
 // ---- labels found satisfiable in earlier tests ----

@@ -231,6 +231,19 @@ TEST(Tableau, BlockingAndInverseRoles)
 			"(defprimconcept Y)(implies Y (and (some R C) (some S Y)))"
 			"(equal_c Q (and Y (or (all S (all R E)) (not Y))))",
 			"Q", true},
+		// x ∈ G ⊓ M has S-successors y {G}, blocked by x, and z {N}; the
+		// at-most merges them, so the node holding G and N is unblocked and
+		// all of G's definition (G ⊑ ¬N) must hold there
+		{"merge unblocks a node whose conjunction waited",
+			"(defprimrole R)(defprimrole S)(defprimconcept A)(defprimconcept N)"
+			"(defconcept G (and A (not N)))(defconcept M (and (some S G) (some S N) (at-most 1 S)))"
+			"(defconcept Q (some R (and G M)))",
+			"Q", false},
+		{"two successors allowed: the blocked node stays blocked",
+			"(defprimrole R)(defprimrole S)(defprimconcept A)(defprimconcept N)"
+			"(defconcept G (and A (not N)))(defconcept M (and (some S G) (some S N) (at-most 2 S)))"
+			"(defconcept Q (some R (and G M)))",
+			"Q", true},
 	});
 }
 
@@ -345,6 +358,17 @@ TEST(Tableau, NumberRestrictions)
 			"(defprimrole R)(defprimconcept B)(defprimconcept D)"
 			"(defconcept Q (and B (not D) (some R (and (some (inv R) (and B D)) (at-most 1 (inv R) B)))))",
 			"Q", false},
+		// the Some rule reuses the neighbour over a super-role that an
+		// at-most-one restriction of the label (not a declaration) makes
+		// functional; it looks only where the DAG holds such a restriction
+		{"at-most one over a super-role, written in the concept",
+			"(defprimrole R)(defprimrole F)(implies_r R F)(defprimconcept D)"
+			"(range R D)(defconcept Q (and (at-most 1 F *TOP*) (some F (not D)) (some R *TOP*)))",
+			"Q", false},
+		{"at-most one over a sub-role leaves the super-role free",
+			"(defprimrole R)(defprimrole F)(implies_r R F)(defprimconcept D)"
+			"(range R D)(defconcept Q (and (at-most 1 R *TOP*) (some F (not D)) (some R *TOP*)))",
+			"Q", true},
 		{"at-most on an inverse role with room for both",
 			"(defprimrole R)(defprimconcept B)(defprimconcept D)"
 			"(defconcept Q (and B (not D) (some R (and (some (inv R) (and B D)) (at-most 2 (inv R) B)))))",
