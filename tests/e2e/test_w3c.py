@@ -18,8 +18,12 @@ TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
 
 # case id -> (issue, reason): visibly waiting, not run as a failure
 WAITING = {
-    "New-Feature-Rational-002": (12, "the RDF/XML premise ends its list in rdf: instead of rdf:nil and is refused "
-                                     "as a broken list; the functional and OWL/XML premises pass"),
+}
+
+# (case id, syntax) -> what is wrong with that file of the case: kerrow-owl must
+# refuse it as invalid input (exit status 2, naming the fault) rather than answer
+BROKEN = {
+    ("New-Feature-Rational-002", "rdf"): "broken rdf:List",
 }
 
 
@@ -58,6 +62,13 @@ def check(binary, w3c, work, case, test_type, ext):
     premise = os.path.join(folder, f"premise.{ext}")
     conclusion = os.path.join(folder, f"conclusion.{ext}")
     catalog = write_catalog(work, w3c, case["imports"])
+    broken = BROKEN.get((case["id"], ext))
+    if broken is not None:
+        p, _ = run(binary, ["consistency", premise], catalog)
+        if p is None or p.returncode != 2 or broken not in p.stderr:
+            return f"want refusal naming {broken!r}, got " + (
+                "no answer" if p is None else f"exit {p.returncode}: {p.stderr.strip()[:300]}")
+        return ""
     if test_type in ("ConsistencyTest", "InconsistencyTest"):
         want = "consistent" if test_type == "ConsistencyTest" else "inconsistent"
         p, got = run(binary, ["consistency", premise], catalog)
