@@ -46,6 +46,7 @@
 #ifndef KERROW_KERNEL_H
 #define KERROW_KERNEL_H
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -100,8 +101,9 @@ public:
 	static const char* const Version;
 	static const char* const ReleaseDate;
 	static const char* const Notice;
-	/// whether every new kernel prints the product banner on stderr (default true)
-	static bool announce; // process-wide: see Kernel/Kernel.h
+	/// whether every new kernel prints the product banner on stderr (default
+	/// true); a program sets it once at its start
+	static std::atomic<bool> announce;
 
 private:
 	ifOptionSet* pKernelOptions = nullptr;

@@ -132,9 +132,9 @@ protected:
 	unsigned int tryLevel;
 
 	// statistics; the order is the order of the report
-	AccumulatedStatistic tacticOps, naOps, cnOps, singletonOps, orOps, andOps, someOps, allOps,
-		funcOps, leOps, geOps, nnOps, mergeOps, stateSaves, stateRestores, nodeSaves, nodeRestores,
-		lookups, setCompares, cachedSat, cachedUnsat, cachedFailures;
+	/// every counter below is on this list
+	AccumulatedStatistic::List statistics;
+	AccumulatedStatistic tacticOps{statistics}, naOps{statistics}, cnOps{statistics}, singletonOps{statistics}, orOps{statistics}, andOps{statistics}, someOps{statistics}, allOps{statistics}, funcOps{statistics}, leOps{statistics}, geOps{statistics}, nnOps{statistics}, mergeOps{statistics}, stateSaves{statistics}, stateRestores{statistics}, nodeSaves{statistics}, nodeRestores{statistics}, lookups{statistics}, setCompares{statistics}, cachedSat{statistics}, cachedUnsat{statistics}, cachedFailures{statistics};
 
 	DlCompletionTree* curNode;
 	ConceptWDep curConcept;

@@ -5,22 +5,6 @@
 #include "logging.h"
 #include "tRole.h"
 
-const DLDag* DlCompletionTree::pDLHeap = nullptr; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::sessionHasInverseRoles = false; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::useLazyBlocking = true; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::sessionAllowsAnywhereBlocking = false; // process-wide: see Kernel/Kernel.h
-SatLabelCache* DlCompletionTree::pSatLabels = nullptr; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::sessionAllowsSatLabels = false; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nSetCompareOps = 0; // process-wide: see Kernel/Kernel.h
-DlBlockingLog* DlCompletionTree::pBlockingLog = nullptr; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::walkLabel = 0; // process-wide: see Kernel/Kernel.h
-
-namespace
-{
-/// pending nodes of the successor walks; kept to avoid allocating per walk
-std::vector<const DlCompletionTree*> succWalk; // process-wide: see Kernel/Kernel.h
-}
-
 void DlCompletionTree::init(unsigned level)
 {
 	dataNode = false;
@@ -75,7 +59,7 @@ void DlCompletionTree::addConcept(DagIndex c, const depSet_bdd& dep, DagTag tag)
 	// generating rules are lost unless that is noticed now
 	if (dBlocker != nullptr)
 		recheckDBlocker();
-	if (!useLazyBlocking)
+	if (!session->lazyBlocking)
 		updateBlockedStatus();
 }
 
@@ -181,7 +165,7 @@ bool DlCompletionTree::isNSomeApplicable(const TRole* R, DagIndex C) const
 	for (const DlCompletionTreeArc* arc : children)
 		if (arc->isNeighbour(R) && arc->getArcEnd()->label.contains(C))
 			return true;
-	if (sessionHasInverseRoles)
+	if (session->flags->hasInverseRoles)
 		for (const DlCompletionTreeArc* arc : parents)
 			if (arc->isNeighbour(R) && arc->getArcEnd()->label.contains(C))
 				return true;
@@ -193,7 +177,7 @@ bool DlCompletionTree::isTSomeApplicable(const TRole* R, DagIndex C) const
 	for (const DlCompletionTreeArc* arc : children)
 		if (arc->isNeighbour(R) && arc->getArcEnd()->isTSuccLabelled(R, C))
 			return true;
-	if (sessionHasInverseRoles)
+	if (session->flags->hasInverseRoles)
 		for (const DlCompletionTreeArc* arc : parents)
 			if (arc->isNeighbour(R) && arc->getArcEnd()->isTPredLabelled(R, C, this))
 				return true;
@@ -204,14 +188,14 @@ bool DlCompletionTree::isTSuccLabelled(const TRole* R, DagIndex C) const
 {
 	// an R-path of successors may be as long as the graph; walk it with an
 	// explicit stack, each node once
-	++walkLabel;
-	succWalk.clear();
-	succWalk.push_back(this);
-	walkMark = walkLabel;
-	while (!succWalk.empty())
+	++session->walkLabel;
+	session->succWalk.clear();
+	session->succWalk.push_back(this);
+	walkMark = session->walkLabel;
+	while (!session->succWalk.empty())
 	{
-		const DlCompletionTree* n = succWalk.back();
-		succWalk.pop_back();
+		const DlCompletionTree* n = session->succWalk.back();
+		session->succWalk.pop_back();
 		if (n->label.contains(C))
 			return true;
 		if (n->isNominalNode())
@@ -219,10 +203,10 @@ bool DlCompletionTree::isTSuccLabelled(const TRole* R, DagIndex C) const
 		for (const DlCompletionTreeArc* arc : n->children)
 		{
 			const DlCompletionTree* t = arc->getArcEnd();
-			if (t->walkMark != walkLabel && arc->isNeighbour(R))
+			if (t->walkMark != session->walkLabel && arc->isNeighbour(R))
 			{
-				t->walkMark = walkLabel;
-				succWalk.push_back(t);
+				t->walkMark = session->walkLabel;
+				session->succWalk.push_back(t);
 			}
 		}
 	}
@@ -277,6 +261,7 @@ void DlCompletionTree::logNodeBStatus(std::ostream& o) const
 
 void DlCompletionTree::logNode() const
 {
+	std::lock_guard<std::mutex> guard(LLM.writeLock());
 	if (!LL.is_open())
 		return;
 	LL << id;

@@ -308,13 +308,13 @@ void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
 		queryFeatures.mergeRoles();
 	}
 	curFeature = &queryFeatures;
-	DlCompletionTree::sessionHasInverseRoles = isIRinQuery();
+	nodeSessionFlags.hasInverseRoles = isIRinQuery();
 	// the whole knowledge base, not only the query: labels found satisfiable
 	// in one test are reused in others, and features gathered per query
 	// are an estimate
 	LogicFeatures kb = kbFeatures;
 	kb.mergeRoles();
-	DlCompletionTree::sessionAllowsAnywhereBlocking = !queryFeatures.hasInverseRoles()
+	nodeSessionFlags.allowsAnywhereBlocking = !queryFeatures.hasInverseRoles()
 		&& !queryFeatures.hasSingletons() && !kb.hasInverseRoles() && !kb.hasSingletons();
 	// labels kept from earlier tests only where nothing can merge or count
 	// successors and roles have no hierarchy: on a knowledge base with all of
@@ -322,7 +322,7 @@ void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
 	// traced yet
 	const std::uint32_t unsafeForSatLabels = LogicFeatures::lfFunctionalRoles | LogicFeatures::lfNumberRestriction
 		| LogicFeatures::lfQualifiedNumberRestriction | LogicFeatures::lfRolesSubsumption;
-	DlCompletionTree::sessionAllowsSatLabels = DlCompletionTree::sessionAllowsAnywhereBlocking
+	nodeSessionFlags.allowsSatLabels = nodeSessionFlags.allowsAnywhereBlocking
 		&& ((kb.getFlags() | queryFeatures.getFlags()) & unsafeForSatLabels) == 0;
 }
 

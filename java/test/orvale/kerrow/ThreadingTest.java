@@ -118,7 +118,7 @@ class ThreadingTest {
                         assertEquals(c[i], k.askSuperClasses(q, true)[0][0]);
                         // an argument list built by hand is guarded by the same lock
                         ClassPointer u;
-                        synchronized (Kerrow.lock()) {
+                        synchronized (k) {
                             k.initArgList();
                             k.addArg(c[i]);
                             k.addArg(c[i - 1]);
