@@ -131,10 +131,14 @@ protected:
 	/// current branching level; 1 at the start of a test
 	unsigned int tryLevel;
 
-	// statistics; the order is the order of the report
-	/// every counter below is on this list
+	// statistics, all on one list; the order is the order of the report
 	AccumulatedStatistic::List statistics;
-	AccumulatedStatistic tacticOps{statistics}, naOps{statistics}, cnOps{statistics}, singletonOps{statistics}, orOps{statistics}, andOps{statistics}, someOps{statistics}, allOps{statistics}, funcOps{statistics}, leOps{statistics}, geOps{statistics}, nnOps{statistics}, mergeOps{statistics}, stateSaves{statistics}, stateRestores{statistics}, nodeSaves{statistics}, nodeRestores{statistics}, lookups{statistics}, setCompares{statistics}, cachedSat{statistics}, cachedUnsat{statistics}, cachedFailures{statistics};
+	AccumulatedStatistic tacticOps{statistics}, naOps{statistics}, cnOps{statistics},
+		singletonOps{statistics}, orOps{statistics}, andOps{statistics}, someOps{statistics},
+		allOps{statistics}, funcOps{statistics}, leOps{statistics}, geOps{statistics}, nnOps{statistics},
+		mergeOps{statistics}, stateSaves{statistics}, stateRestores{statistics}, nodeSaves{statistics},
+		nodeRestores{statistics}, lookups{statistics}, setCompares{statistics}, cachedSat{statistics},
+		cachedUnsat{statistics}, cachedFailures{statistics};
 
 	DlCompletionTree* curNode;
 	ConceptWDep curConcept;
