@@ -133,9 +133,24 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 			}
 			kr_assert(curBC == nullptr);
 		}
-		if (!requeueUnblockedEntries())
+		if (requeueUnblockedEntries())
+		{
+			++nModelRequeues;
+			continue;
+		}
+		const tacticUsage keys = applyKeyRules();
+		if (keys == utUnusable)
 			return ModelAnswer::maSat;
-		++nModelRequeues;
+		if (keys == utClash)
+			for (;;)
+			{
+				const unsigned int level = CWDArray::clashSet.level();
+				if (level <= floor)
+					return answerOfClash(floor);
+				restore(level);
+				if (commonTactic() != utClash)
+					break;
+			}
 	}
 }
 

@@ -108,9 +108,42 @@ void TBox::buildDAG()
 	for (TIndividual* I : individuals)
 		concept2dag(I);
 
-	DLTree* gci = axioms.getGCI();
+	DLTree* gci = addChainedDomains(axioms.getGCI());
 	gciIndex = tree2dag(gci);
 	deleteTree(gci);
+
+	for (TKey& key : keys)
+		key.classIndex = tree2dag(key.classTree.get());
+}
+
+namespace {
+
+/// R relates elements that no edge of R or of a sub-role joins: a chain
+/// below or at R implies it from a path of other roles
+bool impliedByChain(const TRole* R)
+{
+	if (R->hasCompositions())
+		return true;
+	const auto& below = R->getDescendant();
+	return std::any_of(below.begin(), below.end(), [](const TRole* D) { return D->hasCompositions(); });
+}
+
+} // namespace
+
+// The tableau adds a role's domain and range where an edge of the role or of
+// a sub-role is made. A role implied by a chain also holds between the ends of
+// a path of other roles, where no such edge is made: its domain D, and its
+// range as the domain of its inverse, hold only as the global T [= all R- D,
+// which the role automaton carries along such paths.
+DLTree* TBox::addChainedDomains(DLTree* gci)
+{
+	for (TRole* R : roleMaster)
+		if (!R->isSynonym() && !R->isDataRole() && R->getTDomain() != nullptr && impliedByChain(R))
+		{
+			gci = createSNFAnd(gci, createSNFForall(createRole(R->inverse()), clone(R->getTDomain())));
+			kbFlags.setGCI(true);
+		}
+	return gci;
 }
 
 DagIndex TBox::concept2dag(TConcept* p)

@@ -291,12 +291,39 @@ bool ReasoningKernel::processDifferent()
 
 // ---------------------------------------------------------------- role tells
 
+namespace {
+
+/// a chain with the universal role among its roles
+bool chainHasUniversalRole(const DLTree* R)
+{
+	std::vector<const DLTree*> pending{ R };
+	while (!pending.empty())
+	{
+		const DLTree* t = pending.back();
+		pending.pop_back();
+		if (t == nullptr)
+			continue;
+		if (isUniversalRole(t))
+			return true;
+		if (t->Element().getToken() == RCOMPOSITION)
+		{
+			pending.push_back(t->Left());
+			pending.push_back(t->Right());
+		}
+	}
+	return false;
+}
+
+} // namespace
+
 bool ReasoningKernel::impliesRoles(const DLTree* R, const DLTree* S)
 {
 	RoleMaster* rm = getRM();
 	setChanged();
 	TRole* parent = getRole(S);
-	if (parent == nullptr)
+	// a chain through the universal role relates an element to every other:
+	// no role automaton says that
+	if (parent == nullptr || chainHasUniversalRole(R))
 		return true;
 	return rm->addRoleParent(R, parent);
 }
@@ -455,6 +482,45 @@ bool ReasoningKernel::relatedTo(const DLTree* I, const DLTree* R, const DLTree* 
 	if (r == nullptr)
 		return true;
 	return tbox->RegisterIndividualRelation(I->element.getNE(), r, J->element.getNE());
+}
+
+bool ReasoningKernel::setKey(DLTree* C, const std::vector<const DLTree*>& objectRoles,
+	const std::vector<const DLTree*>& dataRoles)
+{
+	TreePtr keyClass(C);
+	TBox* tbox = getTBox();
+	setChanged();
+	if (C == nullptr)
+		return true;
+	// the universal role relates every two individuals to every individual:
+	// as a key property it never tells two individuals apart
+	auto resolveAll = [](const std::vector<const DLTree*>& trees, bool data, std::vector<TRole*>& roles) {
+		for (const DLTree* R : trees)
+		{
+			if (isUniversalRole(R))
+				continue;
+			TRole* role = getRole(R);
+			if (role == nullptr || role->isDataRole() != data)
+				return true;
+			roles.push_back(role);
+		}
+		return false;
+	};
+	std::vector<TRole*> objects, data;
+	if (resolveAll(objectRoles, false, objects) || resolveAll(dataRoles, true, data))
+		return true;
+	tbox->addKey(keyClass.release(), std::move(objects), std::move(data));
+	return false;
+}
+
+bool ReasoningKernel::setAnonymousIndividual(const DLTree* I)
+{
+	getTBox();
+	setChanged();
+	if (!isIndividualLeaf(I))
+		return true;
+	static_cast<TIndividual*>(I->element.getNE())->anonymous = true;
+	return false;
 }
 
 bool ReasoningKernel::relatedToNot(const DLTree* I, DLTree* R, DLTree* J)

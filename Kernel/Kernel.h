@@ -244,6 +244,12 @@ public:
 	bool relatedToNot(const DLTree* I, DLTree* R, DLTree* J);
 	bool valueOf(const DLTree* I, DLTree* A, DLTree* V);
 	bool valueOfNot(const DLTree* I, DLTree* A, DLTree* V);
+	/// HasKey(C (OBJECT_ROLES) (DATA_ROLES)): C consumed, the roles borrowed;
+	/// fails when a role does not resolve or is of the wrong kind
+	bool setKey(DLTree* C, const std::vector<const DLTree*>& objectRoles,
+		const std::vector<const DLTree*>& dataRoles);
+	/// I stands for an anonymous individual: no key applies to it
+	bool setAnonymousIndividual(const DLTree* I);
 
 	// ---- status machine ----
 

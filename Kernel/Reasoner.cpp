@@ -32,6 +32,7 @@ void DlSatTester::BranchingContext::nextOption()
 		}
 		break;
 	case btChoose:
+	case btKey:
 		break;
 	default:
 		kr_unreachable("0");
@@ -197,13 +198,30 @@ bool DlSatTester::checkSatisfiability()
 			// a rule returning after a restore has used its context
 			kr_assert(curBC == nullptr);
 		}
-		if (!requeueUnblockedEntries())
+		if (requeueUnblockedEntries())
+			continue;
+		switch (applyKeyRules())
+		{
+		case utUnusable:
 			return true;
+		case utClash:
+			do
+				if (tunedRestore())
+					return false;
+			while (commonTactic() == utClash);
+			kr_assert(curBC == nullptr);
+			break;
+		default:
+			break;
+		}
 	}
 }
 
 tacticUsage DlSatTester::commonTactic()
 {
+	// a restore to a key choice: it is no entry of a label
+	if (curBC != nullptr && curBC->branchTag == btKey)
+		return resumeKeyChoice();
 	if (curNode->isCached() || isPIBlocked())
 		return utUnusable;
 	return commonTacticBody(vertexOf(curConcept.bp()));

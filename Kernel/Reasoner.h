@@ -62,6 +62,8 @@ class TBox;
 class TRole;
 class TIndividual;
 class TRelated;
+class TKey;
+class TDataEntry;
 class ToDoList;
 class ifOptionSet;
 class modelCacheInterface;
@@ -76,6 +78,7 @@ public:
 		btLE = 1,	///< a pair of neighbours to merge for an at-most restriction
 		btChoose = 2,	///< C or ¬C in a neighbour (choose rule)
 		btNN = 3,	///< number of new nominal neighbours (NN rule)
+		btKey = 4,	///< a key's class or its complement in an individual (key rule)
 	};
 
 	/// what a test on the kept ABox model (Kernel/ABoxModel.cpp) against the kept model found
@@ -374,6 +377,36 @@ protected:
 	void registerNominalCache(TIndividual* nom);
 	tacticUsage commonTacticBodySingleton(const DLVertex& v);
 	tacticUsage commonTacticBodyValue(const TRole* R, const TIndividual* nom);
+
+	// --- keys (Kernel/KeyRule.cpp) ---
+	/// the key rule, run when the ToDo list is empty: utDone when it chose
+	/// a key class or merged two individuals, utClash on a clash,
+	/// utUnusable when every key holds in the graph
+	tacticUsage applyKeyRules();
+	tacticUsage applyKey(const TKey& key);
+	/// the key for one pair of nodes of named individuals
+	tacticUsage applyKeyPair(const TKey& key, DlCompletionTree* x, DlCompletionTree* y);
+	/// opens the choice ¬C, then C, for NODE
+	tacticUsage chooseKeyClass(DlCompletionTree* node, DagIndex C);
+	/// the last option of a key-class choice, after a restore
+	tacticUsage resumeKeyChoice();
+	/// X and Y share a named filler for every object property of KEY and a
+	/// value for every data property; DEP gets the reasons
+	bool keyFillersAgree(const TKey& key, const DlCompletionTree* x, const DlCompletionTree* y,
+		depSet_bdd& dep);
+	/// the named fillers of NODE for R (along paths R's automaton accepts
+	/// for a role that is not simple), each with its reasons
+	void collectObjectFillers(const DlCompletionTree* node, const TRole* R,
+		std::vector<std::pair<const DlCompletionTree*, depSet_bdd>>& fillers) const;
+	void collectDataValues(const DlCompletionTree* node, const TRole* D,
+		std::vector<std::pair<const TDataEntry*, depSet_bdd>>& values) const;
+	/// keyNodes: the nodes of the named individuals, each once
+	void collectKeyNodes();
+	bool isKeyNode(const DlCompletionTree* node) const;
+	std::vector<DlCompletionTree*> keyNodes;
+	std::unordered_set<const DlCompletionTree*> keyNodeSet;
+	std::vector<std::pair<const TDataEntry*, depSet_bdd>> keyValuesX, keyValuesY;
+	std::vector<std::pair<const DlCompletionTree*, depSet_bdd>> keyFillersX, keyFillersY;
 
 	// --- kept model of the ABox (Kernel/ABoxModel.cpp) ---
 	/// false in a tester whose graph outlives other testers' runs: their

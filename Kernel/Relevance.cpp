@@ -348,6 +348,18 @@ void TBox::gatherRelevanceInfo()
 
 	kbFeatures |= gciFeatures;
 	aboxFeatures = gciFeatures;
+	// the key rule puts a key's class or its complement into the nodes of
+	// individuals and follows key properties in either direction
+	for (const TKey& key : keys)
+	{
+		LogicFeatures keyLocal = collectFeatures(key.classIndex);
+		for (const TRole* R : key.objectRoles)
+			if (R->getId() < 0)
+				keyLocal.setInverseRoles();
+		keyLocal.mergeRoles();
+		kbFeatures |= keyLocal;
+		aboxFeatures |= keyLocal;
+	}
 	for (TIndividual* I : individuals)
 	{
 		kbFeatures |= I->positiveFeatures;
@@ -472,4 +484,6 @@ void TBox::markAllRelevant()
 	for (TIndividual* I : individuals)
 		setRelevant(I);
 	setRelevant(gciIndex);
+	for (const TKey& key : keys)
+		setRelevant(key.classIndex);
 }

@@ -36,6 +36,7 @@
 #include "tConcept.h"
 #include "tIndividual.h"
 #include "tKBFlags.h"
+#include "tKey.h"
 #include "tLabeller.h"
 #include "tNECollection.h"
 
@@ -155,6 +156,8 @@ protected:
 	RelatedVector relatedIndividuals;
 	/// groups of pairwise different individuals
 	DifferentGroups differentGroups;
+	/// keys, in the order told
+	std::vector<TKey> keys;
 
 	/// the general concept added to every node; TOP when there is none
 	DagIndex gciIndex = dagTop;
@@ -249,6 +252,8 @@ protected:
 	std::unordered_map<const TRole*, LogicFeatures> roleFeatures;
 	/// features of the DAG expression P with everything it names
 	LogicFeatures collectFeatures(DagIndex p);
+	/// GCI conjoined with the domains and ranges that chains reach (Kernel/BuildDAG.cpp)
+	DLTree* addChainedDomains(DLTree* gci);
 	void gatherRelevanceInfo();
 	void setConceptRelevant(TConcept* p);
 	void setRelevant(DagIndex p);
@@ -335,6 +340,12 @@ public:
 	const TKBFlags& getKBFlags() const { return kbFlags; }
 	const RelatedVector& getRelatedIndividuals() const { return relatedIndividuals; }
 	const DifferentGroups& getDifferentGroups() const { return differentGroups; }
+	const std::vector<TKey>& getKeys() const { return keys; }
+	/// C has the key (OBJECTS, DATA); C is taken over
+	void addKey(DLTree* C, std::vector<TRole*> objects, std::vector<TRole*> data)
+	{
+		keys.emplace_back(C, std::move(objects), std::move(data));
+	}
 	bool isPrecompleted() const { return precompleted; }
 	void setPrecompleted() { precompleted = true; }
 	/// precompletion found the ABox inconsistent
@@ -467,6 +478,7 @@ public:
 
 	// ---- dumps: Kernel/dumpTBox.cpp
 	void dump(dumpInterface* dump) const;
+	void dumpKey(dumpInterface* dumper, const TKey& key) const;
 	void dumpConcept(dumpInterface* dump, const TConcept* p) const;
 	void dumpIndividual(dumpInterface* dump, const TIndividual* p) const;
 	void dumpRole(dumpInterface* dump, const TRole* p) const;

@@ -84,6 +84,7 @@ enum Token
 	RELATED_NOT = 108,
 	VALUE = 109,
 	VALUE_NOT = 110,
+	HAS_KEY = 111,
 };
 
 /// true for the tokens whose payload is an entry pointer

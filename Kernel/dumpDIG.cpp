@@ -41,6 +41,7 @@ const char* digAxName(diAx ax)
 	case diInstance: return "instanceof";
 	case diRelated: return "related";
 	case diDifferent: return "different";
+	case diHasKey: return "haskey";
 	}
 	kr_unreachable("unknown dump axiom");
 }

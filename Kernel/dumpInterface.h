@@ -43,6 +43,7 @@ enum diAx
 	diInstance = 22,
 	diRelated = 23,
 	diDifferent = 24,
+	diHasKey = 25,
 };
 
 class dumpInterface
@@ -79,6 +80,9 @@ public:
 	/// between the two arguments of an axiom
 	virtual void contAx(diAx /*ax*/) {}
 	virtual void finishAx(diAx /*ax*/) {}
+	/// brackets around a list of roles inside an axiom (the roles of a key)
+	virtual void startList() {}
+	virtual void finishList() {}
 
 	// names
 	virtual void dumpName(const TNamedEntry* e);

@@ -41,6 +41,7 @@ const char* lispAxName(diAx ax)
 	case diInstance: return "instance";
 	case diRelated: return "related";
 	case diDifferent: return "different";
+	case diHasKey: return "has-key";
 	}
 	kr_unreachable("unknown dump axiom");
 }

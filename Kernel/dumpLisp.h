@@ -20,6 +20,8 @@ public:
 	void startAx(diAx ax) override;
 	void contAx(diAx) override { out << " "; }
 	void finishAx(diAx) override { out << ")\n"; }
+	void startList() override { out << "("; }
+	void finishList() override { out << ")"; }
 	/// the name between vertical bars
 	void dumpName(const TNamedEntry* e) override;
 	void dumpConcept(const TConcept* p) override;

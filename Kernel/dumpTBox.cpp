@@ -49,6 +49,9 @@ void TBox::dump(dumpInterface* dumper) const
 		dumper->finishAx(diDifferent);
 	}
 
+	for (const TKey& key : keys)
+		dumpKey(dumper, key);
+
 	if (gciIndex != dagTop)
 	{
 		dumper->startAx(diImpliesC);
@@ -59,6 +62,27 @@ void TBox::dump(dumpInterface* dumper) const
 	}
 
 	dumper->epilogue();
+}
+
+void TBox::dumpKey(dumpInterface* dumper, const TKey& key) const
+{
+	auto roles = [dumper](const std::vector<TRole*>& list) {
+		dumper->startList();
+		for (size_t i = 0; i < list.size(); ++i)
+		{
+			if (i > 0)
+				dumper->contAx(diHasKey);
+			dumper->dumpRole(resolveSynonym(list[i]));
+		}
+		dumper->finishList();
+	};
+	dumper->startAx(diHasKey);
+	dumpExpression(dumper, key.classIndex);
+	dumper->contAx(diHasKey);
+	roles(key.objectRoles);
+	dumper->contAx(diHasKey);
+	roles(key.dataRoles);
+	dumper->finishAx(diHasKey);
 }
 
 void TBox::dumpConcept(dumpInterface* dumper, const TConcept* p) const

@@ -38,6 +38,9 @@ public:
 	PCSet pcExprs;
 	/// owned conjunction of copies of pcExprs
 	DLTree* pcDescription = nullptr;
+	/// an anonymous individual (a blank node): an individual of the graph
+	/// like any, but not named, so no key applies to it or through it
+	bool anonymous = false;
 
 public:
 	explicit TIndividual(const std::string& entryName) : TConcept(entryName) {}

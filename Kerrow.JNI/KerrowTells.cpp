@@ -115,6 +115,25 @@ namespace
 		tell(env, self, errorName, { { i, amRef }, { x, amCopy }, { y, amCopy } },
 			[op](ReasoningKernel& k, TellArgs& a) { return (k.*op)(a.ref(0), a.take(1), a.take(2)); });
 	}
+
+	/// the recorded trees of the pointers of ARRAY (a null array is empty);
+	/// false after raising
+	bool readPointerArray(JNIEnv* env, jobjectArray array, std::vector<const DLTree*>& trees)
+	{
+		if (array == nullptr)
+			return true;
+		const jsize n = env->GetArrayLength(array);
+		for (jsize i = 0; i < n; ++i)
+		{
+			LocalRef element(env, env->GetObjectArrayElement(array, i));
+			if (raised(env))
+				return false;
+			trees.push_back(getPointer(env, element.get()));
+			if (raised(env))
+				return false;
+		}
+		return true;
+	}
 }
 
 extern "C" {
@@ -300,6 +319,26 @@ JNIEXPORT void JNICALL Java_orvale_kerrow_Kerrow_tellRelatedIndividualValue(JNIE
 JNIEXPORT void JNICALL Java_orvale_kerrow_Kerrow_tellNotRelatedIndividualValue(JNIEnv* env, jobject self, jobject i, jobject a, jobject v)
 {
 	individualWithTwo(env, self, i, a, v, "tellNotRelatedIndividualValue", &ReasoningKernel::valueOfNot);
+}
+
+// ---------------------------------------------------------------- keys
+
+JNIEXPORT void JNICALL Java_orvale_kerrow_Kerrow_tellHasKey(JNIEnv* env, jobject self, jobject c,
+	jobjectArray objectProperties, jobjectArray dataProperties)
+{
+	BridgeLock lock(env, self);
+	guardedVoid(env, "tellHasKey", [&] {
+		TreePtr keyClass = getTree(env, c);
+		std::vector<const DLTree*> objects, data;
+		if (raised(env) || !readPointerArray(env, objectProperties, objects)
+			|| !readPointerArray(env, dataProperties, data))
+			return;
+		ReasoningKernel* k = getK(env, self);
+		if (k == nullptr)
+			return;
+		if (k->setKey(keyClass.release(), objects, data))
+			ThrowExc(env, errorDuring("tellHasKey"));
+	});
 }
 
 } // extern "C"

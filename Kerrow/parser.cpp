@@ -108,6 +108,9 @@ void DLLispParser::parseCommand()
 	case VALUE_NOT:
 		parseValue(command == VALUE_NOT);
 		return;
+	case HAS_KEY:
+		parseHasKey();
+		return;
 	default:
 		parseError("Unrecognised command");
 	}
@@ -284,6 +287,35 @@ void DLLispParser::parseValue(bool negated)
 	if (failed)
 		parseError(negated ? "Unsupported feature -- valueOfNot" : "Unsupported feature -- valueOf");
 	closeCommand();
+}
+
+// (has-key C (R ...) (A ...)): named instances of C that share a named
+// R-filler for every R and a value for every data role A are the same
+void DLLispParser::parseHasKey()
+{
+	TreePtr C = processConceptTree();
+	std::vector<TreePtr> objects = parseKeyRoles(false);
+	std::vector<TreePtr> data = parseKeyRoles(true);
+	MustBe(RBRACKET);
+	std::vector<const DLTree*> objectRoles, dataRoles;
+	for (const TreePtr& R : objects)
+		objectRoles.push_back(R.get());
+	for (const TreePtr& A : data)
+		dataRoles.push_back(A.get());
+	if (pKernel->setKey(C.release(), objectRoles, dataRoles))
+		parseError("a role of the wrong kind in has-key");
+	closeCommand();
+}
+
+std::vector<TreePtr> DLLispParser::parseKeyRoles(bool dataRoles)
+{
+	MustBeM(LBRACKET, dataRoles ? "a list of data roles expected in has-key"
+								: "a list of roles expected in has-key");
+	std::vector<TreePtr> roles;
+	while (curToken != RBRACKET)
+		roles.push_back(dataRoles ? getDataRole() : getRoleExpression(false));
+	NextLex();
+	return roles;
 }
 
 // KRSS: (define-disjoint-primitive-concept C (GROUP ...) [D]). The concepts

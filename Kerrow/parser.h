@@ -104,6 +104,9 @@ private:
 	void parseRelated();
 	void parseRelatedNot();
 	void parseValue(bool negated);
+	void parseHasKey();
+	/// "(" roles ")", data roles when DATA_ROLES
+	std::vector<TreePtr> parseKeyRoles(bool dataRoles);
 	void parseDisjointPrimitiveConcept();
 	void tellDisjointGroups();
 	/// reads the closing bracket of a command

@@ -31,7 +31,7 @@ const KeywordEntry commandKeywords[] = {
 	{ "antisymmetric", ANTISYMMETRIC }, { "range", RANGE }, { "domain", DOMAIN },
 	{ "instance", INSTANCE }, { "related", RELATED }, { "same", SAME },
 	{ "different", DIFFERENT }, { "related-not", RELATED_NOT }, { "value", VALUE },
-	{ "value-not", VALUE_NOT },
+	{ "value-not", VALUE_NOT }, { "has-key", HAS_KEY },
 };
 
 // the KRSS spellings of some of the same commands

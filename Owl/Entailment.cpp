@@ -268,6 +268,25 @@ Negations negationsOf(const Ontology& from, const Axiom& axiom) {
 	case AxiomKind::DifferentIndividuals:
 		eachPair([&](ExprId x, ExprId y) { return assertion(from, AxiomKind::SameIndividual, {x, y}); });
 		break;
+	case AxiomKind::HasKey: {
+		// two named instances of C, told different, sharing a named filler
+		// of every key property; a common value of a data property has no
+		// name to write it with
+		if (a.size() - 1 != axiom.keyObjectCount)
+			throw EntailmentNotSupported("entailment of keys over data properties is not supported");
+		Negation n(from);
+		ExprId x = n.fresh(), y = n.fresh();
+		for (ExprId i : {x, y})
+			n.add(AxiomKind::ClassAssertion, {n.copy(a[0]), i});
+		for (size_t i = 1; i < a.size(); ++i) {
+			ExprId z = n.fresh();
+			n.add(AxiomKind::ObjectPropertyAssertion, {n.copy(a[i]), x, z});
+			n.add(AxiomKind::ObjectPropertyAssertion, {n.copy(a[i]), y, z});
+		}
+		n.add(AxiomKind::DifferentIndividuals, {x, y});
+		out.push_back(n.take());
+		break;
+	}
 	default:
 		throw EntailmentNotSupported("entailment of " + std::string(axiomKindName(axiom.kind)) +
 		                             " axioms is not supported");
@@ -396,10 +415,10 @@ bool EntailmentChecker::consistentWith(const Ontology* extra) {
 	ReasoningKernel kernel;
 	kernel.newKB();
 	KernelMapping mapping(kernel, options_);
-	for (const Ontology* ontology : premise_)
-		mapping.add(*ontology);
+	std::vector<const Ontology*> all = premise_;
 	if (extra)
-		mapping.add(*extra);
+		all.push_back(extra);
+	mapping.addAll(all);
 	kernel.processKB(ksCChecked);
 	return kernel.isKBConsistent();
 }

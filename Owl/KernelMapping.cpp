@@ -58,7 +58,68 @@ std::string KernelMapping::iriOf(const std::string& kernelName) const {
 	return it == anonymousNames_.end() ? kernelName : it->second;
 }
 
+void KernelMapping::addAll(const std::vector<const Ontology*>& ontologies) {
+	findUniversalProperties(ontologies);
+	for (const Ontology* ontology : ontologies)
+		add(*ontology);
+}
+
+// P above the universal property, equivalent or inverse to it, relates every
+// pair too; so does a property above such a P. Found to a fixpoint over all
+// the ontologies before any axiom is told, so every use of P is told as a use
+// of the universal property.
+void KernelMapping::findUniversalProperties(const std::vector<const Ontology*>& ontologies) {
+	auto baseIri = [](const Ontology& o, ExprId id) -> const std::string* {
+		while (o.expr(id).kind == ExprKind::ObjectInverseOf)
+			id = o.expr(id).args[0];
+		const Expr& e = o.expr(id);
+		if (e.kind != ExprKind::ObjectProperty && e.kind != ExprKind::DataProperty)
+			return nullptr;
+		return &o.iri(e.iri);
+	};
+	auto universal = [&](const Ontology& o, ExprId id) {
+		const std::string* iri = baseIri(o, id);
+		return iri != nullptr && (*iri == vocab::topObjectProperty || *iri == vocab::topDataProperty
+		                          || isUniversalProperty(*iri));
+	};
+	auto makeUniversal = [&](const Ontology& o, ExprId id) {
+		const std::string* iri = baseIri(o, id);
+		return iri != nullptr && *iri != vocab::bottomObjectProperty && *iri != vocab::bottomDataProperty
+		       && !universal(o, id) && universalProperties_.insert(*iri).second;
+	};
+	for (const Ontology* o : ontologies)
+		scannedForUniversal_.insert(o);
+	for (bool changed = true; changed;) {
+		changed = false;
+		for (const Ontology* o : ontologies)
+			for (const Axiom& axiom : o->axioms()) {
+				const std::vector<ExprId>& a = axiom.args;
+				switch (axiom.kind) {
+				case AxiomKind::SubObjectPropertyOf:
+				case AxiomKind::SubDataPropertyOf:
+					if (universal(*o, a[0]))
+						changed = makeUniversal(*o, a[1]) || changed;
+					break;
+				case AxiomKind::EquivalentObjectProperties:
+				case AxiomKind::EquivalentDataProperties:
+				case AxiomKind::InverseObjectProperties:
+					for (ExprId p : a)
+						if (universal(*o, p)) {
+							for (ExprId q : a)
+								changed = makeUniversal(*o, q) || changed;
+							break;
+						}
+					break;
+				default:
+					break;
+				}
+			}
+	}
+}
+
 void KernelMapping::add(const Ontology& ontology) {
+	if (scannedForUniversal_.count(&ontology) == 0)
+		findUniversalProperties({&ontology});
 	numberOf(ontology);
 	Translator translator(*this, ontology);
 	for (const Axiom& axiom : ontology.axioms()) {

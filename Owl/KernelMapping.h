@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "OwlModel.h"
@@ -69,6 +70,9 @@ public:
 
 	// tells every axiom of ONTOLOGY; call once per ontology of the imports closure
 	void add(const Ontology& ontology);
+	// add for each ontology of an imports closure, after finding the properties
+	// that its axioms make universal in all of them
+	void addAll(const std::vector<const Ontology*>& ontologies);
 
 	const MappingReport& report() const { return report_; }
 
@@ -91,6 +95,13 @@ private:
 	std::unordered_map<const Ontology*, unsigned> ontologyNumbers_;
 	std::unordered_map<std::string, std::string> anonymousNames_;  // kernel name -> "_:label"
 	std::unordered_map<std::string, bool> seenClasses_, seenIndividuals_;
+
+	// properties that axioms put above the universal one (or make equivalent
+	// or inverse to it): universal themselves
+	std::unordered_set<std::string> universalProperties_;
+	std::unordered_set<const Ontology*> scannedForUniversal_;
+	void findUniversalProperties(const std::vector<const Ontology*>& ontologies);
+	bool isUniversalProperty(const std::string& iri) const { return universalProperties_.count(iri) != 0; }
 
 	unsigned numberOf(const Ontology& ontology);
 	void noteClass(const std::string& iri);

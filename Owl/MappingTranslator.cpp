@@ -49,7 +49,8 @@ void KernelMapping::Translator::tellAxiom(const Axiom& axiom) {
 		tellAssertion(axiom);
 		return;
 	case AxiomKind::HasKey:
-		throw Unexpressible{"keys are not supported yet"};
+		tellKey(axiom);
+		return;
 	case AxiomKind::DatatypeDefinition:
 		throw Unexpressible{"datatype definitions are not supported yet"};
 	case AxiomKind::Rule:
@@ -226,6 +227,30 @@ void KernelMapping::Translator::tellAssertion(const Axiom& axiom) {
 	}
 }
 
+// HasKey(C (P1 .. Pk) (R1 .. Rm)). The empty property relates nothing, so
+// a key over it never applies; the universal one never tells two
+// individuals apart, and the kernel leaves it out.
+void KernelMapping::Translator::tellKey(const Axiom& axiom) {
+	const std::vector<ExprId>& args = axiom.args;
+	for (size_t i = 1; i < args.size(); ++i)
+		if (specialProperty(args[i]) == Special::Bottom)
+			return;
+	Tree c = classExpr(args[0]);
+	std::vector<Tree> objects, data;
+	for (size_t i = 1; i < args.size(); ++i) {
+		const bool isObject = i <= axiom.keyObjectCount;
+		if (specialProperty(args[i]) == Special::Top)
+			continue;
+		(isObject ? objects : data).push_back(isObject ? objectProperty(args[i]) : dataProperty(args[i]));
+	}
+	std::vector<const DLTree*> objectRoles, dataRoles;
+	for (const Tree& r : objects)
+		objectRoles.push_back(r.get());
+	for (const Tree& r : data)
+		dataRoles.push_back(r.get());
+	failed(kernel_.setKey(c.release(), objectRoles, dataRoles), "the key");
+}
+
 std::vector<Tree> KernelMapping::Translator::classList(const std::vector<ExprId>& args, size_t from) {
 	std::vector<Tree> members;
 	for (size_t i = from; i < args.size(); ++i)
@@ -379,6 +404,8 @@ Tree KernelMapping::Translator::property(ExprId id) {
 }
 
 Tree KernelMapping::Translator::objectProperty(ExprId id) {
+	if (specialProperty(id) == Special::Top)
+		return Tree(new DLTree(TLexeme(UROLE)));
 	const Expr& e = expr(id);
 	if (e.kind == ExprKind::ObjectInverseOf) {
 		Tree inner = objectProperty(e.args[0]);
@@ -403,9 +430,8 @@ Tree KernelMapping::Translator::dataProperty(ExprId id) {
 	if (e.kind != ExprKind::DataProperty)
 		throw Unexpressible{std::string(exprKindName(e.kind)) + " is not a data property"};
 	const std::string& iri = iriOf(e);
-	if (iri == vocab::topDataProperty || iri == vocab::bottomDataProperty)
-		throw Unexpressible{std::string(iri == vocab::topDataProperty ? "owl:topDataProperty" : "owl:bottomDataProperty")
-		                    + " is not supported in this position"};
+	if (specialProperty(id) != Special::None)
+		throw Unexpressible{"the universal or the empty data property (" + iri + ") is not supported in this position"};
 	return Tree(kernel_.ensureDataRoleName(iri));
 }
 
@@ -427,6 +453,8 @@ Tree KernelMapping::Translator::individual(ExprId id) {
 	Tree a(kernel_.ensureSingletonName(name));
 	if (e.kind == ExprKind::NamedIndividual)
 		mapping_.noteIndividual(name);
+	else
+		failed(kernel_.setAnonymousIndividual(a.get()), "the anonymous individual");
 	return a;
 }
 

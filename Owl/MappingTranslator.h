@@ -54,6 +54,7 @@ private:
 	void tellClassAxiom(const Axiom& axiom);
 	void tellPropertyAxiom(const Axiom& axiom);
 	void tellAssertion(const Axiom& axiom);
+	void tellKey(const Axiom& axiom);
 	// Ci, in order, as kernel trees
 	std::vector<Tree> classList(const std::vector<ExprId>& args, size_t from = 0);
 	// tells a concept or individual list through the kernel's list protocol;

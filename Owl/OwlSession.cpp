@@ -19,8 +19,10 @@ OwlSession::OwlSession(const std::string& path, const SessionOptions& options) {
 	kernel_ = std::make_unique<ReasoningKernel>();
 	kernel_->newKB();
 	mapping_ = std::make_unique<KernelMapping>(*kernel_, options.mapping);
+	std::vector<const Ontology*> closure;
 	for (const std::unique_ptr<Ontology>& ontology : loaded_.closure)
-		mapping_->add(*ontology);
+		closure.push_back(ontology.get());
+	mapping_->addAll(closure);
 	mappingSeconds_ = secondsSince(start);
 }
 

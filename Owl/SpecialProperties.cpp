@@ -39,7 +39,7 @@ KernelMapping::Translator::Special KernelMapping::Translator::specialProperty(Ex
 	if (e.kind != ExprKind::ObjectProperty && e.kind != ExprKind::DataProperty)
 		return Special::None;
 	const std::string& iri = iriOf(e);
-	if (iri == vocab::topObjectProperty || iri == vocab::topDataProperty)
+	if (iri == vocab::topObjectProperty || iri == vocab::topDataProperty || mapping_.isUniversalProperty(iri))
 		return Special::Top;
 	if (iri == vocab::bottomObjectProperty || iri == vocab::bottomDataProperty)
 		return Special::Bottom;
@@ -99,13 +99,27 @@ bool KernelMapping::Translator::tellSpecialPropertyAxiom(const Axiom& axiom) {
 	};
 	auto noModel = [&] { failed(kernel_.impliesConcepts(top().release(), bottom().release()), "the axiom"); };
 	auto makeEmpty = [&](ExprId p) {  // P relates nothing: nothing has a P-successor
-		if (expr(p).kind == ExprKind::ObjectPropertyChain)
-			throw Unexpressible{"a property chain below the empty property is not supported"};
-		Tree r = property(p);
+		// a chain P1 o .. o Pn relates nothing: no element starts such a path,
+		// all P1 ... all Pn nothing
+		const Expr& e = expr(p);
+		const bool chain = e.kind == ExprKind::ObjectPropertyChain;
+		const std::vector<ExprId> steps = chain ? e.args : std::vector<ExprId>{p};
 		Tree none(ReasoningKernel::Bottom());
-		failed(kernel_.impliesConcepts(top().release(),
-		                               ReasoningKernel::ComplexExpression(FORALL, 0, r.release(), none.release())),
-		       "the empty property");
+		for (size_t i = steps.size(); i-- > 0;) {
+			Tree r = chain ? objectProperty(steps[i]) : property(steps[i]);
+			none.reset(ReasoningKernel::ComplexExpression(FORALL, 0, r.release(), none.release()));
+		}
+		failed(kernel_.impliesConcepts(top().release(), none.release()), "the empty property");
+	};
+	// a chain through the empty property relates nothing
+	auto emptyChain = [&](ExprId p) {
+		const Expr& e = expr(p);
+		if (e.kind != ExprKind::ObjectPropertyChain)
+			return false;
+		for (ExprId member : e.args)
+			if (specialProperty(member) == Special::Bottom)
+				return true;
+		return false;
 	};
 	switch (axiom.kind) {
 	case AxiomKind::ObjectPropertyAssertion:
@@ -120,7 +134,7 @@ bool KernelMapping::Translator::tellSpecialPropertyAxiom(const Axiom& axiom) {
 		return special(0) != Special::None;
 	case AxiomKind::SubObjectPropertyOf:
 	case AxiomKind::SubDataPropertyOf:
-		if (special(1) == Special::Top || special(0) == Special::Bottom)
+		if (special(1) == Special::Top || special(0) == Special::Bottom || emptyChain(axiom.args[0]))
 			return true;  // true of every property
 		if (special(1) == Special::Bottom) {
 			makeEmpty(axiom.args[0]);
@@ -128,6 +142,10 @@ bool KernelMapping::Translator::tellSpecialPropertyAxiom(const Axiom& axiom) {
 		}
 		if (special(0) == Special::Top)
 			throw Unexpressible{"a property above the universal property is not supported"};
+		if (expr(axiom.args[0]).kind == ExprKind::ObjectPropertyChain)
+			for (ExprId member : expr(axiom.args[0]).args)
+				if (specialProperty(member) == Special::Top)
+					throw Unexpressible{"a property chain through the universal property is not supported"};
 		return false;
 	case AxiomKind::EquivalentObjectProperties:
 	case AxiomKind::EquivalentDataProperties:
@@ -146,13 +164,41 @@ bool KernelMapping::Translator::tellSpecialPropertyAxiom(const Axiom& axiom) {
 		                      || axiom.kind == AxiomKind::DisjointDataProperties;
 		if (disjoint && !topMember)
 			return true;  // the empty property is disjoint with every property
+		if (disjoint) {
+			// the universal property relates every pair (of an element and a
+			// value): a property disjoint with it relates nothing, and the
+			// universal property is not disjoint with itself
+			size_t tops = 0;
+			for (size_t i = 0; i < axiom.args.size(); ++i)
+				if (special(i) == Special::Top)
+					++tops;
+			if (tops > 1) {
+				noModel();
+				return true;
+			}
+			for (size_t i = 0; i < axiom.args.size(); ++i)
+				if (special(i) == Special::None)
+					makeEmpty(axiom.args[i]);
+			return true;
+		}
 		if (!disjoint && bottomMember && !topMember) {
 			for (size_t i = 0; i < axiom.args.size(); ++i)
 				if (special(i) == Special::None)
 					makeEmpty(axiom.args[i]);
 			return true;
 		}
-		throw Unexpressible{"the universal property in a property equivalence, disjointness or inverse is not supported"};
+		if (!disjoint && topMember) {
+			bool allTop = true;
+			for (size_t i = 0; i < axiom.args.size(); ++i)
+				allTop = allTop && special(i) == Special::Top;
+			if (allTop)
+				return true;  // the universal property is its own inverse
+			if (!bottomMember)
+				throw Unexpressible{"the universal property in a property equivalence or inverse is not supported"};
+			noModel();  // the universal property relates every element to itself
+			return true;
+		}
+		throw Unexpressible{"the universal property in a property equivalence or inverse is not supported"};
 	}
 	case AxiomKind::ObjectPropertyDomain:
 	case AxiomKind::DataPropertyDomain:

@@ -35,6 +35,7 @@ def main():
     kbs = {f[:-5]: os.path.join(suite, f) for f in os.listdir(suite) if f.endswith(".lisp")}
     # individuals, role assertions and nominals, which the suite lacks
     kbs["dump_individuals"] = os.path.abspath(os.path.join(args.source, "tests", "kb", "dump_individuals.lisp"))
+    kbs["dump_keys"] = os.path.abspath(os.path.join(args.source, "tests", "kb", "dump_keys.lisp"))
     names = sorted(kbs)
     if args.only:
         names = [n for n in names if n in args.only]

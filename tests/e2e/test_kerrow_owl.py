@@ -27,7 +27,7 @@ ObjectPropertyAssertion(:teaches :bob :ann)
     "truncated.ofn": HEAD + "Ontology(<urn:t:broken>\nSubClassOf(:A\n",
     "notowl.txt": "Dear reader, this is a letter.\n",
     "imports.ofn": HEAD + "Ontology(<urn:t:importer>\nImport(<http://nowhere.example/missing>)\nSubClassOf(:A :B)\n)\n",
-    "key.ofn": HEAD + "Ontology(\nSubClassOf(:A :B)\nHasKey(:A (:p) ())\nSubClassOf(:B :C)\n)\n",
+    "rule.ofn": HEAD + "Ontology(\nSubClassOf(:A :B)\nDLSafeRule(Body(ClassAtom(:A Variable(:x))) Head(ClassAtom(:D Variable(:x))))\nSubClassOf(:B :C)\n)\n",
     "premise.ofn": HEAD + "Ontology(\nSubClassOf(:A :B)\nSubClassOf(:B :C)\n)\n",
     "yes.ofn": HEAD + "Ontology(\nSubClassOf(:A :C)\nSubClassOf(:A :B)\n)\n",
     "no.ofn": HEAD + "Ontology(\nSubClassOf(:A :C)\nSubClassOf(:C :A)\n)\n",
@@ -108,9 +108,9 @@ def main():
                f"{rc} {out!r} {err!r}")
 
         # what the reasoner cannot express: an error with its position, or counted with --lenient
-        rc, out, err = run("classify", "--format", "tsv", paths["key.ofn"])
-        expect("strict", rc == 2 and "key.ofn:6:1: HasKey" in err, f"{rc} {err!r}")
-        rc, out, err = run("classify", "--format", "tsv", "--lenient", paths["key.ofn"])
+        rc, out, err = run("classify", "--format", "tsv", paths["rule.ofn"])
+        expect("strict", rc == 2 and "rule.ofn:6:1: DLSafeRule" in err, f"{rc} {err!r}")
+        rc, out, err = run("classify", "--format", "tsv", "--lenient", paths["rule.ofn"])
         expect("lenient", rc == 0 and f"SUB\t{T}A\t{T}B" in out and "1 axioms skipped" in err, f"{rc} {out!r} {err!r}")
 
         # bad input and bad command lines

@@ -64,8 +64,7 @@ struct Loaded {
 	explicit Loaded(const std::vector<const owl::Ontology*>& ontologies, owl::MappingOptions options = {}) {
 		kernel->newKB();
 		mapping = std::make_unique<owl::KernelMapping>(*kernel, options);
-		for (const owl::Ontology* o : ontologies)
-			mapping->add(*o);
+		mapping->addAll(ontologies);
 	}
 
 	bool consistent() {

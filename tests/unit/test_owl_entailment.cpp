@@ -26,6 +26,14 @@ struct Row {
 
 // premise, conclusion (one axiom), entailed
 const Row rows[] = {
+    // keys: two named instances sharing a filler of every key property are one
+    {"HasKey(:A (:p) ())", "HasKey(:A (:p) ())", true},
+    {"HasKey(:A (:p) ())", "HasKey(:B (:p) ())", false},
+    {"SubClassOf(:B :A) HasKey(:A (:p) ())", "HasKey(:B (:p) ())", true},
+    {"SubObjectPropertyOf(:q :p) HasKey(:A (:p) ())", "HasKey(:A (:q) ())", true},
+    {"HasKey(:A (:p :q) ())", "HasKey(:A (:p) ())", false},
+    {"HasKey(:A (:p) ())", "HasKey(:A (:p :q) ())", true},
+    {"InverseFunctionalObjectProperty(:p)", "HasKey(owl:Thing (:p) ())", true},
     {"SubClassOf(:A :B) SubClassOf(:B :C)", "SubClassOf(:A :C)", true},
     {"SubClassOf(:A :B) SubClassOf(:B :C)", "SubClassOf(:C :A)", false},
     {"EquivalentClasses(:A ObjectIntersectionOf(:B :C))", "EquivalentClasses(:A ObjectIntersectionOf(:C :B) :A)", true},
@@ -107,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(AxiomTypes, EntailmentRow, ::testing::ValuesIn(rows));
 
 TEST(Entailment, UnreducibleAxiomsSayNotSupported) {
 	owl::Ontology premise = read("SubClassOf(:A :B)", "premise.ofn");
-	for (const char* text : {"HasKey(:A (:p) ())", "SubDataPropertyOf(:r :s)",
+	for (const char* text : {"HasKey(:A () (:d))", "SubDataPropertyOf(:r :s)",
 	                         "ClassAssertion(:A _:x)"}) {
 		owl::Ontology conclusion = read(text, "conclusion.ofn");
 		owl::EntailmentChecker checker({&premise});

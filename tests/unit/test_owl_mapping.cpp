@@ -34,6 +34,34 @@ void check(Loaded& kb, const std::string& expectation) {
 		FAIL() << "bad expectation " << expectation;
 }
 
+void key(Builder& b, ExprId c, std::vector<ExprId> objects, std::vector<ExprId> data) {
+	owl::Axiom a;
+	a.kind = AxiomKind::HasKey;
+	a.keyObjectCount = uint32_t(objects.size());
+	a.args.push_back(c);
+	a.args.insert(a.args.end(), objects.begin(), objects.end());
+	a.args.insert(a.args.end(), data.begin(), data.end());
+	b.o.addAxiom(std::move(a));
+}
+
+void twoDifferentInstances(Builder& b) {
+	b.ax(AxiomKind::ClassAssertion, {b.C("A"), b.I("a")});
+	b.ax(AxiomKind::ClassAssertion, {b.C("A"), b.I("b")});
+	b.ax(AxiomKind::DifferentIndividuals, {b.I("a"), b.I("b")});
+}
+
+// a and SECOND, both A with the key (p) (r), share n and the value 1
+void keyedPair(Builder& b, ExprId second) {
+	key(b, b.C("A"), {b.P("p")}, {b.R("r")});
+	for (ExprId x : {b.I("a"), second}) {
+		b.ax(AxiomKind::ClassAssertion, {b.C("A"), x});
+		b.ax(AxiomKind::ObjectPropertyAssertion, {b.P("p"), x, b.I("n")});
+	}
+	b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("1", "integer")});
+	b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), second, b.lit("01", "integer")});
+	b.ax(AxiomKind::DifferentIndividuals, {b.I("a"), second});
+}
+
 struct Case {
 	const char* name;
 	std::function<void(Builder&)> build;
@@ -302,6 +330,88 @@ const std::vector<Case> cases = {
 	                         {b.R("r"), b.n(ExprKind::DataOneOf, {b.lit("1000", "integer")})}));
      },
      {"A unsat", "B sat", "C unsat"}},
+    // keys: a and b, both A, share the named p-filler n and one r-value in
+    // two lexical forms; the key makes them one, and they are told different
+    {"KeyOverNamedIndividuals", [](Builder& b) { keyedPair(b, b.I("b")); }, {"inconsistent"}},
+    {"KeyLeavesAnonymousIndividualsAlone", [](Builder& b) { keyedPair(b, b.anon("x")); }, {"consistent"}},
+    {"KeyOverTheEmptyPropertyNeverApplies",
+     [](Builder& b) {
+	     key(b, b.C("A"), {b.o.entity(ExprKind::ObjectProperty, owl::vocab::bottomObjectProperty)}, {});
+	     twoDifferentInstances(b);
+     },
+     {"consistent"}},
+    {"KeyOverTheUniversalPropertyAlone",
+     [](Builder& b) {
+	     // the universal property relates a and b to one named individual
+	     key(b, b.C("A"), {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)}, {});
+	     twoDifferentInstances(b);
+     },
+     {"inconsistent"}},
+    {"ChainBelowTheEmptyProperty",
+     [](Builder& b) {
+	     // no p-successor has a q-successor
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.chain({b.P("p"), b.P("q")}), b.o.entity(ExprKind::ObjectProperty, owl::vocab::bottomObjectProperty)});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.some(b.P("q"), b.C("Thing"))));
+	     b.sub(b.C("B"), b.and_({b.some(b.P("p"), b.C("Thing")), b.some(b.P("q"), b.C("Thing"))}));
+     },
+     {"A unsat", "B sat"}},
+    {"ChainThroughTheEmptyPropertySaysNothing",
+     [](Builder& b) {
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.chain({b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::bottomObjectProperty)}), b.P("q")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.C("Thing")));
+	     b.ax(AxiomKind::EquivalentClasses, {b.C("E"), b.some(b.P("q"), b.C("Thing"))});
+     },
+     {"A !< E", "A sat"}},
+    {"DisjointWithTheUniversalProperty",
+     [](Builder& b) {
+	     b.ax(AxiomKind::DisjointObjectProperties,
+	          {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.P("p")});
+	     b.sub(b.C("A"), b.some(b.P("p"), b.C("Thing")));
+	     b.sub(b.C("B"), b.some(b.P("q"), b.C("Thing")));
+     },
+     {"A unsat", "B sat"}},
+    {"TheUniversalPropertyIsNotDisjointWithItself",
+     [](Builder& b) {
+	     ExprId top = b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty);
+	     b.ax(AxiomKind::DisjointObjectProperties, {top, top});
+     },
+     {"inconsistent"}},
+    // a property above the universal one is universal: a's "all p B" makes
+    // every element a B, and nothing lacks a p-edge to anything
+    {"APropertyAboveTheUniversalOne",
+     [](Builder& b) {
+	     b.ax(AxiomKind::Declaration, {b.C("C")});
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.P("p")});
+	     b.ax(AxiomKind::ClassAssertion, {b.all(b.P("p"), b.C("B")), b.I("a")});
+     },
+     {"C < B"}},
+    {"AboveAPropertyAboveTheUniversalOne",
+     [](Builder& b) {
+	     b.ax(AxiomKind::Declaration, {b.C("C")});
+	     b.ax(AxiomKind::ClassAssertion, {b.all(b.P("q"), b.C("B")), b.I("a")});
+	     b.ax(AxiomKind::SubObjectPropertyOf, {b.P("p"), b.P("q")});
+	     b.ax(AxiomKind::EquivalentObjectProperties,
+	          {b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)});
+     },
+     {"C < B"}},
+    {"InverseOfTheUniversalProperty",
+     [](Builder& b) {
+	     b.ax(AxiomKind::InverseObjectProperties,
+	          {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty), b.P("p")});
+	     b.ax(AxiomKind::NegativeObjectPropertyAssertion, {b.P("p"), b.I("a"), b.I("b")});
+     },
+     {"inconsistent"}},
+    {"BelowTheUniversalPropertyIsNotUniversal",
+     [](Builder& b) {
+	     b.ax(AxiomKind::Declaration, {b.C("C")});
+	     b.ax(AxiomKind::SubObjectPropertyOf,
+	          {b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)});
+	     b.ax(AxiomKind::ClassAssertion, {b.all(b.P("p"), b.C("B")), b.I("a")});
+     },
+     {"C !< B"}},
     {"IllTypedLiteralMakesInconsistent",
      [](Builder& b) { b.ax(AxiomKind::DataPropertyAssertion, {b.R("r"), b.I("a"), b.lit("twelve", "integer")}); },
      {"inconsistent"}},
@@ -380,7 +490,6 @@ struct Unexpressible {
 };
 
 const std::vector<Unexpressible> unexpressible = {
-    {"HasKey", AxiomKind::HasKey, [](Builder& b) { return std::vector<ExprId>{b.C("A"), b.P("p")}; }, "keys"},
     {"Rule", AxiomKind::Rule, [](Builder&) { return std::vector<ExprId>{}; }, "rules"},
     {"DatatypeDefinition", AxiomKind::DatatypeDefinition,
      [](Builder& b) { return std::vector<ExprId>{b.o.entity(ExprKind::Datatype, "urn:t#dt"), b.xsd("integer")}; },
@@ -396,6 +505,13 @@ const std::vector<Unexpressible> unexpressible = {
      },
      "language-tagged"},
     // number restrictions need a simple property, which the universal one is not
+    // x p y and anything at all: x q every element, which no role automaton says
+    {"ChainThroughTheUniversalProperty", AxiomKind::SubObjectPropertyOf,
+     [](Builder& b) {
+	     return std::vector<ExprId>{
+	         b.chain({b.P("p"), b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)}), b.P("q")};
+     },
+     "chain through the universal property"},
     {"CountingOverTheUniversalProperty", AxiomKind::SubClassOf,
      [](Builder& b) {
 	     return std::vector<ExprId>{

@@ -376,6 +376,12 @@ TEST(Parser, SyntaxErrorsWithTheirLines)
 		{ "(defdatarole A)\n(defprimrole R :parents (A))", 2, "Role name not registered in :parents definition" },
 		{ "(defdatarole A)\n(implies_r R A)", 2, "Undefined role name in role axiom" },
 		{ "(defdatarole A)\n(equal_r R A)", 2, "Undefined role name in role axiom" },
+		{ "(implies_r (R *UROLE*) S)", 1, "Undefined role name in role axiom" },
+		{ "(has-key P r ())", 1, "a list of roles expected in has-key" },
+		{ "(has-key P (r)\n d)", 2, "a list of data roles expected in has-key" },
+		{ "(has-key P (r) ()", 1, "illegal syntax" },
+		{ "(defdatarole d)\n(has-key P (d) ())", 2, "a role of the wrong kind in has-key" },
+		{ "(defprimrole r)\n(has-key P () (r))", 2, "a role of the wrong kind in has-key" },
 	};
 	for (const ErrorCase& c : cases)
 		expectError(c);

@@ -282,6 +282,9 @@ public final class Kerrow implements AutoCloseable {
     public native void tellRelatedIndividualValue(IndividualPointer i, DataPropertyPointer a, DataValuePointer v);
     public native void tellNotRelatedIndividualValue(IndividualPointer i, DataPropertyPointer a, DataValuePointer v);
 
+    /** named instances of C that share a named filler of every object property and a value of every data property are one */
+    public native void tellHasKey(ClassPointer c, ObjectPropertyPointer[] objectProperties, DataPropertyPointer[] dataProperties);
+
     // ---- asks
 
     public native boolean isKBConsistent();
