@@ -8,7 +8,9 @@ kind=${2:-release}
 case "$kind" in
   release)  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   sanitize) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERROW_SANITIZE=ON) ;;
-  tsan)     flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERROW_TSAN=ON -DKERROW_JAVA=OFF)
+  tsan)     # -O1 with line tables: quick to build, and races still show with their lines
+            flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKERROW_TSAN=ON
+                   -DKERROW_JAVA=OFF)
             targets=(--target test_concurrency test_depset) ;;
   *) echo "build.sh: unknown build kind '$kind'" >&2; exit 1 ;;
 esac
