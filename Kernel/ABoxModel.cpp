@@ -33,10 +33,11 @@ bool DlSatTester::buildABoxModel()
 	curNode = graph.getRoot();
 	curConcept = ConceptWDep(dagTop, noDep);
 
-	satTimer.start();
-	const bool consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash
-		&& !initNominalCloud(noDep) && runSat();
-	satTimer.stop();
+	bool consistent = false;
+	{
+		TsTimerScope timing(satTimer);
+		consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash && !initNominalCloud(noDep) && runSat();
+	}
 	if (!consistent)
 		return false;
 
@@ -118,6 +119,7 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 	{
 		while (!TODO->empty())
 		{
+			interruption.check();
 			const ToDoEntry* curTDE = TODO->getNextEntry();
 			kr_assert(curTDE != nullptr);
 			curNode = curTDE->node;

@@ -39,6 +39,7 @@ void TBox::classifyConcepts(const ConceptVector& collection, bool curCompletelyD
 		// a whole by createTaxonomy
 		if (progressMonitor != nullptr && progressMonitor->isCancelled())
 			throw ClassificationCancelled();
+		interruption->poll();
 		if (!p->isClassified())
 			pTax->classifyEntry(p);
 	}

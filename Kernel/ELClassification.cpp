@@ -48,7 +48,7 @@ bool TBox::classifyBySaturation()
 	ELSaturation saturation(*elOntology);
 	for (TConcept* p : entries)
 		saturation.addContext(elOntology->knownNameId(p));
-	saturation.run();
+	saturation.run(interruption);
 
 	// a fresh taxonomy that takes vertices directly replaces the empty one
 	delete pTax;

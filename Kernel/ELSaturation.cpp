@@ -1,5 +1,6 @@
 #include "ELSaturation.h"
 
+#include "Interruption.h"
 #include "globaldef.h"
 
 // ---------------------------------------------------------------------------
@@ -97,12 +98,14 @@ void ELSaturation::deriveLink(ConceptId from, RoleId role, ConceptId to)
 		pendingLinks.push_back({ from, role, to });
 }
 
-void ELSaturation::run()
+void ELSaturation::run(TInterruption* stop)
 {
 	// subsumptions first: they are cheap and often make links redundant
 	// (an unsatisfiable context needs no more rules)
 	for (;;)
 	{
+		if (stop != nullptr)
+			stop->check();
 		if (!pendingSubsumptions.empty())
 		{
 			auto [context, c] = pendingSubsumptions.back();

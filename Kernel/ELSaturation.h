@@ -26,6 +26,8 @@
 
 #include "ELOntology.h"
 
+class TInterruption;
+
 /// a set of 64-bit keys (all but the all-ones word, which marks free slots)
 class ELKeySet
 {
@@ -96,7 +98,8 @@ public:
 	/// makes CONTEXT a context (its subsumers will be computed by run)
 	void addContext(ConceptId context) { activate(context); }
 	/// applies the rules until nothing new follows
-	void run();
+	/// STOP, when given, is asked once per rule application (cheaply)
+	void run(TInterruption* stop = nullptr);
 
 	bool hasSubsumer(ConceptId context, ConceptId c) const
 	{

@@ -6,6 +6,7 @@
 #include "RoleMaster.h"
 #include "dlTBox.h"
 #include "ifOptions.h"
+#include "Interruption.h"
 #include "kernelOptions.h"
 #include "tConcept.h"
 #include "tNECollection.h"
@@ -73,11 +74,13 @@ bool ReasoningKernel::newKB()
 	if (pTBox != nullptr)
 		return true;
 	pTBox = new TBox(pKernelOptions);
+	pTBox->setInterruption(&interruption);
 	resetCache();
 	kbStatus = ksLoading;
 	kbConsistent = true;
 	kbChanged = true;
 	preparationError.clear();
+	reasoningPrepared = false;
 	return false;
 }
 
@@ -129,6 +132,41 @@ void ReasoningKernel::writeReasoningResult(std::ostream& o, float time) const
 {
 	getTBox()->writeReasoningResult(o, time, kbConsistent);
 }
+
+// ---------------------------------------------------------------- deadlines
+
+ReasoningKernel::ReasoningCall::ReasoningCall(ReasoningKernel& k, const char* what)
+	: kernel(k)
+	, outerPhase(k.phase)
+{
+	if (kernel.callDepth == 0)
+		kernel.interruption.beginCall(kernel.getTimeout(), kernel.nonNegativeOption("memoryLimit"));
+	++kernel.callDepth;
+	kernel.setPhase(what);
+}
+
+ReasoningKernel::ReasoningCall::~ReasoningCall()
+{
+	kernel.setPhase(outerPhase);
+	if (--kernel.callDepth == 0)
+		kernel.interruption.endCall();
+}
+
+unsigned long ReasoningKernel::nonNegativeOption(const char* name) const
+{
+	const int value = pKernelOptions->getInteger(name);
+	return value > 0 ? static_cast<unsigned long>(value) : 0;
+}
+
+void ReasoningKernel::setTimeout(unsigned long milliseconds)
+{
+	// the option holds a signed 32-bit number: longer is as good as none
+	const unsigned long most = 2147483647UL;
+	const bool failed = pKernelOptions->setOption("timeout", std::to_string(milliseconds > most ? most : milliseconds));
+	kr_assert(!failed);
+}
+
+unsigned long ReasoningKernel::getTimeout() const { return nonNegativeOption("timeout"); }
 
 // ---------------------------------------------------------------- builders
 
@@ -557,6 +595,35 @@ void ReasoningKernel::buildTaxonomy(bool realise)
 	kbStatus = realise ? ksRealised : ksClassified;
 }
 
+void ReasoningKernel::prepareTBox()
+{
+	// a TBox is prepared once: after a failed attempt it is half-way
+	// preprocessed and must not be prepared again
+	if (!preparationError.empty())
+		error(preparationError);
+	kbChanged = false;
+	setPhase("preprocessing");
+	try
+	{
+		pTBox->prepareReasoning();
+	}
+	catch (const std::bad_alloc& e)
+	{
+		const auto* named = dynamic_cast<const EKerrowOutOfMemory*>(&e);
+		EKerrowOutOfMemory failure("preprocessing", false, named != nullptr ? named->budgetMiB() : 0);
+		preparationError = failure.what();
+		throw failure;
+	}
+	catch (const std::exception& e)
+	{
+		preparationError = e.what();
+		if (preparationError.empty())
+			preparationError = "Kerrow Kernel: the KB cannot be prepared for reasoning";
+		throw;
+	}
+	reasoningPrepared = true;
+}
+
 void ReasoningKernel::processKB(KernelStatus status)
 {
 	kr_assert(status >= ksCChecked);
@@ -569,40 +636,33 @@ void ReasoningKernel::processKB(KernelStatus status)
 		throw InconsistentKB();
 	}
 
-	if (kbStatus == ksLoading)
-	{
-		// a TBox is prepared once: after a failed attempt it is half-way
-		// preprocessed and must not be prepared again
-		if (!preparationError.empty())
-			error(preparationError);
-		kbChanged = false;
-		try
+	reasoning("checking consistency", [&] {
+		if (kbStatus == ksLoading)
 		{
-			tbox->prepareReasoning();
+			if (!reasoningPrepared)
+				prepareTBox();
+			// a stopped test leaves the TBox prepared and the status
+			// loading: the next call tests again
+			setPhase("checking consistency");
 			kbConsistent = tbox->isConsistent();
+			kbStatus = ksCChecked;
+			if (status == ksCChecked)
+				return;
 		}
-		catch (const std::exception& e)
+
+		// one taxonomy run classifies and places the individuals
+		setPhase(kbStatus == ksClassified ? "realising" : "classifying");
+		if (kbStatus == ksCChecked)
 		{
-			preparationError = e.what();
-			if (preparationError.empty())
-				preparationError = "Kerrow Kernel: the KB cannot be prepared for reasoning";
-			throw;
-		}
-		kbStatus = ksCChecked;
-		if (status == ksCChecked)
+			if (kbConsistent)
+				buildTaxonomy(status == ksRealised);
 			return;
-	}
+		}
 
-	if (kbStatus == ksCChecked)
-	{
+		// classified, realisation asked for
 		if (kbConsistent)
-			buildTaxonomy(status == ksRealised);
-		return;
-	}
-
-	// classified, realisation asked for
-	if (kbConsistent)
-		buildTaxonomy(true);
+			buildTaxonomy(true);
+	});
 }
 
 void ReasoningKernel::reachStatus(KernelStatus status)
@@ -614,9 +674,9 @@ void ReasoningKernel::reachStatus(KernelStatus status)
 		throw InconsistentKB();
 }
 
-void ReasoningKernel::preprocessKB() { reachStatus(ksCChecked); }
-void ReasoningKernel::classifyKB() { reachStatus(ksClassified); }
-void ReasoningKernel::realiseKB() { reachStatus(ksRealised); }
+void ReasoningKernel::preprocessKB() { reasoning("checking consistency", [&] { reachStatus(ksCChecked); }); }
+void ReasoningKernel::classifyKB() { reasoning("classifying", [&] { reachStatus(ksClassified); }); }
+void ReasoningKernel::realiseKB() { reasoning("realising", [&] { reachStatus(ksRealised); }); }
 
 // ---------------------------------------------------------------- query cache
 
@@ -631,6 +691,21 @@ bool ReasoningKernel::setUpCache(const DLTree* query, cacheStatus level)
 {
 	if (pTBox == nullptr)
 		return true;
+	try
+	{
+		return reasoning(level == csSat ? "testing a query" : "classifying a query",
+			[&] { return setUpCacheFor(query, level); });
+	}
+	catch (...)
+	{
+		// a query whose set-up was stopped is set up afresh next time
+		resetCache();
+		throw;
+	}
+}
+
+bool ReasoningKernel::setUpCacheFor(const DLTree* query, cacheStatus level)
+{
 	if (kbStatus == ksLoading)
 		processKB(ksCChecked);
 	if (!kbConsistent)
@@ -714,6 +789,11 @@ bool ReasoningKernel::classifyCachedConcept()
 
 bool ReasoningKernel::isSatisfiable(const DLTree* C, bool& result)
 {
+	return reasoning("testing satisfiability", [&] { return askSatisfiable(C, result); });
+}
+
+bool ReasoningKernel::askSatisfiable(const DLTree* C, bool& result)
+{
 	preprocessKB();
 	if (C == nullptr)
 		return true;
@@ -734,6 +814,11 @@ bool ReasoningKernel::isSatisfiable(const DLTree* C, bool& result)
 }
 
 bool ReasoningKernel::isSubsumedBy(const DLTree* C, const DLTree* D, bool& result)
+{
+	return reasoning("testing subsumption", [&] { return askSubsumedBy(C, D, result); });
+}
+
+bool ReasoningKernel::askSubsumedBy(const DLTree* C, const DLTree* D, bool& result)
 {
 	preprocessKB();
 	if (C == nullptr || D == nullptr)
@@ -757,30 +842,36 @@ bool ReasoningKernel::isSubsumedBy(const DLTree* C, const DLTree* D, bool& resul
 
 bool ReasoningKernel::isEquivalent(const DLTree* C, const DLTree* D, bool& result)
 {
-	preprocessKB();
-	bool v = false;
-	if (isSubsumedBy(C, D, v))
-		return true;
-	if (v && isSubsumedBy(D, C, v))
-		return true;
-	result = v;
-	return false;
+	return reasoning("testing subsumption", [&] {
+		preprocessKB();
+		bool v = false;
+		if (isSubsumedBy(C, D, v))
+			return true;
+		if (v && isSubsumedBy(D, C, v))
+			return true;
+		result = v;
+		return false;
+	});
 }
 
 bool ReasoningKernel::isDisjoint(const DLTree* C, const DLTree* D, bool& result)
 {
-	preprocessKB();
-	if (C == nullptr || D == nullptr)
-		return true;
-	// C and D share no instance exactly when C is subsumed by not D
-	TreePtr notD(createSNFNot(clone(D)));
-	return isSubsumedBy(C, notD.get(), result);
+	return reasoning("testing subsumption", [&] {
+		preprocessKB();
+		if (C == nullptr || D == nullptr)
+			return true;
+		// C and D share no instance exactly when C is subsumed by not D
+		TreePtr notD(createSNFNot(clone(D)));
+		return isSubsumedBy(C, notD.get(), result);
+	});
 }
 
 bool ReasoningKernel::isInstance(const DLTree* I, const DLTree* C, bool& result)
 {
-	realiseKB();
-	return isSubsumedBy(I, C, result);
+	return reasoning("realising", [&] {
+		realiseKB();
+		return isSubsumedBy(I, C, result);
+	});
 }
 
 bool ReasoningKernel::isFunctional(const DLTree* R, bool& result)

@@ -29,16 +29,20 @@
 //  * the Raptor world of the RDF reader (Owl/RdfParser.cpp): one per
 //    process, as libxml2 wants; RDF parses hold its mutex;
 //  * the command-line drivers' own globals (Config, Query and the timers of
-//    Kerrow/Kerrow.cpp, the pending output of Kerrow/KerrowOwl.cpp): one run
-//    per process, outside the library.
+//    Kerrow/Kerrow.cpp; the signal state of both drivers: the kernel a signal
+//    cancels, the signal received and the temporary output file a signal
+//    removes): one run per process, outside the library, set by the
+//    program's main thread.
 #ifndef KERROW_KERNEL_H
 #define KERROW_KERNEL_H
 
 #include <atomic>
+#include <chrono>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "Interruption.h"
 #include "globaldef.h"
 #include "dltree.h"
 #include "tRole.h"
@@ -105,6 +109,55 @@ private:
 	bool kbChanged = true;
 	/// why preparing the TBox failed; empty while it has not failed
 	std::string preparationError;
+	/// the TBox is preprocessed, its consistency maybe not yet known (a
+	/// stopped consistency test is run again by the next call)
+	bool reasoningPrepared = false;
+	/// the deadline, cancel flag and memory budget of the running call
+	TInterruption interruption;
+	/// reasoning calls under way on this thread (asks call each other)
+	unsigned callDepth = 0;
+	/// what the kernel is doing, for out-of-memory messages
+	const char* phase = "reasoning";
+
+	/// one reasoning call of the kernel: the outermost one arms the deadline
+	/// and the memory budget from the options, and names its phase
+	class ReasoningCall
+	{
+		ReasoningKernel& kernel;
+		const char* outerPhase;
+
+	public:
+		ReasoningCall(ReasoningKernel& k, const char* what);
+		~ReasoningCall();
+		ReasoningCall(const ReasoningCall&) = delete;
+		ReasoningCall& operator=(const ReasoningCall&) = delete;
+	};
+	/// runs BODY as a reasoning call named WHAT: a failed allocation becomes
+	/// EKerrowOutOfMemory naming the phase it happened in
+	template <class Body>
+	auto reasoning(const char* what, Body body) -> decltype(body())
+	{
+		ReasoningCall call(*this, what);
+		try
+		{
+			return body();
+		}
+		catch (const EKerrowOutOfMemory&)
+		{
+			throw;
+		}
+		catch (const std::bad_alloc&)
+		{
+			throw EKerrowOutOfMemory(phase, true);
+		}
+	}
+	void setPhase(const char* what)
+	{
+		phase = what;
+		interruption.setPhase(what);
+	}
+	/// an option of the integer type, never below 0
+	unsigned long nonNegativeOption(const char* name) const;
 
 	bool initOptions();
 	void resetCache();
@@ -113,7 +166,8 @@ private:
 	/// longer match what was told, so the tell is refused (EKerrowLateTell)
 	void setChanged()
 	{
-		if (kbStatus != ksLoading)
+		// a TBox whose consistency test was stopped is prepared already
+		if (kbStatus != ksLoading || reasoningPrepared)
 			throw EKerrowLateTell();
 		kbChanged = true;
 	}
@@ -122,6 +176,11 @@ private:
 
 	/// makes cachedConcept (and, for csClassified, cachedVertex) stand for QUERY
 	bool setUpCache(const DLTree* query, cacheStatus level);
+	bool setUpCacheFor(const DLTree* query, cacheStatus level);
+	bool askSatisfiable(const DLTree* C, bool& result);
+	bool askSubsumedBy(const DLTree* C, const DLTree* D, bool& result);
+	/// preprocesses the TBox once; a failure there is for good
+	void prepareTBox();
 	/// setUpCache steps for a query not yet in the cache (or not yet at LEVEL)
 	bool cacheNamedQuery(const DLTree* query, cacheStatus level);
 	bool cacheComplexQuery(const DLTree* query, cacheStatus level);
@@ -186,6 +245,22 @@ public:
 	void setProgressMonitor(TProgressMonitor* monitor);
 	void useVerboseOutput();
 	void writeReasoningResult(std::ostream& o, float time) const;
+
+	// ---- deadlines and cancellation ----
+
+	/// milliseconds each reasoning call may take, 0 for no limit (the option
+	/// timeout); a call past it throws EKerrowTimeout
+	void setTimeout(unsigned long milliseconds);
+	unsigned long getTimeout() const;
+	/// a deadline for every call from now on (on top of the time-out), for
+	/// programs that bound a whole run
+	void setDeadline(std::chrono::steady_clock::time_point when) { interruption.setDeadline(when); }
+	void clearDeadline() { interruption.clearDeadline(); }
+	/// stops the running reasoning call with EKerrowCancelled; safe from any
+	/// thread and from a signal handler; does nothing when no call runs
+	void cancel() noexcept { interruption.cancel(); }
+	/// a reasoning call is running (safe from a signal handler)
+	bool isReasoning() const noexcept { return interruption.isRunning(); }
 
 	KernelStatus getStatus() const { return kbStatus; }
 	bool isKBConsistent() const { return kbConsistent; }
@@ -273,63 +348,81 @@ public:
 	template <class Actor>
 	bool getParents(const DLTree* C, Actor& actor)
 	{
-		classifyKB();
-		return walkConcept<false, true, true>(C, actor);
+		return reasoning("classifying", [&] {
+			classifyKB();
+			return walkConcept<false, true, true>(C, actor);
+		});
 	}
 	template <class Actor>
 	bool getAncestors(const DLTree* C, Actor& actor)
 	{
-		classifyKB();
-		return walkConcept<false, false, true>(C, actor);
+		return reasoning("classifying", [&] {
+			classifyKB();
+			return walkConcept<false, false, true>(C, actor);
+		});
 	}
 	template <class Actor>
 	bool getChildren(const DLTree* C, Actor& actor)
 	{
-		classifyKB();
-		return walkConcept<false, true, false>(C, actor);
+		return reasoning("classifying", [&] {
+			classifyKB();
+			return walkConcept<false, true, false>(C, actor);
+		});
 	}
 	template <class Actor>
 	bool getDescendants(const DLTree* C, Actor& actor)
 	{
-		classifyKB();
-		return walkConcept<false, false, false>(C, actor);
+		return reasoning("classifying", [&] {
+			classifyKB();
+			return walkConcept<false, false, false>(C, actor);
+		});
 	}
 	template <class Actor>
 	bool getEquivalents(const DLTree* C, Actor& actor)
 	{
-		classifyKB();
-		if (setUpCache(C, csClassified))
-			return true;
-		// a vertex without a named member is an empty group, not a failure
-		actor.apply(*cachedVertex);
-		return false;
+		return reasoning("classifying", [&] {
+			classifyKB();
+			if (setUpCache(C, csClassified))
+				return true;
+			// a vertex without a named member is an empty group, not a failure
+			actor.apply(*cachedVertex);
+			return false;
+		});
 	}
 
 	template <class Actor>
 	bool getDirectTypes(const DLTree* I, Actor& actor)
 	{
-		realiseKB();
-		return getParents(I, actor);
+		return reasoning("realising", [&] {
+			realiseKB();
+			return getParents(I, actor);
+		});
 	}
 	/// every class of I, those equivalent to I included
 	template <class Actor>
 	bool getTypes(const DLTree* I, Actor& actor)
 	{
-		realiseKB();
-		return walkConcept<true, false, true>(I, actor);
+		return reasoning("realising", [&] {
+			realiseKB();
+			return walkConcept<true, false, true>(I, actor);
+		});
 	}
 	/// every individual of C, those equivalent to C included
 	template <class Actor>
 	bool getInstances(const DLTree* C, Actor& actor)
 	{
-		realiseKB();
-		return walkConcept<true, false, false>(C, actor);
+		return reasoning("realising", [&] {
+			realiseKB();
+			return walkConcept<true, false, false>(C, actor);
+		});
 	}
 	template <class Actor>
 	bool getSameAs(const DLTree* I, Actor& actor)
 	{
-		realiseKB();
-		return getEquivalents(I, actor);
+		return reasoning("realising", [&] {
+			realiseKB();
+			return getEquivalents(I, actor);
+		});
 	}
 
 	template <class Actor>

@@ -105,10 +105,11 @@ bool DlSatTester::consistentNominalCloud()
 	curNode = graph.getRoot();
 	curConcept = ConceptWDep(dagTop, noDep);
 
-	satTimer.start();
-	bool consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash
-		&& !initNominalCloud(noDep) && runSat();
-	satTimer.stop();
+	bool consistent = false;
+	{
+		TsTimerScope timing(satTimer);
+		consistent = initNewNode(graph.getRoot(), noDep, dagTop) != utClash && !initNominalCloud(noDep) && runSat();
+	}
 	if (!consistent)
 		return false;
 

@@ -56,7 +56,20 @@ DlSatTester* TBox::ensureABoxModel()
 		setABoxModelFeatures();
 		aboxModel = new DlSatTester(*this, options);
 		aboxModel->initToDoPrioritiesSub(options);
-		if (!aboxModel->buildABoxModel())
+		bool built = false;
+		try
+		{
+			built = aboxModel->buildABoxModel();
+		}
+		catch (...)
+		{
+			// a model whose build was stopped is no model: the next call
+			// builds it again
+			delete aboxModel;
+			aboxModel = nullptr;
+			throw;
+		}
+		if (!built)
 		{
 			aboxModelFailed = true;
 			return nullptr;
@@ -111,6 +124,7 @@ void TBox::realiseIndividuals()
 	{
 		if (progressMonitor != nullptr && progressMonitor->isCancelled())
 			throw ClassificationCancelled();
+		interruption->poll();
 		if (p->getClassTag() == cctUnset)
 			p->classificationTag = p->determineClassTag();
 		if (!p->isClassified())

@@ -44,6 +44,7 @@ void DlSatTester::BranchingContext::nextOption()
 DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	: tBox(tbox)
 	, dlHeap(tbox.getDag())
+	, interruption(tbox.getInterruption())
 	, graph(1)
 	, TODO(new ToDoList())
 	, kbFlags(tbox.getKBFlags())
@@ -67,6 +68,7 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	readConfig(options);
 	graph.setBlockingContext(&dlHeap, useLazyBlocking);
 	graph.useSessionFlags(&tbox.getNodeSessionFlags());
+	graph.setInterruption(&interruption);
 	initNominalVector();
 	initDataTypeReasoner();
 	kbFlags.setReflexive(tBox.getRM()->fillReflexiveRoles(reflexiveRoles));
@@ -156,10 +158,11 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 	if (addToDoEntry(root, q, noDep) == utClash)
 		return false;
 
-	TsProcTimer& timer = (q == dagTop) ? satTimer : subTimer;
-	timer.start();
-	bool result = runSat();
-	timer.stop();
+	bool result = false;
+	{
+		TsTimerScope timing((q == dagTop) ? satTimer : subTimer);
+		result = runSat();
+	}
 	if (result && graph.sessionFlags().allowsSatLabels)
 		satLabels.record(graph, q == dagTop);
 	return result;
@@ -184,6 +187,9 @@ bool DlSatTester::checkSatisfiability()
 	{
 		while (!TODO->empty())
 		{
+			// the only place a test can be stopped: between two rules, so no
+			// rule is left half-applied (the next test clears the graph)
+			interruption.check();
 			const ToDoEntry* curTDE = TODO->getNextEntry();
 			kr_assert(curTDE != nullptr);
 			curNode = curTDE->node;

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "globaldef.h"
+#include "Interruption.h"
 #include "tacticUsage.h"
 #include "AccumulatedStatistic.h"
 #include "ConceptWDep.h"
@@ -121,6 +122,8 @@ protected:
 	// --- state (Kernel/Reasoner.cpp) ---
 	TBox& tBox;
 	DLDag& dlHeap;
+	/// the TBox's ways out: asked once per ToDo entry (cheaply)
+	TInterruption& interruption;
 	/// individuals that get nominal nodes
 	std::vector<TIndividual*> nominals;
 	/// reflexive roles of the knowledge base

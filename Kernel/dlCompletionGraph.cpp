@@ -56,6 +56,8 @@ void DlCompletionGraph::growNodePool()
 
 DlCompletionTree* DlCompletionGraph::getNewNode()
 {
+	if (interruption != nullptr)
+		interruption->checkGrowth();
 	if (endUsed == nodePool.size())
 		growNodePool();
 	DlCompletionTree* node = nodePool[endUsed++];

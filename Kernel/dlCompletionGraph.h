@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DeletelessAllocator.h"
+#include "Interruption.h"
 #include "depSet_bdd.h"
 #include "dlCompletionTree.h"
 #include "dlCompletionTreeArc.h"
@@ -48,6 +49,8 @@ protected:
 	/// nodes in use: those below this index
 	unsigned endUsed = 0;
 	unsigned branchingLevel = 1;
+	/// the tester's ways out: the memory budget is asked as nodes are taken
+	TInterruption* interruption = nullptr;
 	/// the last IR number handed out
 	unsigned irLevel = 0;
 	TRareSaveStack rareStack;
@@ -99,6 +102,8 @@ public:
 	/// label comparisons of blocking tests since the last new root
 	unsigned getNSetCompareOps() const { return session.nSetCompareOps; }
 	DlBlockingStat& getBlockingStat() { return session.stat; }
+	/// the memory budget of STOP (not owned) is checked as the graph grows
+	void setInterruption(TInterruption* stop) { interruption = stop; }
 
 	/// ready for a new test: one fresh root at level 1
 	void clear();

@@ -81,6 +81,18 @@ DagIndex DLDag::directAdd(DLVertex* v)
 		delete v;
 		error("DAG: too many vertices");
 	}
+	if (interruption != nullptr)
+	{
+		try
+		{
+			interruption->checkGrowth();
+		}
+		catch (...)
+		{
+			delete v;
+			throw;
+		}
+	}
 	vertices.push_back(v);
 	return static_cast<DagIndex>(size() - 1);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Interruption.h"
 #include "dlVHashTable.h"
 #include "dlVertex.h"
 
@@ -37,6 +38,8 @@ protected:
 	bool ascending = true;
 	bool preferNonGenerating = true;
 	bool indexing = true;
+	/// the owner's ways out; asked for the memory budget as the DAG grows
+	TInterruption* interruption = nullptr;
 
 	dlVHashTable* tableFor(DagTag tag);
 	void mergeRoleSorts(TRole* R);
@@ -44,6 +47,8 @@ protected:
 public:
 	/// reads orSortSat and orSortSub from OPTIONS (must not be null)
 	explicit DLDag(const ifOptionSet* options);
+	/// the memory budget of STOP (not owned) is checked as vertices are added
+	void setInterruption(TInterruption* stop) { interruption = stop; }
 	DLDag(const DLDag&) = delete;
 	DLDag& operator=(const DLDag&) = delete;
 	~DLDag();

@@ -132,6 +132,10 @@ protected:
 	DataTypeCenter dataCenter;
 	/// the kernel's options; not owned
 	const ifOptionSet* options;
+	/// the ways out of a reasoning call: the kernel's, or this TBox's own
+	/// (which never stops anything) when no kernel gave one
+	TInterruption ownInterruption;
+	TInterruption* interruption = &ownInterruption;
 
 	LogicFeatures kbFeatures;
 	LogicFeatures gciFeatures;
@@ -317,6 +321,13 @@ public:
 	~TBox();
 
 	// ---- access
+	/// the deadline, cancel flag and memory budget the reasoning obeys (not owned)
+	void setInterruption(TInterruption* stop)
+	{
+		interruption = stop;
+		dag.setInterruption(stop);
+	}
+	TInterruption& getInterruption() const { return *interruption; }
 	DLDag& getDag() { return dag; }
 	const DLDag& getDag() const { return dag; }
 	RoleMaster* getRM() { return &roleMaster; }

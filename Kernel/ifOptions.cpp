@@ -107,6 +107,12 @@ const ifOption* ifOptionSet::locateOption(const std::string& name) const
 	return p == optionMap.end() ? nullptr : p->second.get();
 }
 
+bool ifOptionSet::setOption(const std::string& name, const std::string& text)
+{
+	auto p = optionMap.find(name);
+	return p == optionMap.end() || p->second->setAValue(text);
+}
+
 bool ifOptionSet::getBool(const std::string& name) const
 {
 	const ifOption* p = locateOption(name);

@@ -63,6 +63,9 @@ public:
 						ifOption::ioType type, const std::string& defaultText);
 	/// the option of that name, or null
 	const ifOption* locateOption(const std::string& name) const;
+	/// sets a registered option from TEXT; true when there is no such option
+	/// or the text does not parse (the value then stays)
+	bool setOption(const std::string& name, const std::string& text);
 
 	/// current value of a registered boolean option (a wrong name or type is a
 	/// broken invariant)

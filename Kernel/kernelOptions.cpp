@@ -40,6 +40,10 @@ const KernelOptionInfo kernelOptions[] = {
 	  "Option 'useDagCache' switches caching of every DAG entry and usage of this during reasoning.It is always better to leave it on." },
 	{ "useCompletelyDefined", ifOption::iotBool, "true",
 	  "Option 'useCompletelyDefined' leads to simpler Taxonomy creation if TBox contains no non-primitive concepts. Unfortunately, it is quite rare case." },
+	{ "timeout", ifOption::iotInteger, "0",
+	  "Option 'timeout' sets the milliseconds one reasoning call (consistency, satisfiability, subsumption, classification, realisation) may take; a call past it stops with a time-out and the knowledge base stays usable. 0 means no limit." },
+	{ "memoryLimit", ifOption::iotInteger, "0",
+	  "Option 'memoryLimit' sets the resident memory, in MiB, the process may reach while a reasoning call runs; a call past it stops as out of memory. Checked as the completion graph and the concept DAG grow. 0 means no limit." },
 	{ "useELSaturation", ifOption::iotBool, "true",
 	  "Option 'useELSaturation' classifies a knowledge base whose axioms all lie inside the EL family (conjunction, existential restriction, role hierarchy, transitive roles, role chains, domain and range) by saturation instead of the tableau. Switch it off to classify every knowledge base with the tableau." },
 };

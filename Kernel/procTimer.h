@@ -39,4 +39,17 @@ public:
 	static uint32_t readClock();
 };
 
+/// runs a timer for the length of a scope, however the scope is left (a
+/// stopped reasoning call leaves through an exception)
+class TsTimerScope
+{
+	TsProcTimer& timer;
+
+public:
+	explicit TsTimerScope(TsProcTimer& t) : timer(t) { timer.start(); }
+	~TsTimerScope() { timer.stop(); }
+	TsTimerScope(const TsTimerScope&) = delete;
+	TsTimerScope& operator=(const TsTimerScope&) = delete;
+};
+
 #endif

@@ -9,12 +9,13 @@
 #ifndef KERROW_TAXONOMYCREATOR_H
 #define KERROW_TAXONOMYCREATOR_H
 
-#include "globaldef.h"
+#include "Interruption.h"
 
-class ClassificationCancelled : public EKerrow
+/// a cancel through the progress monitor: one of the stopped calls
+class ClassificationCancelled : public EKerrowCancelled
 {
 public:
-	ClassificationCancelled() : EKerrow("Kerrow Kernel: Classification cancelled") {}
+	ClassificationCancelled() : EKerrowCancelled("Kerrow Kernel: Classification cancelled") {}
 };
 
 #endif

@@ -185,6 +185,18 @@ void raiseCurrentException(JNIEnv* env, const std::string& failMessage)
 	{
 		ThrowExc(env, e.what());
 	}
+	catch (const EKerrowTimeout& e)
+	{
+		ThrowExc(env, failMessage + ": " + e.what(), TIMEOUT_EXCEPTION);
+	}
+	catch (const EKerrowCancelled& e)
+	{
+		ThrowExc(env, failMessage + ": " + e.what(), INTERRUPTED_EXCEPTION);
+	}
+	catch (const EKerrowOutOfMemory& e)
+	{
+		ThrowExc(env, e.what());
+	}
 	catch (...)
 	{
 		ThrowExc(env, failMessage);
@@ -206,6 +218,23 @@ MMKernel* getMMKernel(JNIEnv* env, jobject self)
 	}
 	BridgeLock::setCallKernel(mm);
 	return mm;
+}
+
+ReasoningKernel* peekKernel(JNIEnv* env, jobject self)
+{
+	if (self == nullptr)
+		return nullptr;
+	LocalRef cls(env, env->GetObjectClass(self));
+	if (cls.get() == nullptr)
+		return nullptr;
+	jfieldID field = env->GetFieldID(static_cast<jclass>(cls.get()), "KernelId", "J");
+	if (field == nullptr)
+	{
+		env->ExceptionClear();
+		return nullptr;
+	}
+	MMKernel* mm = static_cast<MMKernel*>(fromJava(env->GetLongField(self, field)));
+	return mm != nullptr ? mm->kernel : nullptr;
 }
 
 ReasoningKernel* getK(JNIEnv* env, jobject self)

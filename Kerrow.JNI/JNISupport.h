@@ -24,6 +24,8 @@ class TDataInterval;
 // lookup names of the Java classes the library relies on
 #define KERROW_EXCEPTION "Lorvale/kerrow/KerrowException;"
 #define INCONSISTENT_EXCEPTION "Lorvale/kerrow/InconsistentOntologyException;"
+#define TIMEOUT_EXCEPTION "Lorvale/kerrow/KerrowTimeoutException;"
+#define INTERRUPTED_EXCEPTION "Lorvale/kerrow/KerrowInterruptedException;"
 #define JAVA_EXCEPTION "Ljava/lang/Exception;"
 #define CLASS_POINTER "Lorvale/kerrow/ClassPointer;"
 #define INDIVIDUAL_POINTER "Lorvale/kerrow/IndividualPointer;"
@@ -81,6 +83,9 @@ inline bool raised(JNIEnv* env) { return env->ExceptionCheck() == JNI_TRUE; }
 ReasoningKernel* getK(JNIEnv* env, jobject self);
 /// the MMKernel of the Java object, or null after raising
 MMKernel* getMMKernel(JNIEnv* env, jobject self);
+/// the kernel of the Java object, or null, without raising and without
+/// recording it as the call's kernel: for the one native that runs beside another call
+ReasoningKernel* peekKernel(JNIEnv* env, jobject self);
 /// clears KernelId of the Java object (after its kernel was deleted)
 void clearKernelId(JNIEnv* env, jobject self);
 
@@ -104,8 +109,9 @@ jobject retObject(JNIEnv* env, TDataInterval* interval, const char* className);
 /// "Kerrow Kernel: error during " + OPERATION + " processing"
 std::string errorDuring(const char* operation);
 /// maps the exception being handled (call only inside a catch block) to a
-/// Java exception: InconsistentKB to InconsistentOntologyException, anything
-/// else to KerrowException with FAILMESSAGE. A Java exception already pending
+/// Java exception: InconsistentKB to InconsistentOntologyException, a stopped
+/// call to KerrowTimeoutException or KerrowInterruptedException (FAILMESSAGE
+/// and the reason), anything else to KerrowException with FAILMESSAGE. A Java exception already pending
 /// (thrown by a Java callback during reasoning) is left to reach the caller.
 void raiseCurrentException(JNIEnv* env, const std::string& failMessage);
 

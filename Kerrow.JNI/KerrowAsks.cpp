@@ -134,9 +134,14 @@ namespace
 		{
 			ThrowExc(env, "Kerrow.Kernel: inconsistent ontology", INCONSISTENT_EXCEPTION);
 		}
-		catch (const std::bad_alloc&)
+		catch (const EKerrowStopped&)
 		{
-			ThrowExc(env, "Kerrow Kernel: out of memory");
+			raiseCurrentException(env, errorDuring(operation));
+		}
+		catch (const std::bad_alloc& e)
+		{
+			ThrowExc(env, std::string(e.what()).find("out of memory") == std::string::npos
+					? std::string("Kerrow Kernel: out of memory") : std::string(e.what()));
 		}
 		catch (const std::exception& e)
 		{
@@ -172,9 +177,14 @@ JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isKBConsistent(JNIEnv* env,
 	{
 		return JNI_FALSE;
 	}
-	catch (const std::bad_alloc&)
+	catch (const EKerrowStopped&)
 	{
-		ThrowExc(env, "Kerrow Kernel: out of memory");
+		raiseCurrentException(env, errorDuring("isKBConsistent"));
+	}
+	catch (const std::bad_alloc& e)
+	{
+		ThrowExc(env, std::string(e.what()).find("out of memory") == std::string::npos
+				? std::string("Kerrow Kernel: out of memory") : std::string(e.what()));
 	}
 	catch (...)
 	{

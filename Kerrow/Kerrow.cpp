@@ -5,10 +5,15 @@
 // This program is the only place where the library's exceptions become
 // messages and exit statuses: 1 for a wrong command line or a syntax error in
 // the knowledge base, 2 for every other failure, 3 when the time given by
-// [Query] Timeout ran out, 4 when memory ran out, 130 and 143 when SIGINT or
-// SIGTERM stopped it. Results files are complete or absent: each is written
-// beside its target and renamed into place at the end.
+// [Query] Timeout (or the kernel option timeout) ran out, 4 when memory ran
+// out, 130 and 143 when SIGINT or SIGTERM stopped it. The time-out is the
+// kernel's deadline, and a signal cancels the running reasoning call, so the
+// run ends through the normal error path; a signal that arrives outside a
+// reasoning call, or a second one, ends the run at once. Results files are
+// complete or absent: each is written beside its target and renamed into
+// place at the end.
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +65,16 @@ const char* phase = "starting";
 // process-wide: see Kernel/Kernel.h
 char pendingOutput[4096];
 
+/// the kernel a signal cancels, and the signal that stops the run (0: none)
+// process-wide: see Kernel/Kernel.h
+ReasoningKernel* signalledKernel = nullptr;
+// process-wide: see Kernel/Kernel.h
+volatile std::sig_atomic_t stopSignal = 0;
+
+/// whether [Query] Timeout was given (it names the time-out message)
+// process-wide: see Kernel/Kernel.h
+bool queryTimeoutSet = false;
+
 /// progress text went to the error stream without a line end yet
 // process-wide: see Kernel/Kernel.h
 bool progressOpen = false;
@@ -71,16 +86,41 @@ void rememberPendingOutput(const std::string& path)
 	pendingOutput[n] = '\0';
 }
 
-/// ends the run from a signal: the half-written output goes, a message stays
+/// a signal that came while no reasoning call could see it stops the run here
+void checkSignal()
+{
+	if (stopSignal != 0)
+		throw EKerrowCancelled();
+}
+
+const char* signalMessage(int sig)
+{
+	return sig == SIGINT ? "Kerrow: interrupted (SIGINT)" : "Kerrow: terminated (SIGTERM)";
+}
+
+int signalStatus(int sig) { return sig == SIGINT ? 130 : 143; }
+
+/// a signal cancels the running reasoning call, which then ends the run with
+/// its message; outside a reasoning call (or at a second signal) the run ends
+/// here: the half-written output goes, a message stays
 extern "C" void stopOnSignal(int sig)
 {
+	const bool again = stopSignal != 0;
+	stopSignal = sig;
+	if (!again && signalledKernel != nullptr)
+	{
+		signalledKernel->cancel();
+		if (signalledKernel->isReasoning())
+			return;
+	}
 	if (pendingOutput[0] != '\0')
 		::unlink(pendingOutput);
-	const char* text = sig == SIGALRM ? "\nKerrow: time-out: the time given by Timeout in [Query] ran out\n"
-		: sig == SIGINT ? "\nKerrow: interrupted (SIGINT)\n" : "\nKerrow: terminated (SIGTERM)\n";
-	const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+	const char* text = signalMessage(sig);
+	ssize_t ignored = ::write(STDERR_FILENO, "\n", 1);
+	ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+	ignored = ::write(STDERR_FILENO, "\n", 1);
 	(void)ignored;
-	::_exit(sig == SIGALRM ? 3 : sig == SIGINT ? 130 : 143);
+	::_exit(signalStatus(sig));
 }
 
 void installSignalHandlers()
@@ -90,7 +130,6 @@ void installSignalHandlers()
 	sigemptyset(&action.sa_mask);
 	sigaction(SIGINT, &action, nullptr);
 	sigaction(SIGTERM, &action, nullptr);
-	sigaction(SIGALRM, &action, nullptr);
 }
 
 const char* const tuningSection = "Tuning";
@@ -109,18 +148,24 @@ void checkKnownKeys(ReasoningKernel& kernel, const std::string& confName)
 			fail("Config " + confName + ": unknown key '" + key + "' in [Query]");
 }
 
-/// [Query] Timeout: whole seconds the run may take, 0 or absent for no limit
-void startTimeout(const std::string& confName)
+/// [Query] Timeout: the seconds (a fraction allowed) the run may take from
+/// here, 0 or absent for no limit; the kernel stops the reasoning call that
+/// runs past it
+void startTimeout(const std::string& confName, ReasoningKernel& kernel)
 {
 	if (Config.checkValue(querySection, "Timeout"))
 		return;
 	const std::string& text = Config.getValue();
 	char* end = nullptr;
-	const long seconds = std::strtol(text.c_str(), &end, 10);
-	if (end == text.c_str() || *end != '\0' || seconds < 0 || seconds > 1000000)
+	const double seconds = std::strtod(text.c_str(), &end);
+	if (end == text.c_str() || *end != '\0' || !(seconds >= 0) || seconds > 1000000)
 		fail("Config " + confName + ": Timeout in [Query] must be a number of seconds, not '" + text + "'");
 	if (seconds > 0)
-		::alarm(static_cast<unsigned>(seconds));
+	{
+		queryTimeoutSet = true;
+		kernel.setDeadline(std::chrono::steady_clock::now()
+			+ std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+	}
 }
 
 using TreePtr = std::unique_ptr<DLTree>;
@@ -171,6 +216,7 @@ void testSat(const std::string& target, ReasoningKernel& kernel)
 	TsScanner scanner(&text);
 	while (TreePtr C = getNextName(scanner, kernel))
 	{
+		checkSignal();
 		bool satisfiable = false;
 		if (kernel.isSatisfiable(C.get(), satisfiable))
 			fail("Cannot answer a satisfiability query");
@@ -187,6 +233,7 @@ void testSub(const std::string& target, const std::string& target2, ReasoningKer
 		scanner2.ReSet();
 		while (TreePtr D = getNextName(scanner2, kernel))
 		{
+			checkSignal();
 			bool subsumed = false;
 			if (kernel.isSubsumedBy(C.get(), D.get(), subsumed))
 				fail("Cannot answer a subsumption query");
@@ -231,6 +278,11 @@ int run(int argc, char** argv)
 {
 	totalTimer.start();
 	ReasoningKernel kernel;
+	signalledKernel = &kernel;
+	struct Unregister
+	{
+		~Unregister() { signalledKernel = nullptr; }
+	} unregister;
 
 	if (argc != 2 && argc != 3)
 	{
@@ -276,7 +328,7 @@ int run(int argc, char** argv)
 	// a taxonomy of an earlier run must not pass for this one's
 	if (std::filesystem::is_regular_file("Taxonomy.log", ec))
 		std::filesystem::remove("Taxonomy.log", ec);
-	startTimeout(confName);
+	startTimeout(confName, kernel);
 
 	kernel.newKB();
 	DLLispParser parser(&kbFile, &kernel);
@@ -290,6 +342,7 @@ int run(int argc, char** argv)
 	wTimer.stop();
 	// no line end: preparing the knowledge base starts its report on a new line
 	std::cerr << " done";
+	checkSignal();
 	results << "loading time " << static_cast<float>(wTimer) << " seconds\n";
 
 	TsProcTimer reasoningTimer;
@@ -297,10 +350,12 @@ int run(int argc, char** argv)
 	phase = "preprocessing and checking consistency";
 	if (kernel.getStatus() == ksLoading)
 		kernel.processKB(ksCChecked);
+	checkSignal();
 	if (kernel.isKBConsistent())
 		answerQueries(kernel);
 	else
 		std::cerr << "WARNING: KB is inconsistent. Query is NOT processed\n";
+	checkSignal();
 	reasoningTimer.stop();
 	kernel.writeReasoningResult(results, reasoningTimer);
 
@@ -334,6 +389,30 @@ int main(int argc, char** argv)
 	{
 		reportError(e.what());
 		return 1;
+	}
+	catch (const EKerrowStopped& e)
+	{
+		if (stopSignal != 0)
+		{
+			reportError(signalMessage(stopSignal));
+			return signalStatus(stopSignal);
+		}
+		if (dynamic_cast<const EKerrowTimeout*>(&e) == nullptr)
+		{
+			reportError(e.what());
+			return 2;
+		}
+		reportError(queryTimeoutSet ? "Kerrow: time-out: the time given by Timeout in [Query] ran out"
+									: "Kerrow: time-out: a reasoning call ran past the timeout option in [Tuning]");
+		return 3;
+	}
+	catch (const EKerrowOutOfMemory& e)
+	{
+		// the kernel's text names its own phase
+		const std::string text = e.what();
+		const std::string prefix = "Kerrow Kernel: ";
+		reportError(("Kerrow: " + (text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text)).c_str());
+		return 4;
 	}
 	catch (const std::bad_alloc&)
 	{

@@ -3,23 +3,25 @@
 // or satisfiability, realises, or decides entailment.
 //
 // This program is where the library's exceptions become messages and exit
-// statuses (see usage()). A time-out is a watchdog thread here: it asks the
-// classification to stop and, if the reasoner does not come back, ends the
-// process with status 3.
+// statuses (see usage()). A time-out is the kernel's deadline: the reasoning
+// call that runs past it stops, and between phases the program looks at the
+// clock itself. SIGINT and SIGTERM cancel the running reasoning call (or, with
+// none running, or at a second signal, end the run at once): the output file
+// is removed and the status is 130 or 143.
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <mutex>
+#include <memory>
 #include <new>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Entailment.h"
@@ -33,7 +35,16 @@
 
 namespace {
 
-enum ExitStatus { exitAnswered = 0, exitUsage = 1, exitInput = 2, exitTimeout = 3, exitMemory = 4, exitInconsistent = 5 };
+enum ExitStatus {
+	exitAnswered = 0,
+	exitUsage = 1,
+	exitInput = 2,
+	exitTimeout = 3,
+	exitMemory = 4,
+	exitInconsistent = 5,
+	exitSigint = 130,
+	exitSigterm = 143
+};
 
 const char* const usageText =
     "Usage: kerrow-owl COMMAND [OPTIONS] FILE...\n"
@@ -53,7 +64,8 @@ const char* const usageText =
     "  --lenient                  skip (and count) axioms the reasoner cannot express\n"
     "  --ignore-missing-imports   go on without imports that cannot be found locally\n"
     "  --catalog FILE             resolve imports through this XML catalog first\n"
-    "  --timeout SECONDS          give up after SECONDS (exit status 3)\n"
+    "  --timeout TIME             give up after TIME: seconds (2, 1.5, 2s) or milliseconds\n"
+    "                             (500ms); reasoning stops within milliseconds (exit status 3)\n"
     "  --progress, --no-progress  a progress bar on stderr (default: when stderr is a terminal)\n"
     "  --fail-on-inconsistent     exit with status 5 when the ontology is inconsistent\n"
     "  -v                         load, preprocessing and reasoning times on stderr;\n"
@@ -69,7 +81,8 @@ const char* const usageText =
     "  2  unreadable or invalid input (the message names file, line and column)\n"
     "  3  time-out\n"
     "  4  out of memory\n"
-    "  5  inconsistent, with --fail-on-inconsistent\n";
+    "  5  inconsistent, with --fail-on-inconsistent\n"
+    "  130, 143  stopped by SIGINT, SIGTERM (the output file is removed)\n";
 
 struct UsageError {
 	std::string message;
@@ -86,6 +99,17 @@ struct Options {
 	double timeout = 0;
 	owl::SessionOptions session;
 };
+
+// seconds: "2", "1.5", "2s"; milliseconds: "500ms"
+double parseTimeout(const std::string& text) {
+	char* end = nullptr;
+	double amount = std::strtod(text.c_str(), &end);
+	const std::string unit = end != nullptr ? std::string(end) : std::string();
+	if (end == text.c_str() || (unit != "" && unit != "s" && unit != "ms") || !(amount > 0) || amount > 1e9)
+		throw UsageError{"--timeout needs a positive time: seconds (2, 1.5, 2s) or milliseconds (500ms), not '" +
+		                 text + "'"};
+	return unit == "ms" ? amount / 1000 : amount;
+}
 
 Options parseCommandLine(int argc, char** argv) {
 	Options o;
@@ -111,13 +135,8 @@ Options parseCommandLine(int argc, char** argv) {
 			o.session.load.ignoreMissingImports = true;
 		else if (arg == "--catalog")
 			o.session.load.catalog = value(i, arg);
-		else if (arg == "--timeout") {
-			std::string text = value(i, arg);
-			char* end = nullptr;
-			o.timeout = std::strtod(text.c_str(), &end);
-			if (end == text.c_str() || *end != '\0' || !(o.timeout > 0))
-				throw UsageError{"--timeout needs a positive number of seconds"};
-		} else if (arg == "--progress")
+		else if (arg == "--timeout")
+			o.timeout = parseTimeout(value(i, arg)); else if (arg == "--progress")
 			o.progress = 1;
 		else if (arg == "--no-progress")
 			o.progress = 0;
@@ -146,55 +165,83 @@ Options parseCommandLine(int argc, char** argv) {
 	return o;
 }
 
-// ---------------------------------------------------------------- time-out
+// ---------------------------------------------------------------- time-out and signals
 
-// process-wide: the temporary output file a time-out must remove
-std::mutex pendingOutputLock;
-std::string pendingOutput;
+// process-wide: the temporary output file a signal must remove; a fixed
+// buffer, since a signal handler may call only async-signal-safe functions
+char pendingOutput[4096];
+// process-wide: the kernel reasoning now (a signal cancels it), and the signal
+// that stops the run (0: none)
+ReasoningKernel* volatile signalledKernel = nullptr;
+volatile std::sig_atomic_t stopSignal = 0;
 
-class Watchdog {
+void setPendingOutput(const std::string& path) {
+	const size_t n = std::min(path.size(), sizeof pendingOutput - 1);
+	std::memcpy(pendingOutput, path.data(), n);
+	pendingOutput[n] = '\0';
+}
+
+const char* signalMessage(int sig) {
+	return sig == SIGINT ? "kerrow-owl: interrupted (SIGINT)\n" : "kerrow-owl: terminated (SIGTERM)\n";
+}
+
+int signalStatus(int sig) { return sig == SIGINT ? exitSigint : exitSigterm; }
+
+extern "C" void stopOnSignal(int sig) {
+	const bool again = stopSignal != 0;
+	stopSignal = sig;
+	ReasoningKernel* kernel = signalledKernel;
+	if (!again && kernel != nullptr) {
+		kernel->cancel();
+		if (kernel->isReasoning())
+			return;  // the call stops and the run ends through main
+	}
+	if (pendingOutput[0] != '\0')
+		::unlink(pendingOutput);
+	const char* text = signalMessage(sig);
+	ssize_t ignored = ::write(STDERR_FILENO, "\n", 1);
+	ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+	(void)ignored;
+	::_exit(signalStatus(sig));
+}
+
+void installSignalHandlers() {
+	struct sigaction action {};
+	action.sa_handler = stopOnSignal;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGINT, &action, nullptr);
+	sigaction(SIGTERM, &action, nullptr);
+}
+
+// while it lives, a signal cancels KERNEL
+class SignalTarget {
 public:
-	explicit Watchdog(double seconds) : seconds_(seconds) {
-		if (seconds > 0)
-			thread_ = std::thread([this] { watch(); });
-	}
-	~Watchdog() {
-		{
-			std::lock_guard<std::mutex> lock(mutex_);
-			done_ = true;
-		}
-		wake_.notify_all();
-		if (thread_.joinable())
-			thread_.join();
-	}
-	bool expired() const { return expired_; }
+	explicit SignalTarget(ReasoningKernel* kernel) : previous_(signalledKernel) { signalledKernel = kernel; }
+	~SignalTarget() { signalledKernel = previous_; }
+	SignalTarget(const SignalTarget&) = delete;
+	SignalTarget& operator=(const SignalTarget&) = delete;
 
 private:
-	double seconds_;
-	std::thread thread_;
-	std::mutex mutex_;
-	std::condition_variable wake_;
-	bool done_ = false;
-	std::atomic<bool> expired_{false};
+	ReasoningKernel* previous_;
+};
 
-	void watch() {
-		std::unique_lock<std::mutex> lock(mutex_);
-		auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds_);
-		if (wake_.wait_until(lock, deadline, [this] { return done_; }))
-			return;
-		expired_ = true;
-		// the reasoner is asked to stop between entries; give it a moment, then end
-		if (wake_.wait_for(lock, std::chrono::seconds(1), [this] { return done_; }))
-			return;
-		std::fprintf(stderr, "kerrow-owl: time-out after %g seconds\n", seconds_);
-		{
-			std::lock_guard<std::mutex> guard(pendingOutputLock);
-			if (!pendingOutput.empty())
-				std::remove(pendingOutput.c_str());
-		}
-		std::fflush(stdout);
-		std::_Exit(exitTimeout);
+// the run's deadline, given to every kernel it makes
+class Deadline {
+public:
+	explicit Deadline(double seconds) : set_(seconds > 0) {
+		if (set_)
+			when_ = std::chrono::steady_clock::now() +
+			        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 	}
+	bool expired() const { return set_ && std::chrono::steady_clock::now() >= when_; }
+	void applyTo(ReasoningKernel& kernel) const {
+		if (set_)
+			kernel.setDeadline(when_);
+	}
+
+private:
+	bool set_;
+	std::chrono::steady_clock::time_point when_;
 };
 
 struct TimedOut {};
@@ -203,7 +250,7 @@ struct TimedOut {};
 
 class ProgressBar : public TProgressMonitor {
 public:
-	ProgressBar(bool visible, const Watchdog& watchdog) : visible_(visible), watchdog_(watchdog) {}
+	explicit ProgressBar(bool visible) : visible_(visible) {}
 	void setClassificationStarted(unsigned n) override { start("classifying", n); }
 	void setRealisationStarted(unsigned n) override { start("realising", n); }
 	void setCurrentClass(const char*) override { step(); }
@@ -213,11 +260,9 @@ public:
 			std::fprintf(stderr, "\r%-60s\r", "");
 		total_ = 0;
 	}
-	bool isCancelled() override { return watchdog_.expired(); }
 
 private:
 	bool visible_;
-	const Watchdog& watchdog_;
 	const char* phase_ = "";
 	unsigned total_ = 0, done_ = 0, shown_ = 101;
 
@@ -255,15 +300,13 @@ public:
 		file_.open(temp_, std::ios::binary | std::ios::trunc);
 		if (!file_)
 			throw std::runtime_error(path + ": cannot write the output");
-		std::lock_guard<std::mutex> guard(pendingOutputLock);
-		pendingOutput = temp_;
+		setPendingOutput(temp_);
 	}
 	~Output() {
 		if (!temp_.empty() && !committed_) {
 			file_.close();
 			std::remove(temp_.c_str());
-			std::lock_guard<std::mutex> guard(pendingOutputLock);
-			pendingOutput.clear();
+			pendingOutput[0] = '\0';
 		}
 	}
 	std::ostream& stream() { return path_.empty() ? std::cout : static_cast<std::ostream&>(file_); }
@@ -276,8 +319,7 @@ public:
 		if (!file_ || std::rename(temp_.c_str(), path_.c_str()) != 0)
 			throw std::runtime_error(path_ + ": cannot write the output");
 		committed_ = true;
-		std::lock_guard<std::mutex> guard(pendingOutputLock);
-		pendingOutput.clear();
+		pendingOutput[0] = '\0';
 	}
 
 private:
@@ -295,24 +337,16 @@ void writeLines(const std::vector<std::string>& lines, std::ostream& out) {
 
 class Run {
 public:
-	explicit Run(const Options& options) : o_(options), watchdog_(options.timeout) {}
+	explicit Run(const Options& options) : o_(options), deadline_(options.timeout) {}
 
-	int execute() {
-		try {
-			return dispatch();
-		} catch (...) {
-			// a cancelled classification throws from inside the reasoner
-			if (watchdog_.expired())
-				throw TimedOut{};
-			throw;
-		}
-	}
+	int execute() { return dispatch(); }
 
 private:
 	int dispatch() {
 		if (o_.command == "entails")
 			return entails();
 		std::unique_ptr<owl::OwlSession> session = open(o_.operands[0]);
+		SignalTarget target(&session->kernel());
 		if (o_.command == "classify")
 			return classify(*session);
 		if (o_.command == "consistency")
@@ -323,7 +357,7 @@ private:
 	}
 
 	const Options& o_;
-	Watchdog watchdog_;
+	Deadline deadline_;
 	std::chrono::steady_clock::time_point phaseStart_;
 
 	void phase(const char* what) {
@@ -339,7 +373,9 @@ private:
 			             std::chrono::duration<double>(std::chrono::steady_clock::now() - phaseStart_).count());
 	}
 	void checkTime() {
-		if (watchdog_.expired())
+		if (stopSignal != 0)
+			throw EKerrowCancelled();
+		if (deadline_.expired())
 			throw TimedOut{};
 	}
 
@@ -376,7 +412,8 @@ private:
 		warnSkipped(session->mapping().report());
 		for (const std::string& iri : session->loaded().missingImports)
 			std::fprintf(stderr, "kerrow-owl: warning: import <%s> not found, ignored\n", iri.c_str());
-		session->kernel().setProgressMonitor(new ProgressBar(o_.progress != 0, watchdog_));
+		session->kernel().setProgressMonitor(new ProgressBar(o_.progress != 0));
+		deadline_.applyTo(session->kernel());
 		checkTime();
 		return session;
 	}
@@ -489,6 +526,14 @@ private:
 		for (const auto& ontology : premise.closure)
 			closure.push_back(ontology.get());
 		owl::EntailmentChecker checker(closure, o_.session.mapping);
+		std::unique_ptr<SignalTarget> target;
+		checker.onKernel([&](ReasoningKernel* kernel) {
+			target.reset();
+			if (kernel == nullptr)
+				return;
+			deadline_.applyTo(*kernel);
+			target = std::make_unique<SignalTarget>(kernel);
+		});
 		phase("reasoning");
 		for (const auto& ontology : conclusion.closure) {
 			std::string missing;
@@ -532,14 +577,34 @@ int main(int argc, char** argv) {
 		std::cerr << "kerrow-owl: " << e.message << "\n\n" << usageText;
 		return exitUsage;
 	}
+	installSignalHandlers();
 	try {
 		Run run(options);
 		return run.execute();
 	} catch (const TimedOut&) {
 		std::cerr << "kerrow-owl: time-out after " << options.timeout << " seconds\n";
 		return exitTimeout;
+	} catch (const EKerrowStopped& e) {
+		if (stopSignal != 0) {
+			std::cerr << "\n" << signalMessage(stopSignal);
+			return signalStatus(stopSignal);
+		}
+		if (dynamic_cast<const EKerrowTimeout*>(&e) != nullptr) {
+			std::cerr << "kerrow-owl: time-out after " << options.timeout << " seconds\n";
+			return exitTimeout;
+		}
+		std::cerr << "kerrow-owl: " << e.what() << "\n";
+		return exitInput;
+	} catch (const EKerrowOutOfMemory& e) {
+		// the kernel's text names the phase
+		std::string text = e.what();
+		const std::string prefix = "Kerrow Kernel: ";
+		if (text.compare(0, prefix.size(), prefix) == 0)
+			text = text.substr(prefix.size());
+		std::cerr << "kerrow-owl: " << text << "\n";
+		return exitMemory;
 	} catch (const std::bad_alloc&) {
-		std::cerr << "kerrow-owl: out of memory\n";
+		std::cerr << "kerrow-owl: out of memory while " << (stopSignal ? "stopping" : "loading or writing") << "\n";
 		return exitMemory;
 	} catch (const owl::ReadError& e) {
 		std::cerr << "kerrow-owl: " << e.what() << "\n";

@@ -419,6 +419,15 @@ bool EntailmentChecker::consistentWith(const Ontology* extra) {
 	if (extra)
 		all.push_back(extra);
 	mapping.addAll(all);
+	if (!onKernel_) {
+		kernel.processKB(ksCChecked);
+		return kernel.isKBConsistent();
+	}
+	struct Unhook {
+		std::function<void(ReasoningKernel*)>& hook;
+		~Unhook() { hook(nullptr); }
+	} unhook{onKernel_};
+	onKernel_(&kernel);
 	kernel.processKB(ksCChecked);
 	return kernel.isKBConsistent();
 }

@@ -9,6 +9,7 @@
 // (conformance cases, unit tests) better than large ontologies.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,10 +50,15 @@ public:
 	// kernel loads made so far (one per consistency test)
 	size_t testsRun() const { return testsRun_; }
 
+	// called with each kernel before its test (to give it a deadline, or to
+	// make it the one a signal cancels) and with null once the test is over
+	void onKernel(std::function<void(ReasoningKernel*)> hook) { onKernel_ = std::move(hook); }
+
 private:
 	std::vector<const Ontology*> premise_;
 	MappingOptions options_;
 	size_t testsRun_ = 0;
+	std::function<void(ReasoningKernel*)> onKernel_;
 
 	// true when the premise together with EXTRA is consistent
 	bool consistentWith(const Ontology* extra);

@@ -29,6 +29,9 @@ endif()
 if(TARGET kerrow_example)
   install_jar(kerrow_example DESTINATION ${CMAKE_INSTALL_DATADIR}/java)
 endif()
+if(TARGET kerrow_owlapi_jar)
+  install_jar(kerrow_owlapi_jar DESTINATION ${CMAKE_INSTALL_DATADIR}/java)
+endif()
 
 install(EXPORT KerrowTargets NAMESPACE Kerrow:: DESTINATION ${KERROW_INSTALL_CMAKEDIR})
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/KerrowConfig.cmake.in

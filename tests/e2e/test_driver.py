@@ -101,12 +101,13 @@ def test_default_options():
         check("\n[Tuning]\n" in out, "Tuning section")
         # byte-wise name order: upper case first
         names = re.findall(r"^; (\w+) = ", out, re.M)
-        expected = ["IAOEFLG", "IAOEFLGsat", "absorptionFlags", "alwaysPreferEquals", "dumpQuery",
-                    "orSortSat", "orSortSub", "useAllNames", "useBackjumping", "useCompletelyDefined",
+        expected = ["IAOEFLG", "IAOEFLGsat", "absorptionFlags", "alwaysPreferEquals", "dumpQuery", "memoryLimit",
+                    "orSortSat", "orSortSub", "timeout", "useAllNames", "useBackjumping", "useCompletelyDefined",
                     "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion", "useRangeDomain",
                     "useRelevantOnly", "useSemanticBranching"]
         check(names == expected, f"options in name order: {names}")
         check("; useBackjumping = 1\n" in out and "; absorptionFlags = ceSCR\n" in out, "default values")
+        check("; timeout = 0\n" in out and "; memoryLimit = 0\n" in out, "no time-out, no memory budget by default")
         check(os.listdir(work) == [], "no file read or written")
 
 
@@ -352,6 +353,48 @@ def test_timeouts_and_signals_stop_the_run():
             check(message in err, f"stderr lacks {message!r}: {err[-300:]!r}")
             check(not os.path.exists(os.path.join(work, "dl.res")), "no results of a stopped run")
             check(not [f for f in os.listdir(work) if ".tmp-" in f], "no temporary files left")
+
+
+def test_deadlines_stop_the_reasoning_call():
+    # the kernel stops the call soon after its deadline; the run says which time ran out
+    cases = [({"Timeout": "0.3"}, None, b"Kerrow: time-out: the time given by Timeout in [Query] ran out\n"),
+             ({}, {"timeout": "300"}, b"Kerrow: time-out: a reasoning call ran past the timeout option in [Tuning]\n")]
+    with tempfile.TemporaryDirectory() as work:
+        for query, tuning, message in cases:
+            conf = write_conf(work, kb("driver_pigeons.lisp"), query=dict(query, Target="Q"), tuning=tuning)
+            start = time.monotonic()
+            proc = run([conf], work)
+            took = time.monotonic() - start
+            expect_exit(proc, 3, message)
+            check(took < 5, f"stopped after {took:.1f} s")
+            check(proc.stderr.count(b"time-out") == 1, f"one message: {proc.stderr[-300:]!r}")
+            check(proc.stdout == b"", "no answer")
+            # the role taxonomy of preprocessing is complete; no result of the stopped call is there
+            check(set(os.listdir(work)) - {"Taxonomy.Roles"} == {"test.conf"},
+                  f"no results of a stopped run: {os.listdir(work)}")
+
+
+def test_out_of_memory_names_the_phase():
+    # the address-space limit cannot work beside AddressSanitizer's shadow memory
+    if "ASAN_OPTIONS" in os.environ:
+        print("skip test_out_of_memory_names_the_phase: not under AddressSanitizer")
+        return
+    big = kb("driver_memory.lisp")
+    with tempfile.TemporaryDirectory() as work:
+        abox = os.path.join(work, "abox.lisp")
+        with open(big, "rb") as f, open(abox, "wb") as g:
+            g.write(f.read() + b"(instance a Big)\n")
+        cases = [(big, {"Target": "Big"}, b"testing satisfiability"),
+                 (big, {}, b"classifying"),
+                 (abox, {}, b"checking consistency")]
+        for tbox, query, phase in cases:
+            conf = write_conf(work, tbox, query=query)
+            proc = subprocess.run(["/bin/sh", "-c", 'ulimit -v 300000 && exec "$0" "$1"', ARGS.kerrow, conf],
+                                  cwd=work, capture_output=True, timeout=120)
+            expect_exit(proc, 4, b"\nKerrow: out of memory while " + phase + b"\n")
+            check(b"std::bad_alloc" not in proc.stderr, "no bare bad_alloc")
+            check(set(os.listdir(work)) - {"Taxonomy.Roles"} == {"abox.lisp", "test.conf"},
+                  f"no results of a failed run: {os.listdir(work)}")
 
 
 def hostile_inputs():

@@ -2,9 +2,11 @@
 hand-worked answers, and the bundled example against its hand-worked
 hierarchy."""
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kerrow_e2e import parse_args  # noqa: E402
@@ -34,6 +36,25 @@ ObjectPropertyAssertion(:teaches :bob :ann)
 }
 
 T = "urn:t#"
+
+
+def pigeons_ofn(pigeons, holes):
+    """P has PIGEONS r-successors in HOLES holes, at most one in each: unsatisfiable, and
+    minutes of tableau work at 11 in 10"""
+    hs = " ".join(f":H{i}" for i in range(holes))
+    most = " ".join(f"ObjectMaxCardinality(1 :r :H{i})" for i in range(holes))
+    return (HEAD + "Ontology(<urn:t:pigeons>\n"
+            + f"EquivalentClasses(:P ObjectIntersectionOf(ObjectMinCardinality({pigeons} :r) "
+            + f"ObjectAllValuesFrom(:r ObjectUnionOf({hs})) {most}))\n)\n")
+
+
+FILES["pigeons.ofn"] = pigeons_ofn(11, 10)
+FILES["pigeons-unsat.ofn"] = HEAD + "Ontology(\nSubClassOf(:P owl:Nothing)\n)\n"
+# Big needs 99000 distinct successors on each of four properties: some 500 MiB of graph
+FILES["memory.ofn"] = (HEAD + "Ontology(<urn:t:memory>\nEquivalentClasses(:Big ObjectIntersectionOf("
+                       + " ".join(f"ObjectMinCardinality(99000 :r{i}) ObjectMaxCardinality(99000 :r{i})"
+                                  for i in range(4))
+                       + "))\n)\n")
 
 
 def main():
@@ -128,6 +149,58 @@ def main():
                      ["classify", "--timeout", "-1", "x"], ["entails", "x"], []):
             rc, _, err = run(*argv)
             expect(f"usage {argv}", rc == 1 and "Usage:" in err, f"{rc} {err!r}")
+        # --timeout: seconds or milliseconds; the reasoning stops soon after, and -o writes nothing
+        for text in ("0", "-1", "soon", "5min", "ms", "2 s"):
+            rc, _, err = run("classify", "--timeout", text, paths["people.ofn"])
+            expect(f"--timeout {text!r} refused", rc == 1 and "--timeout needs a positive time" in err, f"{rc} {err!r}")
+        for text in ("30", "2.5", "30s", "30000ms"):
+            rc, out, err = run("satisfiable", "--timeout", text, paths["people.ofn"], T + "Tutor")
+            expect(f"--timeout {text!r} accepted", (rc, out) == (0, f"{T}Tutor\tsatisfiable\n"), f"{rc} {err!r}")
+        stopped = os.path.join(work, "stopped.ofn")
+        for command, limit, seconds in (("classify", "300ms", "0.3"), ("satisfiable", "0.3", "0.3"),
+                                        ("consistency", "0.3s", "0.3")):
+            argv = [command, "--timeout", limit, "-o", stopped, paths["pigeons.ofn"]]
+            if command == "satisfiable":
+                argv.append(T + "P")
+            start = time.monotonic()
+            rc, out, err = run(*argv)
+            took = time.monotonic() - start
+            wanted = 3 if command != "consistency" else 0
+            expect(f"{command} --timeout {limit}", rc == wanted and took < 5, f"{rc} after {took:.1f} s {err!r}")
+            if wanted == 3:
+                expect(f"{command} time-out message", f"kerrow-owl: time-out after {seconds} seconds\n" in err, err)
+                expect(f"{command} time-out leaves no output", not os.path.exists(stopped)
+                       and not [f for f in os.listdir(work) if ".tmp." in f], str(os.listdir(work)))
+            elif os.path.exists(stopped):
+                os.remove(stopped)
+        # each kernel of an entailment check runs under the same deadline
+        start = time.monotonic()
+        rc, out, err = run("entails", "--timeout", "300ms", paths["pigeons.ofn"], paths["pigeons-unsat.ofn"])
+        took = time.monotonic() - start
+        expect("entails --timeout", rc == 3 and out == "" and "time-out after 0.3 seconds" in err and took < 5,
+               f"{rc} after {took:.1f} s {err!r}")
+
+        # SIGINT and SIGTERM stop the reasoning: a message, a status of their own, no output
+        for sig, status, message in ((signal.SIGINT, 130, "kerrow-owl: interrupted (SIGINT)"),
+                                     (signal.SIGTERM, 143, "kerrow-owl: terminated (SIGTERM)")):
+            child = subprocess.Popen([binary, "--no-progress", "classify", "-o", stopped, paths["pigeons.ofn"]],
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors="replace")
+            time.sleep(1)
+            child.send_signal(sig)
+            _, err = child.communicate(timeout=30)
+            expect(f"{sig.name}", child.returncode == status and message in err, f"{child.returncode} {err!r}")
+            expect(f"{sig.name} leaves no output", not os.path.exists(stopped)
+                   and not [f for f in os.listdir(work) if ".tmp." in f], str(os.listdir(work)))
+
+        # out of memory names the phase (the address-space limit cannot work beside AddressSanitizer)
+        if "ASAN_OPTIONS" not in os.environ:
+            for argv, phase in ((["satisfiable", paths["memory.ofn"], T + "Big"], "testing satisfiability"),
+                                (["classify", paths["memory.ofn"]], "classifying")):
+                p = subprocess.run(["/bin/sh", "-c", 'ulimit -v 300000 && exec "$@"', "sh", binary, "--no-progress",
+                                    *argv], capture_output=True, text=True, errors="replace", timeout=120)
+                expect(f"out of memory while {phase}", p.returncode == 4
+                       and f"kerrow-owl: out of memory while {phase}\n" in p.stderr, f"{p.returncode} {p.stderr!r}")
+
         rc, out, _ = run("--help")
         expect("help", rc == 0 and "Exit statuses" in out and "5  inconsistent" in out, f"{rc}")
 

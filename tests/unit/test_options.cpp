@@ -164,8 +164,8 @@ TEST(KernelOptions, TableAndDefaults)
 {
 	ifOptionSet set;
 	registerKernelOptions(set);
-	ASSERT_EQ(set.size(), 17u);
-	ASSERT_EQ(kernelOptionsCount(), 17u);
+	ASSERT_EQ(set.size(), 19u);
+	ASSERT_EQ(kernelOptionsCount(), 19u);
 	const std::pair<const char*, bool> booleans[] = {
 		{ "useAllNames", true }, { "useRelevantOnly", false }, { "useRangeDomain", true },
 		{ "alwaysPreferEquals", true }, { "usePrecompletion", false }, { "useSemanticBranching", true },
@@ -180,12 +180,15 @@ TEST(KernelOptions, TableAndDefaults)
 	};
 	for (auto [name, value] : texts)
 		EXPECT_EQ(set.getText(name), value) << name;
+	// no time-out and no memory budget unless asked for
+	for (const char* name : { "timeout", "memoryLimit" })
+		EXPECT_EQ(set.getInteger(name), 0) << name;
 
 	// registration order is the table's
 	const char* order[] = { "useAllNames", "useRelevantOnly", "useRangeDomain", "absorptionFlags",
 		"alwaysPreferEquals", "usePrecompletion", "orSortSub", "orSortSat", "IAOEFLG", "IAOEFLGsat",
 		"useSemanticBranching", "useBackjumping", "useLazyBlocking", "dumpQuery", "useDagCache",
-		"useCompletelyDefined", "useELSaturation" };
+		"useCompletelyDefined", "timeout", "memoryLimit", "useELSaturation" };
 	size_t i = 0;
 	for (const KernelOptionInfo* p = kernelOptionsBegin(); p != kernelOptionsEnd(); ++p, ++i)
 		EXPECT_STREQ(p->name, order[i]);
@@ -216,7 +219,7 @@ TEST(KernelOptions, DefaultConfigurationText)
 	const std::string text = o.str();
 	EXPECT_EQ(text.rfind(std::string(loggingPreamble) + "\n[Tuning]\n", 0), 0u);
 	EXPECT_EQ(printedOptionNames(text), (std::vector<std::string>{ "IAOEFLG", "IAOEFLGsat", "absorptionFlags",
-		"alwaysPreferEquals", "dumpQuery", "orSortSat", "orSortSub", "useAllNames", "useBackjumping",
+		"alwaysPreferEquals", "dumpQuery", "memoryLimit", "orSortSat", "orSortSub", "timeout", "useAllNames", "useBackjumping",
 		"useCompletelyDefined", "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion",
 		"useRangeDomain", "useRelevantOnly", "useSemanticBranching" }));
 	EXPECT_NE(text.find("\n;---\n;--- Option 'dumpQuery': boolean ---\n;---\n;* Option 'dumpQuery' dumps "

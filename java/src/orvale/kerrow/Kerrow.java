@@ -53,6 +53,11 @@ public final class Kerrow implements AutoCloseable {
         }
     }
 
+    /** loads the native library if nothing has loaded it yet (it throws as loading does) */
+    public static void ensureLoaded() {
+        // the class initialiser has run by the time this body does
+    }
+
     /** a reasoner with a new, empty knowledge base */
     public Kerrow() {
         initKernel();
@@ -94,6 +99,32 @@ public final class Kerrow implements AutoCloseable {
             }
         }
     }
+
+    // ---- time-outs and interruption
+
+    /**
+     * Milliseconds each reasoning call (consistency, classification,
+     * realisation, a satisfiability or subsumption question) may take; 0 for
+     * no limit (the default). A call past it throws
+     * {@link KerrowTimeoutException}; the reasoner stays usable.
+     */
+    public native void setTimeout(long milliseconds);
+
+    /** the time-out in milliseconds; 0 for none */
+    public native long getTimeout();
+
+    /**
+     * Stops the reasoning call running on this reasoner: it throws
+     * {@link KerrowInterruptedException} within a few milliseconds, and the
+     * reasoner stays usable. Call it from another thread (it does not wait
+     * for the monitor the running call holds); with no call running it does
+     * nothing. It must not race with {@link #close()}.
+     */
+    public void interrupt() {
+        interruptKernel();
+    }
+
+    private native void interruptKernel();
 
     // ---- argument lists in one step, safe when threads share this reasoner
 
