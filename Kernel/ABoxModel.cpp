@@ -128,6 +128,7 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 
 			while (commonTactic() == utClash)
 			{
+				interruption.check();
 				const unsigned int level = CWDArray::clashSet.level();
 				if (level <= floor)
 					return answerOfClash(floor);
@@ -146,6 +147,7 @@ DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)
 		if (keys == utClash)
 			for (;;)
 			{
+				interruption.check();
 				const unsigned int level = CWDArray::clashSet.level();
 				if (level <= floor)
 					return answerOfClash(floor);

@@ -160,7 +160,7 @@ unsigned long ReasoningKernel::nonNegativeOption(const char* name) const
 
 void ReasoningKernel::setTimeout(unsigned long milliseconds)
 {
-	// the option holds a signed 32-bit number: longer is as good as none
+	// the option holds a signed 32-bit number: longer is capped there (some 24 days)
 	const unsigned long most = 2147483647UL;
 	const bool failed = pKernelOptions->setOption("timeout", std::to_string(milliseconds > most ? most : milliseconds));
 	kr_assert(!failed);

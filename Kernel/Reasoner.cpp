@@ -199,8 +199,12 @@ bool DlSatTester::checkSatisfiability()
 			// a clash is answered by restoring the deepest level it depends
 			// on; the rule of that level then continues with its next option
 			while (commonTactic() == utClash)
+			{
+				// a long run of options that clash at once is work too
+				interruption.check();
 				if (tunedRestore())
 					return false;
+			}
 			// a rule returning after a restore has used its context
 			kr_assert(curBC == nullptr);
 		}
@@ -212,9 +216,11 @@ bool DlSatTester::checkSatisfiability()
 			return true;
 		case utClash:
 			do
+			{
+				interruption.check();
 				if (tunedRestore())
 					return false;
-			while (commonTactic() == utClash);
+			} while (commonTactic() == utClash);
 			kr_assert(curBC == nullptr);
 			break;
 		default:

@@ -5,7 +5,9 @@
 // Rules every native keeps:
 //  * hold a BridgeLock for its whole run: a Kerrow object (its kernel and
 //    its recorder) takes one call at a time, while the natives of different
-//    Kerrow objects run at once on their own threads;
+//    Kerrow objects run at once on their own threads (the one exception,
+//    interruptKernel, only raises the cancel flag of a running call: it must
+//    not wait for that call's lock);
 //  * once a Java exception is pending, call no JNI function but the few that
 //    JNI allows then (the checks, the releases, MonitorExit), and return;
 //  * let no C++ exception reach the virtual machine.

@@ -94,11 +94,17 @@ public final class Kerrow implements AutoCloseable {
     @Override
     public void close() {
         synchronized (this) {
-            if (KernelId != 0) {
-                deleteKernel();
+            // an interrupt from another thread must not reach a deleted kernel
+            synchronized (interruptLock) {
+                if (KernelId != 0) {
+                    deleteKernel();
+                }
             }
         }
     }
+
+    /** held by interrupt() and close() only: never while reasoning runs */
+    private final Object interruptLock = new Object();
 
     // ---- time-outs and interruption
 
@@ -118,10 +124,12 @@ public final class Kerrow implements AutoCloseable {
      * {@link KerrowInterruptedException} within a few milliseconds, and the
      * reasoner stays usable. Call it from another thread (it does not wait
      * for the monitor the running call holds); with no call running it does
-     * nothing. It must not race with {@link #close()}.
+     * nothing, also after {@link #close()}.
      */
     public void interrupt() {
-        interruptKernel();
+        synchronized (interruptLock) {
+            interruptKernel();
+        }
     }
 
     private native void interruptKernel();

@@ -131,4 +131,23 @@ class TimeoutTest {
         // nor on a reasoner without a kernel
         new Kerrow(false).interrupt();
     }
+
+    @Test
+    void interruptsRacingWithCloseReachNoDeletedKernel() throws Exception {
+        for (int round = 0; round < 20; round++) {
+            Kerrow k = hardReasoner();
+            AtomicBoolean done = new AtomicBoolean(false);
+            Thread interrupter = new Thread(() -> {
+                while (!done.get()) {
+                    k.interrupt();
+                }
+            });
+            interrupter.start();
+            k.close();
+            k.interrupt();
+            done.set(true);
+            interrupter.join();
+            assertFalse(k.hasKernel());
+        }
+    }
 }
