@@ -1,6 +1,9 @@
-// The clash test of a data node: whether one data value can satisfy every
-// datatype, value and restricted datatype of the node's label (each positive
-// or negated), and if not, which branching levels the contradiction rests on.
+// The interval-based clash test of a data node over the three datatypes of
+// the Lisp syntax: whether one data value can satisfy every datatype, value
+// and restricted datatype of a label (each positive or negated), and if not,
+// which branching levels the contradiction rests on. The tester no longer
+// uses it: it computes exact value sets (DataValueSet, DataTactic.cpp) over
+// the whole datatype map; this stays for callers of its interface.
 #ifndef KERROW_DATAREASONING_H
 #define KERROW_DATAREASONING_H
 

@@ -1,5 +1,6 @@
 #include "DataTypeCenter.h"
 
+#include "DatatypeMap.h"
 #include "globaldef.h"
 #include "tNECollection.h"
 
@@ -23,6 +24,23 @@ TDataType* DataTypeCenter::getTypeByName(const std::string& name) const
 		if (type->getType()->getNameString() == name)
 			return type.get();
 	return nullptr;
+}
+
+TDataType* DataTypeCenter::getBuiltInDataTypeEntry(const std::string& iri)
+{
+	if (!datatypeMap::isBuiltIn(iri) || iri == std::string(datatypeMap::rdfs) + "Literal")
+		error("Datatype <" + iri + "> is not in the datatype map");
+	if (TDataType* known = getTypeByName(iri))
+		return known;
+	RegisterDataType(iri);
+	return Types.back().get();
+}
+
+DLTree* DataTypeCenter::getBuiltInDataType(const std::string& iri)
+{
+	if (iri == std::string(datatypeMap::rdfs) + "Literal")
+		return createTop();
+	return wrap(getBuiltInDataTypeEntry(iri)->getType());
 }
 
 TDataType* DataTypeCenter::getTypeBySample(const TDataEntry* entry) const
@@ -50,6 +68,7 @@ TDataType* DataTypeCenter::requireTypeBySample(const TDataEntry* entry) const
 
 TDataType* DataTypeCenter::getTypeOfTree(const DLTree* typeTree) const
 {
+	kr_assert(typeTree != nullptr);
 	if (isConst(typeTree))
 		return getStringDataType();
 	return requireTypeBySample(unwrap(typeTree));
@@ -62,6 +81,11 @@ DLTree* DataTypeCenter::getDataValue(const std::string& text, const DLTree* type
 	// registers the name: a value without a value cannot be compared
 	if (type == getNumberDataType() && type->find(text) == nullptr)
 		parseIntegerLiteral(text);
+	// so is a text of a datatype of the map that the reasoner cannot read
+	// (unlike a text that names no value, which is a value entry without value)
+	const bool ofTheMap = type->getIri() == type->getName();
+	if (ofTheMap && type->find(text) == nullptr)
+		datatypeMap::parseLiteral(type->getIri(), text);
 	try
 	{
 		return wrap(type->get(text));
@@ -92,6 +116,15 @@ TDataInterval* DataTypeCenter::getSingleBoundFacet(const DLTree* valueTree, bool
 	return facet;
 }
 
+TDataInterval* DataTypeCenter::getNamedFacet(const std::string& facet, const DLTree* valueTree)
+{
+	TDataEntry* value = unwrap(valueTree);
+	TDataInterval* interval = requireTypeBySample(value)->getFacet();
+	interval->otherFacet = facet;
+	interval->otherValue = value;
+	return interval;
+}
+
 void DataTypeCenter::checkFacetType(const TDataEntry* expr, const TDataInterval& interval) const
 {
 	// an interval taken from another expression may carry both ends
@@ -105,14 +138,49 @@ void DataTypeCenter::checkFacetType(const TDataEntry* expr, const TDataInterval&
 DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const TDataInterval* interval)
 {
 	TDataEntry* expr = unwrap(exprTree);
-	checkFacetType(expr, *interval);
-	expr->getFacet().update(*interval);
+	// bounds of the three datatypes of the Lisp syntax are compared as
+	// before; those of the datatype map only narrow the values, where a
+	// bound of another value space is refused
+	const bool ordered = (!interval->min || interval->min->getComp().hasValue())
+		&& (!interval->max || interval->max->getComp().hasValue());
+	if (ordered)
+		checkFacetType(expr, *interval);
+	narrowValues(expr, interval->min, interval->minExcl ? "minExclusive" : "minInclusive");
+	narrowValues(expr, interval->max, interval->maxExcl ? "maxExclusive" : "maxInclusive");
+	if (ordered)
+		expr->getFacet().update(*interval);
+	narrowValues(expr, interval->otherValue, interval->otherFacet);
+	return exprTree;
+}
+
+void DataTypeCenter::narrowValues(TDataEntry* expr, const TDataEntry* bound, const std::string& facet)
+{
+	if (bound == nullptr)
+		return;
+	TDataType* type = requireTypeBySample(expr);
+	if (!bound->getValue())
+		error(std::string("Facet value ") + bound->getName() + " is no value of its datatype");
+	if (!expr->getValues())
+		datatypeMap::valuesOf(type->getIri());	// raises the reason
+	const DataValueSet selected = datatypeMap::facetValues(type->getIri(), facet, *bound->getValue());
+	expr->setRestricted(std::make_shared<const DataValueSet>(expr->getValues()->intersect(selected)));
+}
+
+DLTree* DataTypeCenter::restrictBy(DLTree* exprTree, const std::string& facet, const DLTree* valueTree)
+{
+	narrowValues(unwrap(exprTree), unwrap(valueTree), facet);
 	return exprTree;
 }
 
 DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const DLTree* otherExprTree)
 {
-	return applyFacet(exprTree, &unwrap(otherExprTree)->getFacet());
+	const TDataEntry* other = unwrap(otherExprTree);
+	applyFacet(exprTree, &other->getFacet());
+	TDataEntry* expr = unwrap(exprTree);
+	// facets other than bounds live in the other expression's values only
+	if (other->getValues() && expr->getValues())
+		expr->setRestricted(std::make_shared<const DataValueSet>(expr->getValues()->intersect(*other->getValues())));
+	return exprTree;
 }
 
 void DataTypeCenter::setLocked(bool flag)

@@ -1,5 +1,8 @@
-// The registry of the three datatypes of a TBox ("Number", "String",
-// "Real") and the builders of data values, expressions and facets.
+// The registry of the datatypes of a TBox: the three of the Lisp syntax
+// ("Number", "String", "Real": xsd:integer, xsd:string and owl:real), made
+// first, and every datatype of the datatype map by its IRI, made on first
+// use; and the builders of data values, expressions and facets. Every entry
+// carries the exact set of values it denotes, which the tester reasons with.
 #ifndef KERROW_DATATYPECENTER_H
 #define KERROW_DATATYPECENTER_H
 
@@ -26,6 +29,8 @@ protected:
 	/// refuses bounds of another datatype than the one of EXPR
 	void checkFacetType(const TDataEntry* expr, const TDataInterval& interval) const;
 	TDataInterval* getSingleBoundFacet(const DLTree* valueTree, bool isMin, bool excl);
+	/// narrows EXPR's values by one facet with the value of BOUND (none: no change)
+	void narrowValues(TDataEntry* expr, const TDataEntry* bound, const std::string& facet);
 
 public:
 	DataTypeCenter();
@@ -43,6 +48,10 @@ public:
 	TDataType* getRealDataType() const { return Types[2].get(); }
 
 	TDataType* getTypeByName(const std::string& name) const;
+	/// the datatype of the datatype map named IRI (rdfs:Literal is the top
+	/// constant), registered on first use; EKerrow for an IRI not in the map
+	DLTree* getBuiltInDataType(const std::string& iri);
+	TDataType* getBuiltInDataTypeEntry(const std::string& iri);
 	TDataType* getTypeBySample(const TDataEntry* entry) const;
 
 	// values, expressions, facets
@@ -59,10 +68,18 @@ public:
 	TDataInterval* getMaxInclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, false, false); }
 	TDataInterval* getMaxExclusiveFacet(const DLTree* valueTree) { return getSingleBoundFacet(valueTree, false, true); }
 
+	/// a new facet FACET (a facet IRI or its local name, such as length,
+	/// pattern, langRange) with the value of VALUETREE, for applyFacet
+	TDataInterval* getNamedFacet(const std::string& facet, const DLTree* valueTree);
 	/// narrows the expression's facet by INTERVAL and returns EXPRTREE;
 	/// bounds of another datatype are refused with EKerrow
 	DLTree* applyFacet(DLTree* exprTree, const TDataInterval* interval);
 	DLTree* applyFacet(DLTree* exprTree, const DLTree* otherExprTree);
+	/// narrows the expression to the values that satisfy FACET (a facet IRI
+	/// or its local name: minInclusive, length, ...) with the value of
+	/// VALUETREE; EKerrow for a facet its datatype does not have, a value
+	/// outside the facet's value space, or one that is not supported
+	DLTree* restrictBy(DLTree* exprTree, const std::string& facet, const DLTree* valueTree);
 
 	/// false reopens every datatype collection; datatypes are never locked
 	void setLocked(bool flag);

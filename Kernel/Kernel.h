@@ -15,7 +15,10 @@
 //
 // What is not a kernel's:
 //  * read-only tables built before any kernel runs (option descriptions,
-//    names of tokens and tags, constants);
+//    names of tokens and tags, constants), and two built on first use under
+//    a mutex and never changed after: the automata of the string datatypes
+//    (Kernel/DatatypeMap.cpp) and the Unicode categories of patterns
+//    (Kernel/XsdRegex.cpp);
 //  * per-thread scratch of the running call, read right after it is written
 //    by the same call: CWDArray::clashSet, the reason of the last clash, and
 //    CWDArray::nLookups, a statistic (Kernel/CGLabel.cpp); the current visit

@@ -39,29 +39,16 @@ const ConceptWDep* findInLabel(const DlCompletionTree* node, DagIndex p)
 /// a text equal for equal values (sameDataValue), to group nodes by value
 std::string valueKey(const TDataEntry* e)
 {
-	const ComparableDT& v = e->getComp();
-	switch (v.getType())
-	{
-	case ComparableDT::vkInteger:
-		return "i" + std::to_string(v.getLongValue());
-	case ComparableDT::vkString:
-		return "s" + v.getStrValue();
-	case ComparableDT::vkFloat:
-		// +0 and -0 compare equal
-		return v.getFloatValue() == 0.0f ? "f0" : "f" + std::to_string(v.getFloatValue());
-	default:
-		return "e" + std::to_string(reinterpret_cast<std::uintptr_t>(e));
-	}
+	if (const std::optional<DataValue>& v = e->getValue())
+		return std::to_string(static_cast<int>(v->space)) + ":" + v->key.get_str() + ":" + v->lang + "@" + v->text;
+	return "e" + std::to_string(reinterpret_cast<std::uintptr_t>(e));
 }
 
-/// one value, whatever its lexical form
+/// one value, whatever its lexical form ("1" and "01" as integers, "1" as
+/// an integer and "1.0" as a decimal); +0 and -0 of a float are two values
 bool sameDataValue(const TDataEntry* a, const TDataEntry* b)
 {
-	if (a == b)
-		return true;
-	const ComparableDT& x = a->getComp();
-	const ComparableDT& y = b->getComp();
-	return x.hasValue() && x.getType() == y.getType() && x == y;
+	return a == b || (a->getValue() && b->getValue() && *a->getValue() == *b->getValue());
 }
 
 } // namespace

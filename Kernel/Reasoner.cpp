@@ -61,7 +61,6 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	, encounterSingleton(false)
 	, checkDataNode(true)
 	, curOffset(0)
-	, DTReasoner(tbox.getDag())
 {
 	satTimer.reset();
 	subTimer.reset();
@@ -70,7 +69,6 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	graph.useSessionFlags(&tbox.getNodeSessionFlags());
 	graph.setInterruption(&interruption);
 	initNominalVector();
-	initDataTypeReasoner();
 	kbFlags.setReflexive(tBox.getRM()->fillReflexiveRoles(reflexiveRoles));
 	resetSessionFlags();
 }
@@ -115,6 +113,8 @@ void DlSatTester::resetSessionFlags()
 	checkDataNode = true;
 	dBlockedNode = nullptr;
 	iBlockedNode = nullptr;
+	// a query's vertices may be cut from the DAG and their indices reused
+	dataValueCache.clear();
 }
 
 void DlSatTester::clear()

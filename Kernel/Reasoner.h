@@ -35,6 +35,7 @@
 #define KERROW_REASONER_H
 
 #include <ostream>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -43,7 +44,7 @@
 #include "tacticUsage.h"
 #include "AccumulatedStatistic.h"
 #include "ConceptWDep.h"
-#include "DataReasoning.h"
+#include "DataValueSet.h"
 #include "depSet_bdd.h"
 #include "dlCompletionGraph.h"
 #include "dlCompletionTree.h"
@@ -437,17 +438,20 @@ protected:
 	void installModelNodes();
 
 	// --- data nodes (Kernel/DataTactic.cpp) ---
-	/// the clash test over the whole label of a data node
+	/// the clash test of a data node: its whole label must leave a value,
+	/// and it and its sibling data nodes must find values that differ where
+	/// inequalities or disjoint data roles ask for it
 	tacticUsage checkDataClash(DlCompletionTree* Node);
-	/// gives one concept of a data node's label to DTReasoner, opening
-	/// conjunctions; utClash on a clash
-	tacticUsage addDataConcept(const ConceptWDep& c);
-	/// registers the datatypes of the DAG with DTReasoner
-	void initDataTypeReasoner();
+	/// the values a data concept allows (C < 0: the complement), exact;
+	/// EKerrow naming a concept that is no data range
+	const DataValueSet& dataValuesOf(DagIndex c);
+	/// the values NODE's label allows; DEP collects the label's reasons
+	DataValueSet dataValuesOfNode(const DlCompletionTree* node, depSet_bdd& dep);
+	/// the data siblings of NODE must take distinct values where asked
+	tacticUsage checkDistinctDataValues(DlCompletionTree* Node);
 
-	DataTypeReasoner DTReasoner;
-	/// scratch stack of addDataConcept
-	std::vector<ConceptWDep> dataConcepts;
+	/// dataValuesOf per data concept, both polarities; vertices never change
+	std::unordered_map<DagIndex, DataValueSet> dataValueCache;
 
 	// --- model caches (Kernel/ReasonerCache.cpp) ---
 	tacticUsage tryCacheNode(DlCompletionTree* node);

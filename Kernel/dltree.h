@@ -85,6 +85,9 @@ enum Token
 	VALUE = 109,
 	VALUE_NOT = 110,
 	HAS_KEY = 111,
+	// data ranges of the datatype map in the Lisp syntax
+	DATATYPE = 112,
+	RESTRICT = 113,
 };
 
 /// true for the tokens whose payload is an entry pointer

@@ -4,6 +4,7 @@
 #define KERROW_TDATAINTERVAL_H
 
 #include <iosfwd>
+#include <string>
 
 class TDataEntry;
 
@@ -16,6 +17,10 @@ public:
 	const TDataEntry* max = nullptr;
 	bool minExcl = false;
 	bool maxExcl = false;
+	/// a facet other than the four bounds (length, pattern, langRange...),
+	/// by its name, with its value; applied by DataTypeCenter::applyFacet
+	std::string otherFacet;
+	const TDataEntry* otherValue = nullptr;
 
 	bool hasMin() const { return min != nullptr; }
 	bool hasMax() const { return max != nullptr; }

@@ -1,5 +1,23 @@
 #include "tDataType.h"
 
+#include "DatatypeMap.h"
+#include "globaldef.h"
+
+namespace
+{
+/// the datatype IRI behind one of the three names of the Lisp syntax
+std::string iriOfName(const std::string& name)
+{
+	if (name == "Number")
+		return std::string(datatypeMap::xsd) + "integer";
+	if (name == "String")
+		return std::string(datatypeMap::xsd) + "string";
+	if (name == "Real")
+		return std::string(datatypeMap::owl) + "real";
+	return name;
+}
+}
+
 TDataType::TDataType(const std::string& name)
 {
 	setType(name);
@@ -16,6 +34,15 @@ void TDataType::registerNew(TDataEntry* p)
 void TDataType::setType(const std::string& name)
 {
 	typeEntry = std::make_unique<TDataEntry>(name);
+	iri = iriOfName(name);
+	try
+	{
+		typeEntry->setValues(std::make_shared<const DataValueSet>(datatypeMap::valuesOf(iri)));
+	}
+	catch (const EKerrow&)
+	{
+		// its literals are fine; the datatype itself is refused where it is used as a range
+	}
 }
 
 TDataInterval* TDataType::getFacet()
@@ -28,6 +55,11 @@ TDataEntry* TDataType::getExpr()
 {
 	if (isLocked())
 		return nullptr;
+	if (!typeEntry->getValues())
+		datatypeMap::valuesOf(iri);	// raises the reason
 	exprs.push_back(std::make_unique<TDataEntry>("expr"));
-	return registerElem(exprs.back().get());
+	TDataEntry* e = registerElem(exprs.back().get());
+	// no facet yet: it becomes an expression when the first one narrows it
+	e->setValues(typeEntry->getValues());
+	return e;
 }

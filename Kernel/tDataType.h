@@ -20,6 +20,8 @@ protected:
 	std::vector<std::unique_ptr<TDataInterval>> facets;
 	/// anonymous expressions: not in the name set, so owned here
 	std::vector<std::unique_ptr<TDataEntry>> exprs;
+	/// the IRI of the datatype in the datatype map
+	std::string iri;
 
 	/// a new value belongs to this datatype and takes its value from its name
 	void registerNew(TDataEntry* p) override;
@@ -32,6 +34,7 @@ public:
 	void setType(const std::string& name);
 	TDataEntry* getType() const { return typeEntry.get(); }
 	const char* getName() const { return typeEntry->getName(); }
+	const std::string& getIri() const { return iri; }
 
 	/// a new empty interval owned by this datatype
 	TDataInterval* getFacet();

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "DataTypeCenter.h"
+#include "DatatypeMap.h"
 #include "JNISupport.h"
 #include "tNECollection.h"
 
@@ -161,37 +162,12 @@ namespace
 
 	// ---------------------------------------------------------------- datatypes
 
-	const char* const xsd = "http://www.w3.org/2001/XMLSchema#";
-
-	/// the non-negative integers: the number datatype bounded below by 0
-	DLTree* nonNegativeIntegers(DataTypeCenter& center)
-	{
-		TreePtr number(center.getNumberType());
-		DLTree* expr = center.getDataExpr(number.get());
-		if (expr == nullptr)
-			return nullptr;
-		TreePtr zero(center.getDataValue("0", number.get()));
-		return center.applyFacet(expr, center.getMinInclusiveFacet(zero.get()));
-	}
-
-	/// the datatype tree of a built-in datatype IRI, or null for an unknown one
+	/// the datatype tree of a datatype IRI of the datatype map (rdfs:Literal
+	/// is the top data range), or null for an unknown one
 	DLTree* builtInDataType(ReasoningKernel& k, const std::string& iri, bool& known)
 	{
-		known = true;
-		DataTypeCenter& center = *k.getDataTypeCenter();
-		// every literal: the top data range, not one datatype among others
-		if (iri == "http://www.w3.org/2000/01/rdf-schema#Literal")
-			return ReasoningKernel::Top();
-		if (iri == std::string(xsd) + "string")
-			return center.getStringType();
-		if (iri == std::string(xsd) + "integer" || iri == std::string(xsd) + "int")
-			return center.getNumberType();
-		if (iri == std::string(xsd) + "nonNegativeInteger")
-			return nonNegativeIntegers(center);
-		if (iri == std::string(xsd) + "float" || iri == std::string(xsd) + "double")
-			return center.getRealType();
-		known = false;
-		return nullptr;
+		known = datatypeMap::isBuiltIn(iri);
+		return known ? k.getDataTypeCenter()->getBuiltInDataType(iri) : nullptr;
 	}
 
 	/// a facet over one data value

@@ -1,5 +1,9 @@
 #include "parser.h"
 
+#include <cstring>
+
+#include "DatatypeMap.h"
+
 #include <cctype>
 #include <climits>
 
@@ -545,6 +549,10 @@ TreePtr DLLispParser::processComplexConceptTree()
 	case FACET_BETWEEN:
 	case FACET_INRANGE:
 		return parseFacet(t);
+	case DATATYPE:
+		return parseMapDatatype();
+	case RESTRICT:
+		return parseRestriction();
 	default:
 		parseError("Unknown concept constructor");
 	}
@@ -617,6 +625,83 @@ TreePtr DLLispParser::parseDataType(Token t)
 	return value;
 }
 
+namespace
+{
+/// xsd:, rdf:, rdfs: and owl: stand for their namespaces
+std::string expandDatatypeIri(const std::string& name)
+{
+	const struct
+	{
+		const char* prefix;
+		const char* ns;
+	} prefixes[] = {{"xsd:", datatypeMap::xsd}, {"rdf:", datatypeMap::rdf}, {"rdfs:", datatypeMap::rdfs},
+		{"owl:", datatypeMap::owl}};
+	for (const auto& p : prefixes)
+		if (name.rfind(p.prefix, 0) == 0)
+			return p.ns + name.substr(std::strlen(p.prefix));
+	return name;
+}
+}
+
+TreePtr DLLispParser::parseMapDatatype()
+{
+	requireName();
+	const std::string iri = expandDatatypeIri(scanner.getText());
+	DataTypeCenter* center = pKernel->getDataTypeCenter();
+	TreePtr type;
+	try
+	{
+		type.reset(center->getBuiltInDataType(iri));
+	}
+	catch (const EKerrow& e)
+	{
+		parseError(e.what());
+	}
+	NextLex();
+	if (curToken == RBRACKET)
+	{
+		NextLex();
+		return type;
+	}
+	if (type->Element().getToken() != DATAEXPR)
+		parseError("rdfs:Literal has no literals of its own");
+	// a text outside the lexical space names no value: the value is unsatisfiable
+	TreePtr value = getDTValue(type.get());
+	MustBeM(RBRACKET);
+	return value;
+}
+
+TreePtr DLLispParser::parseRestriction()
+{
+	TreePtr type = processConceptTree();
+	if (type->Element().getToken() != DATAEXPR)
+		parseError("a datatype of the datatype map expected in restrict");
+	DataTypeCenter* center = pKernel->getDataTypeCenter();
+	TreePtr expr;
+	try
+	{
+		expr.reset(center->getDataExpr(type.get()));
+		while (curToken != RBRACKET)
+		{
+			requireName();
+			const std::string facet = scanner.getText();
+			NextLex();
+			TreePtr value = parseDataValueExpression();
+			center->restrictBy(expr.get(), facet, value.get());
+		}
+	}
+	catch (const ESyntaxError&)
+	{
+		throw;
+	}
+	catch (const EKerrow& e)
+	{
+		parseError(e.what());
+	}
+	NextLex();
+	return expr;
+}
+
 TreePtr DLLispParser::parseDataValueExpression()
 {
 	TreePtr value = processConceptTree();
@@ -641,24 +726,24 @@ TreePtr DLLispParser::parseFacet(Token t)
 		switch (t)
 		{
 		case FACET_GT:
-			expr.reset(center->applyFacet(expr.release(), center->getMinExclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMinExclusiveFacet(first.get()));
 			break;
 		case FACET_LT:
-			expr.reset(center->applyFacet(expr.release(), center->getMaxExclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMaxExclusiveFacet(first.get()));
 			break;
 		case FACET_GE:
-			expr.reset(center->applyFacet(expr.release(), center->getMinInclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMinInclusiveFacet(first.get()));
 			break;
 		case FACET_LE:
-			expr.reset(center->applyFacet(expr.release(), center->getMaxInclusiveFacet(first.get())));
+			center->applyFacet(expr.get(), center->getMaxInclusiveFacet(first.get()));
 			break;
 		default:
 		{
 			const bool excl = t == FACET_BETWEEN;
-			expr.reset(center->applyFacet(expr.release(), excl ? center->getMinExclusiveFacet(first.get())
-															   : center->getMinInclusiveFacet(first.get())));
-			expr.reset(center->applyFacet(expr.release(), excl ? center->getMaxExclusiveFacet(second.get())
-															   : center->getMaxInclusiveFacet(second.get())));
+			center->applyFacet(expr.get(), excl ? center->getMinExclusiveFacet(first.get())
+															   : center->getMinInclusiveFacet(first.get()));
+			center->applyFacet(expr.get(), excl ? center->getMaxExclusiveFacet(second.get())
+															   : center->getMaxInclusiveFacet(second.get()));
 			break;
 		}
 		}

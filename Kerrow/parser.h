@@ -125,6 +125,10 @@ private:
 	TreePtr parseRestriction(Token t, unsigned n, bool exactly = false);
 	TreePtr parseDataType(Token t);
 	TreePtr parseFacet(Token t);
+	/// (datatype IRI) or (datatype IRI TEXT): a datatype of the datatype map or its value
+	TreePtr parseMapDatatype();
+	/// (restrict DATATYPE FACET VALUE ...): the datatype narrowed by facets
+	TreePtr parseRestriction();
 	TreePtr parseDataValueExpression();
 	TreePtr getRoleExpression(bool allowChain);
 	TreePtr parseRoleChain();

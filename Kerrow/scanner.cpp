@@ -18,6 +18,7 @@ const KeywordEntry expressionKeywords[] = {
 	{ "string", STRING }, { "number", NUMBER }, { "real", REAL },
 	{ "gt", FACET_GT }, { "lt", FACET_LT }, { "ge", FACET_GE }, { "le", FACET_LE },
 	{ "between", FACET_BETWEEN }, { "in-range", FACET_INRANGE },
+	{ "datatype", DATATYPE }, { "restrict", RESTRICT },
 };
 
 const KeywordEntry commandKeywords[] = {

@@ -52,7 +52,8 @@ void KernelMapping::Translator::tellAxiom(const Axiom& axiom) {
 		tellKey(axiom);
 		return;
 	case AxiomKind::DatatypeDefinition:
-		throw Unexpressible{"datatype definitions are not supported yet"};
+		// a defined datatype stands for its definition wherever it is used
+		return;
 	case AxiomKind::Rule:
 		throw Unexpressible{"rules are outside OWL 2 DL"};
 	default:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,8 @@ private:
 	Tree namedDatatype(const std::string& iri);
 	Tree datatypeRestriction(const Expr& e);
 	void failed(bool kernelFailed, const char* what);
+	/// datatypes whose definitions are being translated: a cycle is refused
+	std::set<std::string> definingNow_;
 };
 
 }  // namespace owl

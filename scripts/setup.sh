@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build libgtest-dev openjdk-17-jdk-headless junit5
-          python3 clang libclang-rt-14-dev libexpat1-dev libraptor2-dev pkg-config libowlapi-java "$@")
+          python3 clang libclang-rt-14-dev libexpat1-dev libraptor2-dev pkg-config libowlapi-java libgmp-dev libpcre2-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -19,20 +19,16 @@ TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
 # name -> why it runs with --lenient
 LENIENT = {
     "btl2": "owl:topObjectProperty in property axioms (issue 14)",
-    "conference": "xsd:date and xsd:dateTime ranges (issue 13)",
-    "family-owl11": "datatype definitions and user datatypes (issue 13)",
-    "koala": "xsd:boolean values (issue 13)",
-    "owl2-primer": "datatype definitions (issue 13) and a key (issue 14)",
-    "sio": "xsd:boolean, xsd:duration and other datatypes (issue 13)",
-    "sumo": "a datatype of its own (SUMO.owl#NonnegativeRealNumber) as a range (issue 13)",
+    "conference": "xsd:date ranges: xsd:date is not in the OWL 2 datatype map",
+    "family-owl11": "facet values written as plain strings and restrictions of restrictions (OWL 1.1 drafts, not OWL 2)",
+    "owl2-primer": "a key (issue 14)",
+    "sio": "xsd:duration: not in the OWL 2 datatype map",
 }
 
 # name -> (issue, reason): printed, not compared unless KERROW_CORPUS_ALL=1
 WAITING = {
-    "koala": (13, "the skipped xsd:boolean restrictions make Koala and Quokka unsatisfiable: "
-                  "the peer's answer is the right one"),
-    "family-owl11": (13, "the skipped datatype definitions (ages as integer ranges) place Adult, Child, "
-                         "Senior, Teen and Teenager under Person: the peer's answer is the right one"),
+    "family-owl11": (13, "the skipped age ranges (OWL 1.1 draft facets with plain-string values) place Adult, "
+                         "Child, Senior, Teen and Teenager under Person: the peer's answer is the right one"),
     "galen-simple": (11, "agrees with the peer, but takes about 75 s in Release (2026-12-21) since blocked "
                          "nodes' postponed rules are no longer lost on backtracking: they are put back and "
                          "skipped again over and over"),

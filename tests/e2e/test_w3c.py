@@ -18,14 +18,8 @@ TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
 
 # case id -> (issue, reason): visibly waiting, not run as a failure
 WAITING = {
-    "Contradicting-dateTime-restrictions": (13, "xsd:dateTime is not in the datatype registry"),
-    "Different_types_in_Datatype_Restrictions_and_Complement": (13, "disjunctions in data ranges"),
-    "New-Feature-DisjointDataProperties-002": (13, "one value through two disjoint data properties is not a clash yet"),
-    "New-Feature-Rational-002": (13, "owl:rational values and disjunctions in data ranges"),
-    "Plus_and_Minus_Zero_are_Distinct": (13, "xsd:float values: +0 and -0 are distinct"),
-    "WebOnt-miscellaneous-202": (13, "rdf:XMLLiteral is not in the datatype registry"),
-    "WebOnt-miscellaneous-204": (13, "rdf:XMLLiteral is not in the datatype registry"),
-    "WebOnt-oneOf-004": (13, "disjunctions in data ranges (a data enumeration of several values)"),
+    "New-Feature-Rational-002": (12, "the RDF/XML premise ends its list in rdf: instead of rdf:nil and is refused "
+                                     "as a broken list; the functional and OWL/XML premises pass"),
 }
 
 

@@ -377,29 +377,85 @@ TEST(DataReasoning, SubsumptionOfDataRestrictions)
 	}
 }
 
-// Constructs the data node test cannot decide are refused, never answered.
-TEST(DataReasoning, UndecidedConstructsAreRefused)
+// Distinct values from finite ranges are counted, and disjunctions of data
+// ranges are decided: each case worked out by hand.
+TEST(DataReasoning, FiniteRangesAndDisjunctionsAreDecided)
 {
-	const char* cases[][2] = {
-		{"several nodes of one value", "(defdatarole A)(defconcept Q (atleast 2 A (number 5)))"},
-		{"several nodes of a bounded integer range",
-			"(defdatarole A)(defconcept Q (and (atleast 3 A) (all A (in-range (number 1) (number 2)))))"},
-		{"a disjunction of data ranges", "(defdatarole A)(defconcept Q (some A (or (number 1) (number 2))))"},
+	const KernelCase cases[] = {
+		{"two nodes of one value", "(defdatarole A)(defconcept Q (atleast 2 A (number 5)))", false},
+		{"three integers of [1,2]", "(defdatarole A)(defconcept Q (and (atleast 3 A) (all A (in-range (number 1) (number 2)))))",
+			false},
+		{"two integers of [1,2]", "(defdatarole A)(defconcept Q (and (atleast 2 A) (all A (in-range (number 1) (number 2)))))",
+			true},
+		{"two integers of [1,2] but not 2",
+			"(defdatarole A)(defconcept Q (and (atleast 2 A) (all A (and (in-range (number 1) (number 2)) (not (number 2))))))",
+			false},
+		{"a disjunction of values", "(defdatarole A)(defconcept Q (some A (or (number 1) (number 2))))", true},
+		{"a disjunction of values, both excluded",
+			"(defdatarole A)(defconcept Q (and (some A (or (number 1) (number 2))) (all A (gt (number 2)))))", false},
+		{"two nodes from a two-value disjunction",
+			"(defdatarole A)(defconcept Q (and (atleast 2 A) (all A (or (number 1) (number 2)))))", true},
+		{"three nodes from a two-value disjunction",
+			"(defdatarole A)(defconcept Q (and (atleast 3 A) (all A (or (number 1) (number 2)))))", false},
+		{"an integer and a real are one value",
+			"(defdatarole A)(defconcept Q (and (some A (number 1)) (all A (real 1.0))))", true},
+		{"reals between integers", "(defdatarole A)(defconcept Q (and (atleast 5 A) (all A (between (real 1.0) (real 2.0)))))",
+			true},
+		// the datatype map: (datatype IRI [TEXT]) and (restrict DATATYPE FACET VALUE ...)
+		{"three booleans", "(defdatarole A)(defconcept Q (atleast 3 A (datatype xsd:boolean)))", false},
+		{"the two zeros of float",
+			"(defdatarole A)(defconcept Q (and (some A (datatype xsd:float \"0\")) (some A (datatype xsd:float \"-0\")) "
+			"(atmost 1 A)))",
+			false},
+		{"1 and 1.0", "(defdatarole A)(defconcept Q (and (some A (datatype xsd:integer 1)) (all A (datatype xsd:decimal 1.0))))",
+			true},
+		{"a text outside the lexical space", "(defdatarole A)(defconcept Q (some A (datatype xsd:integer 1.5)))", false},
+		{"two strings of length 1",
+			"(defdatarole A)(defconcept Q (atleast 2 A (restrict (datatype xsd:string) length (number 1))))", true},
+		{"two strings of length 0",
+			"(defdatarole A)(defconcept Q (atleast 2 A (restrict (datatype xsd:string) maxLength (number 0))))", false},
+		{"the bytes above 126",
+			"(defdatarole A)(defconcept Q (atleast 2 A (restrict (datatype xsd:byte) minExclusive (number 126))))", false},
 	};
+	for (const KernelCase& c : cases)
+	{
+		DataKB kb(c.kb);
+		EXPECT_EQ(kb.sat("Q"), c.sat) << c.name;
+	}
+}
+
+// Values made for one query after another: the sets the tester computed for
+// one query's data vertices must not answer for the next one's, which may
+// take the same vertex indices.
+TEST(DataReasoning, QueriesOneAfterAnotherKeepTheirOwnValues)
+{
+	DataKB kb("(defdatarole A)(defconcept X *TOP*)");
+	kb.kernel.classifyKB();
+	DataTypeCenter* center = kb.kernel.getDataTypeCenter();
+	auto someValue = [&](const char* text) {
+		std::unique_ptr<DLTree> type(center->getNumberType());
+		return ReasoningKernel::ComplexExpression(EXISTS, 0, kb.kernel.ensureDataRoleName("A"),
+			center->getDataValue(text, type.get()));
+	};
+	auto onlyFrom = [&](const char* text) {
+		std::unique_ptr<DLTree> type(center->getNumberType());
+		std::unique_ptr<DLTree> bound(center->getDataValue(text, type.get()));
+		DLTree* expr = center->getDataExpr(type.get());
+		center->applyFacet(expr, center->getMinInclusiveFacet(bound.get()));
+		return ReasoningKernel::ComplexExpression(FORALL, 0, kb.kernel.ensureDataRoleName("A"), expr);
+	};
+	const struct
+	{
+		const char *value, *from;
+		bool sat;
+	} cases[] = {{"-1", "0", false}, {"3", "0", true}, {"0", "0", true}, {"5", "6", false}, {"6", "6", true},
+		{"-1", "0", false}};
 	for (const auto& c : cases)
 	{
-		DataKB kb(c[1]);
-		std::unique_ptr<DLTree> q(kb.kernel.ensureConceptName("Q"));
-		bool answer = false;
-		try
-		{
-			kb.kernel.isSatisfiable(q.get(), answer);
-			ADD_FAILURE() << c[0] << ": answered " << answer;
-		}
-		catch (const EKerrow& e)
-		{
-			EXPECT_NE(std::string(e.what()).find("not supported yet"), std::string::npos) << c[0] << ": " << e.what();
-		}
+		std::unique_ptr<DLTree> q(ReasoningKernel::SimpleExpression(AND, someValue(c.value), onlyFrom(c.from)));
+		bool answer = !c.sat;
+		ASSERT_FALSE(kb.kernel.isSatisfiable(q.get(), answer));
+		EXPECT_EQ(answer, c.sat) << c.value << " from " << c.from;
 	}
 }
 

@@ -196,6 +196,22 @@ TEST_F(DataFixture, FacetOfAnotherDatatypeIsRefused)
 	EXPECT_NO_THROW(center.applyFacet(realExpr.get(), realExpr.get()));
 }
 
+// facets other than bounds, by name, as the bridge's facet natives make them
+TEST_F(DataFixture, NamedFacetsNarrowExpressions)
+{
+	std::unique_ptr<DLTree> str(center.getBuiltInDataType("http://www.w3.org/2001/XMLSchema#string"));
+	std::unique_ptr<DLTree> one(center.getDataValue("1", number.get()));
+	std::unique_ptr<DLTree> expr(center.getDataExpr(str.get()));
+	center.applyFacet(expr.get(), center.getNamedFacet("length", one.get()));
+	const TDataEntry* e = DataTypeCenter::unwrap(expr.get());
+	EXPECT_TRUE(e->isDataExpr());
+	EXPECT_TRUE(e->getValues()->contains(DataValue::ofText(ValueSpace::String, "a")));
+	EXPECT_FALSE(e->getValues()->contains(DataValue::ofText(ValueSpace::String, "ab")));
+	// a facet the datatype does not have
+	std::unique_ptr<DLTree> expr2(center.getDataExpr(str.get()));
+	EXPECT_THROW(center.applyFacet(expr2.get(), center.getNamedFacet("totalDigits", one.get())), EKerrow);
+}
+
 TEST(ComparableDTTest, ValuesOfDifferentKindsDoNotCompare)
 {
 	ComparableDT one(std::int64_t(1)), two(std::int64_t(2)), text(std::string("a"));

@@ -491,19 +491,21 @@ struct Unexpressible {
 
 const std::vector<Unexpressible> unexpressible = {
     {"Rule", AxiomKind::Rule, [](Builder&) { return std::vector<ExprId>{}; }, "rules"},
-    {"DatatypeDefinition", AxiomKind::DatatypeDefinition,
-     [](Builder& b) { return std::vector<ExprId>{b.o.entity(ExprKind::Datatype, "urn:t#dt"), b.xsd("integer")}; },
-     "datatype definitions"},
-    {"DateTimeLiteral", AxiomKind::DataPropertyAssertion,
+    {"UndefinedDatatype", AxiomKind::DataPropertyRange,
+     [](Builder& b) { return std::vector<ExprId>{b.R("r"), b.o.entity(ExprKind::Datatype, "urn:t#dt")}; },
+     "neither in the datatype map nor defined"},
+    {"UnicodeBlockInAPattern", AxiomKind::DataPropertyRange,
      [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.I("a"), b.lit("2008-01-01T00:00:00Z", "dateTime")};
+	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DatatypeRestriction,
+	                                              {b.xsd("string"), b.facet("pattern"), b.lit("\\p{IsBasicLatin}", "string")})};
      },
-     "dateTime"},
-    {"LanguageTag", AxiomKind::DataPropertyAssertion,
+     "not supported"},
+    {"MalformedPattern", AxiomKind::DataPropertyRange,
      [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.I("a"), b.o.literal("chat", owl::vocab::langString, "fr")};
+	     return std::vector<ExprId>{
+	         b.R("r"), b.n(ExprKind::DatatypeRestriction, {b.xsd("string"), b.facet("pattern"), b.lit("(a", "string")})};
      },
-     "language-tagged"},
+     "pattern '(a'"},
     // number restrictions need a simple property, which the universal one is not
     // x p y and anything at all: x q every element, which no role automaton says
     {"ChainThroughTheUniversalProperty", AxiomKind::SubObjectPropertyOf,
@@ -519,22 +521,14 @@ const std::vector<Unexpressible> unexpressible = {
 	                       {b.o.entity(ExprKind::ObjectProperty, owl::vocab::topObjectProperty)}, 2)};
      },
      "owl:topObjectProperty"},
-    {"PatternFacet", AxiomKind::DataPropertyRange,
+    {"LangRangeOnStrings", AxiomKind::DataPropertyRange,
      [](Builder& b) {
-	     return std::vector<ExprId>{
-	         b.R("r"), b.n(ExprKind::DatatypeRestriction, {b.xsd("string"), b.facet("pattern"), b.lit("a*", "string")})};
+	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DatatypeRestriction,
+	                                              {b.xsd("string"),
+	                                               b.o.entity(ExprKind::Iri, "http://www.w3.org/1999/02/22-rdf-syntax-ns#langRange"),
+	                                               b.lit("en", "string")})};
      },
-     "facet"},
-    {"DataUnion", AxiomKind::DataPropertyRange,
-     [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DataUnionOf, {b.xsd("string"), b.xsd("integer")})};
-     },
-     "disjunctions"},
-    {"DataEnumerationOfTwo", AxiomKind::DataPropertyRange,
-     [](Builder& b) {
-	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DataOneOf, {b.lit("1", "integer"), b.lit("2", "integer")})};
-     },
-     "disjunctions"},
+     "applies to rdf:PlainLiteral"},
     {"NaryDataRestriction", AxiomKind::SubClassOf,
      [](Builder& b) {
 	     return std::vector<ExprId>{b.C("A"), b.n(ExprKind::DataSomeValuesFrom, {b.R("r"), b.R("s"), b.xsd("integer")})};

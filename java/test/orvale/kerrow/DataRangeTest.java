@@ -29,8 +29,15 @@ class DataRangeTest {
     void builtInDatatypes() {
         DataTypePointer literal = k.getBuiltInDataType("http://www.w3.org/2000/01/rdf-schema#Literal");
         assertEquals(1, literal.getId(), "every literal: the top data range");
-        for (String iri : new String[] {"string", "integer", "int", "nonNegativeInteger", "float", "double"}) {
-            DataTypePointer t = k.getBuiltInDataType(XSD + iri);
+        String[] map = {"string", "normalizedString", "token", "language", "Name", "NCName", "NMTOKEN", "integer",
+            "nonNegativeInteger", "positiveInteger", "nonPositiveInteger", "negativeInteger", "long", "int", "short",
+            "byte", "unsignedLong", "unsignedInt", "unsignedShort", "unsignedByte", "decimal", "float", "double",
+            "boolean", "hexBinary", "base64Binary", "anyURI", "dateTime", "dateTimeStamp",
+            "http://www.w3.org/2002/07/owl#real", "http://www.w3.org/2002/07/owl#rational",
+            "http://www.w3.org/1999/02/22-rdf-syntax-ns#PlainLiteral",
+            "http://www.w3.org/1999/02/22-rdf-syntax-ns#XMLLiteral"};
+        for (String iri : map) {
+            DataTypePointer t = k.getBuiltInDataType(iri.startsWith("http") ? iri : XSD + iri);
             assertEquals(0, t.getId(), iri);
             assertNotEquals(0, t.node, iri);
         }
@@ -38,6 +45,31 @@ class DataRangeTest {
             assertRaises(KerrowException.class, "Unsupported datatype in getBuiltInDataType",
                          () -> k.getBuiltInDataType(bad));
         }
+    }
+
+    @Test
+    void valuesOfTheDatatypeMap() {
+        DataPropertyPointer d = k.getDataProperty("d");
+        k.tellFunctionalDataProperty(d);
+        DataTypePointer flt = k.getBuiltInDataType(XSD + "float");
+        DataTypePointer decimal = k.getBuiltInDataType(XSD + "decimal");
+        DataTypePointer integer = k.getBuiltInDataType(XSD + "integer");
+        // +0 and -0 are two floats; 1 and 1.0 one number
+        ClassPointer zeros = Support.and(k, k.getDataValue(d, k.getDataValue("0", flt)),
+                                         k.getDataValue(d, k.getDataValue("-0", flt)));
+        assertFalse(k.isClassSatisfiable(zeros));
+        ClassPointer ones = Support.and(k, k.getDataValue(d, k.getDataValue("1", integer)),
+                                        k.getDataValue(d, k.getDataValue("1.0", decimal)));
+        assertTrue(k.isClassSatisfiable(ones));
+        // a decimal bound narrows the integers: nothing lies in (1, 1.5]
+        DataTypeExpressionPointer above1 = k.getRestrictedDataType(integer,
+            k.getMinExclusiveFacet(k.getDataValue("1", integer)));
+        DataTypeExpressionPointer upTo15 = k.getRestrictedDataType(above1,
+            k.getMaxInclusiveFacet(k.getDataValue("1.5", decimal)));
+        assertFalse(k.isClassSatisfiable(k.getDataSome(d, upTo15)));
+        // a float bound does not apply to the integers
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing",
+                     () -> k.getRestrictedDataType(integer, k.getMinInclusiveFacet(k.getDataValue("1", flt))));
     }
 
     @Test
