@@ -316,14 +316,13 @@ void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
 	kb.mergeRoles();
 	nodeSessionFlags.allowsAnywhereBlocking = !queryFeatures.hasInverseRoles()
 		&& !queryFeatures.hasSingletons() && !kb.hasInverseRoles() && !kb.hasSingletons();
-	// labels kept from earlier tests only where nothing can merge or count
-	// successors and roles have no hierarchy: on a knowledge base with all of
-	// these (a GALEN variant) kept labels lost subsumptions, a fault not
-	// traced yet
-	const std::uint32_t unsafeForSatLabels = LogicFeatures::lfFunctionalRoles | LogicFeatures::lfNumberRestriction
-		| LogicFeatures::lfQualifiedNumberRestriction | LogicFeatures::lfRolesSubsumption;
-	nodeSessionFlags.allowsSatLabels = nodeSessionFlags.allowsAnywhereBlocking
-		&& ((kb.getFlags() | queryFeatures.getFlags()) & unsafeForSatLabels) == 0;
+	// labels kept from earlier tests wherever anywhere blocking is sound:
+	// without inverse roles and nominals a node's subtree depends on its
+	// label alone, merges and number restrictions included (they act on the
+	// node's own successors). Kept labels come from complete graphs only:
+	// a blocked node's postponed rules are never lost (they once were, and
+	// kept labels then spread the wrong answers over a GALEN variant)
+	nodeSessionFlags.allowsSatLabels = nodeSessionFlags.allowsAnywhereBlocking;
 }
 
 DlSatTester& TBox::getReasoner()

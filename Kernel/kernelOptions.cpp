@@ -14,7 +14,7 @@ const KernelOptionInfo kernelOptions[] = {
 	  "Option 'useRelevantOnly' is used when creating internal DAG representation for externally given TBox. If true, DAG contains only concepts, relevant to query. It is safe to leave this option false." },
 	{ "useRangeDomain", ifOption::iotBool, "true",
 	  "Option 'useRangeDomain' switch on and off native support for the range and domain. This option is of internal use only. It is crusial for reasoning performance to leave this option true." },
-	{ "absorptionFlags", ifOption::iotText, "ceSCR",
+	{ "absorptionFlags", ifOption::iotText, "ceSRC",
 	  "Option 'absorptionFlags' sets up absorption process for general axioms. It is 5-letters text field; 1st symbol -- 'n' or 'c' -- (doN't) use Concept absorption; 2nd symbol -- 'n', 'r', 'e' or 'f' -- (doN't) use (Extended) Role absorption, 'f' moving an existential over a primitive name into that name (Filler absorption); the rest is symbols C,R,S; their order setup order of Simplification, Concept and Role absorptions performed (if possible)." },
 	{ "alwaysPreferEquals", ifOption::iotBool, "true",
 	  "Option 'alwaysPreferEquals' allows user to enforce usage of C=D definition instead of C[=D during absorption, even if implication appeares earlier in stream of axioms." },

@@ -106,7 +106,7 @@ def test_default_options():
                     "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion", "useRangeDomain",
                     "useRelevantOnly", "useSemanticBranching"]
         check(names == expected, f"options in name order: {names}")
-        check("; useBackjumping = 1\n" in out and "; absorptionFlags = ceSCR\n" in out, "default values")
+        check("; useBackjumping = 1\n" in out and "; absorptionFlags = ceSRC\n" in out, "default values")
         check("; timeout = 0\n" in out and "; memoryLimit = 0\n" in out, "no time-out, no memory budget by default")
         check(os.listdir(work) == [], "no file read or written")
 

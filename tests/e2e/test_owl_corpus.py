@@ -29,11 +29,6 @@ LENIENT = {
 WAITING = {
     "family-owl11": (13, "the skipped age ranges (OWL 1.1 draft facets with plain-string values) place Adult, "
                          "Child, Senior, Teen and Teenager under Person: the peer's answer is the right one"),
-    "galen-simple": (11, "agrees with the peer, but takes about 75 s in Release (2026-12-21) since blocked "
-                         "nodes' postponed rules are no longer lost on backtracking: they are put back and "
-                         "skipped again over and over"),
-    "not-galen": (11, "classifies in about 60 s in Release (2026-12-21) and agrees with the peer, too slow "
-                      "for this test: absorbed axioms put a disjunction on every node of a defined concept"),
 }
 
 

@@ -98,7 +98,7 @@ TEST(Kernel, OptionSetUpFailureIsAnException)
 	std::unique_ptr<ifOptionSet> options(ReasoningKernel::createOptions(&tryRegisterKernelOptions));
 	EXPECT_EQ(options->size(), 19u);
 	EXPECT_TRUE(options->getBool("useBackjumping"));
-	EXPECT_EQ(options->getText("absorptionFlags"), "ceSCR");
+	EXPECT_EQ(options->getText("absorptionFlags"), "ceSRC");
 }
 
 TEST(Kernel, BannerNamesProductAndVersion)

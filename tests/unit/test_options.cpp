@@ -175,7 +175,7 @@ TEST(KernelOptions, TableAndDefaults)
 	for (auto [name, value] : booleans)
 		EXPECT_EQ(set.getBool(name), value) << name;
 	const std::pair<const char*, const char*> texts[] = {
-		{ "absorptionFlags", "ceSCR" }, { "orSortSub", "0" }, { "orSortSat", "0" },
+		{ "absorptionFlags", "ceSRC" }, { "orSortSub", "0" }, { "orSortSat", "0" },
 		{ "IAOEFLG", "1263005" }, { "IAOEFLGsat", "0" },
 	};
 	for (auto [name, value] : texts)
@@ -239,7 +239,7 @@ TEST(KernelOptions, ConfiguredValueShowsBesideTheDefault)
 	std::ostringstream o;
 	set.printConfig(o);
 	EXPECT_NE(o.str().find(";* Default value: 'true'\n\n; useAllNames = 0\n"), std::string::npos);
-	EXPECT_NE(o.str().find(";* Default value: 'ceSCR'\n\n; absorptionFlags = nrSCR\n"), std::string::npos);
+	EXPECT_NE(o.str().find(";* Default value: 'ceSRC'\n\n; absorptionFlags = nrSCR\n"), std::string::npos);
 }
 
 TEST(KernelOptions, ABadValueStopsReadingInNameOrder)

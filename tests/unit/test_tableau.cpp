@@ -234,6 +234,61 @@ TEST(Tableau, BlockingAndInverseRoles)
 	});
 }
 
+// Labels found satisfiable in one test block nodes of later tests of the same
+// kernel. Each case asks the warm-up concepts first, so that their successors'
+// labels are kept, then the query: a node of the query covered by a kept label
+// at first must be expanded once a merge or a functional neighbour makes its
+// label grow, or the clash below it is never seen.
+TEST(Tableau, SatLabelsKeptAcrossTests)
+{
+	struct Case
+	{
+		const char* name;
+		const char* kb;
+		std::vector<const char*> warmUp;	// all satisfiable
+		const char* query;
+		bool satisfiable;
+	};
+	// B-nodes need an X below, E-nodes forbid it: B and E meet in one node
+	// only where two successors are one. The second filler comes from a
+	// disjunction, expanded after the existentials, so the B-successor has
+	// been found covered (and its existential skipped) before it grows
+	const std::string below = "(defprimconcept B)(defprimconcept E)(defprimconcept X)(defprimconcept D)(defprimconcept K)(defprimrole G)"
+							  "(implies B (some G X))(implies E (all G (not X)))";
+	const Case cases[] = {
+		{"a functional role puts both fillers into the kept B-successor",
+			"(defprimrole F)(functional F)(defconcept W (some F B))(defconcept Q (and (some F B) (not K) (or K (some F E))))",
+			{"W"}, "Q", false},
+		{"a functional super-role does the same",
+			"(defprimrole F)(functional F)(defprimrole R)(implies_r R F)(defprimrole S)(implies_r S F)"
+			"(defconcept W (some R B))(defconcept Q (and (some R B) (not K) (or K (some S E))))",
+			{"W"}, "Q", false},
+		{"an at-most restriction merges the kept B-successor with the E-successor",
+			"(defprimrole S)(defprimrole R)(implies_r R S)"
+			"(defconcept W (some R B))(defconcept Q (and (some R B) (at-most 1 S *TOP*) (not K) (or K (some S E))))",
+			{"W"}, "Q", false},
+		{"a qualified at-most restriction merges them as well",
+			"(defprimrole S)(defprimrole R)(implies_r R S)"
+			"(defconcept W (some R B))(defconcept Q (and (some R B) (at-most 1 S (or B E)) (not K) (or K (some S E))))",
+			{"W"}, "Q", false},
+		{"without the merge the kept label is right",
+			"(defprimrole S)(defprimrole R)(implies_r R S)"
+			"(defconcept W (some R B))(defconcept Q (and (some R B) (at-most 2 S *TOP*) (not K) (or K (some S E))))",
+			{"W"}, "Q", true},
+		{"a functional role with an unrelated second filler",
+			"(defprimrole F)(functional F)(defconcept W (some F B))(defconcept Q (and (some F B) (not K) (or K (some F D))))",
+			{"W"}, "Q", true},
+	};
+	for (const Case& c : cases)
+		for (const TesterFlags& f : allFlags)
+		{
+			auto kernel = makeKernel(below + c.kb, f);
+			for (const char* w : c.warmUp)
+				EXPECT_TRUE(isSatisfiable(*kernel, w)) << c.name << ": " << w << " with " << describe(f);
+			EXPECT_EQ(isSatisfiable(*kernel, c.query), c.satisfiable) << c.name << " with " << describe(f);
+		}
+}
+
 // Number restrictions, functional roles and merging.
 TEST(Tableau, NumberRestrictions)
 {
