@@ -88,7 +88,7 @@ void DLConceptTaxonomy::preClassificationActions(ClassifiableEntry* entry)
 {
 	++nProcessedConcepts;
 	if (pTaxProgress != nullptr)
-		pTaxProgress->setCurrentClass(entry->getName());
+		pTaxProgress->setCurrentClassName(entry->getNameString());
 }
 
 // ---------------------------------------------------------------- tests

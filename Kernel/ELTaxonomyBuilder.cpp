@@ -97,7 +97,7 @@ void ELTaxonomyBuilder::report(TConcept* entry)
 		return;
 	if (monitor->isCancelled())
 		throw ClassificationCancelled();
-	monitor->setCurrentClass(entry->getName());
+	monitor->setCurrentClassName(entry->getNameString());
 }
 
 void ELTaxonomyBuilder::build(ELConceptTaxonomy& tax, const std::vector<TConcept*>& entries)

@@ -1,5 +1,6 @@
 #include "Kernel.h"
 
+#include <atomic>
 #include <iostream>
 #include <memory>
 
@@ -906,9 +907,23 @@ void RefRecorder::clear()
 	for (DLTree* tree : trees)
 		deleteTree(tree);
 	trees.clear();
+	treeSet.clear();
+	noted.clear();
 }
 
-MMKernel::MMKernel() : kernel(new ReasoningKernel), recorder(nullptr)
+namespace {
+
+/// the serial of the next MMKernel; atomic, so kernels may be made on any thread
+// process-wide: see Kernel/Kernel.h
+std::uint64_t nextKernelSerial()
+{
+	static std::atomic<std::uint64_t> next{1};
+	return next.fetch_add(1);
+}
+
+} // namespace
+
+MMKernel::MMKernel() : kernel(new ReasoningKernel), recorder(nullptr), serial(nextKernelSerial())
 {
 	try
 	{

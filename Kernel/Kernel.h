@@ -25,6 +25,8 @@
 //    and value labels of taxonomy walks (TaxonomyVertex::checkLab,
 //    valuedLab). Fresh walk labels come from one atomic counter, so marks
 //    left on one thread never match a walk on another (Kernel/tWalkLabeller.h);
+//  * the serial of the next MMKernel (Kernel/Kernel.cpp): atomic, kernels
+//    may be made on any thread;
 //  * the reasoning log LL and its level LLM (Kernel/logging.cpp): opened by
 //    LeveLogger::initLogger; every write and the opening hold LLM's mutex;
 //  * ReasoningKernel::announce, whether a new kernel prints the product
@@ -41,8 +43,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Interruption.h"
@@ -195,6 +199,12 @@ private:
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);
+	/// R can relate no pair of elements
+	bool roleIsEmpty(const DLTree* R, bool& result);
+	/// no R-pair can be followed by another: R o R is empty
+	bool roleChainIsEmpty(const DLTree* R, bool& result);
+	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
+	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
 	static TaxonomyVertex* vertexOf(const ClassifiableEntry* entry);
 
@@ -347,6 +357,13 @@ public:
 	bool isInstance(const DLTree* I, const DLTree* C, bool& result);
 	bool isFunctional(const DLTree* R, bool& result);
 	bool isInverseFunctional(const DLTree* R, bool& result);
+	bool isSymmetric(const DLTree* R, bool& result);
+	bool isAntiSymmetric(const DLTree* R, bool& result);
+	bool isTransitive(const DLTree* R, bool& result);
+	bool isReflexive(const DLTree* R, bool& result);
+	bool isIrreflexive(const DLTree* R, bool& result);
+	/// I and J name the same individual (after realisation)
+	bool isSameAs(const DLTree* I, const DLTree* J, bool& result);
 
 	template <class Actor>
 	bool getParents(const DLTree* C, Actor& actor)
@@ -448,10 +465,15 @@ public:
 	}
 };
 
-/// keeps every expression tree handed to the Java side alive until cleared
+/// keeps every expression tree handed to the Java side alive until cleared,
+/// and knows every address handed out, so one read back can be checked
 class RefRecorder
 {
 	std::vector<DLTree*> trees;
+	/// the recorded trees, to check an address read back
+	std::unordered_set<const void*> treeSet;
+	/// the noted objects others own (facet intervals)
+	std::unordered_set<const void*> noted;
 
 public:
 	RefRecorder() = default;
@@ -459,7 +481,17 @@ public:
 	RefRecorder& operator=(const RefRecorder&) = delete;
 	~RefRecorder() { clear(); }
 
-	void add(DLTree* tree) { trees.push_back(tree); }
+	void add(DLTree* tree)
+	{
+		trees.push_back(tree);
+		treeSet.insert(tree);
+	}
+	/// an address handed out whose object the recorder does not own
+	void note(const void* object) { noted.insert(object); }
+	/// true when TREE was recorded since the last clear
+	bool holdsTree(const void* tree) const { return treeSet.count(tree) != 0; }
+	/// true when OBJECT was noted since the last clear
+	bool holdsNoted(const void* object) const { return noted.count(object) != 0; }
 	size_t size() const { return trees.size(); }
 	/// deletes every recorded tree in insertion order
 	void clear();
@@ -471,6 +503,10 @@ class MMKernel
 public:
 	ReasoningKernel* kernel;
 	RefRecorder* recorder;
+	/// names this object among all made in the process; never reused
+	const std::uint64_t serial;
+	/// counts the clearings of the knowledge base: pointers of an earlier one are stale
+	std::uint64_t generation = 0;
 
 	MMKernel();
 	~MMKernel();

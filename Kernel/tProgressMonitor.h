@@ -3,6 +3,8 @@
 #ifndef KERROW_TPROGRESSMONITOR_H
 #define KERROW_TPROGRESSMONITOR_H
 
+#include <string>
+
 class TProgressMonitor
 {
 public:
@@ -11,6 +13,9 @@ public:
 	virtual void setClassificationStarted(unsigned /*n*/) {}
 	/// the entry of that name is classified next
 	virtual void setCurrentClass(const char* /*name*/) {}
+	/// the same with the whole name, which may hold NUL bytes; the
+	/// classifiers call this one
+	virtual void setCurrentClassName(const std::string& name) { setCurrentClass(name.c_str()); }
 	virtual void setRealisationStarted(unsigned /*n*/) {}
 	virtual void setCurrentIndividual(const char* /*name*/) {}
 	/// the last entry is done (also after a cancellation)

@@ -71,7 +71,7 @@ void JNIProgressMonitor::setClassificationStarted(unsigned n)
 		env->CallVoidMethod(javaMonitor, startedId, static_cast<jint>(n > INT_MAX ? INT_MAX : n));
 }
 
-void JNIProgressMonitor::setCurrentClass(const char* name)
+void JNIProgressMonitor::setCurrentClassName(const std::string& name)
 {
 	JNIEnv* env = callbackEnv();
 	if (env == nullptr)

@@ -35,7 +35,7 @@ public:
 	bool ok() const { return cancelledId != nullptr; }
 
 	void setClassificationStarted(unsigned n) override;
-	void setCurrentClass(const char* name) override;
+	void setCurrentClassName(const std::string& name) override;
 	void setFinished() override;
 	bool isCancelled() override;
 };

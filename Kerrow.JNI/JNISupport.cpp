@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "JavaText.h"
+#include "PointerCheck.h"
 #include "tDataInterval.h"
 #include "tNamedEntry.h"
 
@@ -34,7 +36,16 @@ namespace
 		return longField(env, self, "KernelId", "Can't get 'KernelId' field");
 	}
 
-	/// the class, constructor and node field of a new pointer object
+	/// an internal check's "DIR/FILE:LINE: ..." as "FILE:LINE: ...": where
+	/// the library was built says nothing to its caller
+	std::string withoutDirectories(const std::string& text)
+	{
+		size_t colon = text.find(':');
+		size_t slash = text.rfind('/', colon);
+		return colon == std::string::npos || slash == std::string::npos ? text : text.substr(slash + 1);
+	}
+
+	/// a new pointer object over ADDRESS, owned by the current kernel
 	jobject newPointerObject(JNIEnv* env, const char* className, jlong address, jlong id)
 	{
 		LocalRef cls(env, findClass(env, className));
@@ -64,6 +75,18 @@ namespace
 			return nullptr;
 		}
 		env->SetLongField(obj, node, address);
+		MMKernel* owner = BridgeLock::callKernel();
+		if (owner == nullptr)
+		{
+			env->DeleteLocalRef(obj);
+			ThrowExc(env, "Kerrow Kernel: a pointer object outside a call on a kernel");
+			return nullptr;
+		}
+		if (!stampPointer(env, c, obj, *owner))
+		{
+			env->DeleteLocalRef(obj);
+			return nullptr;
+		}
 		if (id != 0)
 		{
 			jfieldID idField = env->GetFieldID(c, "id", "J");
@@ -78,26 +101,6 @@ namespace
 		return obj;
 	}
 
-	/// length of the UTF-8 sequence starting at S, or 0 when it is not valid
-	/// (overlong forms, surrogates and values above U+10FFFF included)
-	size_t utf8Sequence(const unsigned char* s, uint32_t& code)
-	{
-		unsigned char c = s[0];
-		size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-		if (len == 0)
-			return 0;
-		code = len == 1 ? c : c & (0x7F >> len);
-		for (size_t i = 1; i < len; ++i)
-		{
-			if ((s[i] & 0xC0) != 0x80)
-				return 0;
-			code = (code << 6) | (s[i] & 0x3F);
-		}
-		static const uint32_t least[] = { 0, 0, 0x80, 0x800, 0x10000 };
-		if (code < least[len] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-			return 0;
-		return len;
-	}
 }
 
 // ---------------------------------------------------------------- lock
@@ -197,6 +200,22 @@ void raiseCurrentException(JNIEnv* env, const std::string& failMessage)
 	{
 		ThrowExc(env, e.what());
 	}
+	catch (const std::bad_alloc&)
+	{
+		ThrowExc(env, failMessage + ": out of memory");
+	}
+	catch (const std::exception& e)
+	{
+		// the cause, so that a caller can act on it (a restriction too large
+		// for the graph, a datatype mismatch, a refused preparation)
+		std::string cause = e.what();
+		if (dynamic_cast<const EKerrowAssert*>(&e) != nullptr)
+			cause = withoutDirectories(cause);
+		const std::string prefix = "Kerrow Kernel: ";
+		if (cause.compare(0, prefix.size(), prefix) == 0)
+			cause.erase(0, prefix.size());	// said once is enough
+		ThrowExc(env, cause.empty() ? failMessage : failMessage + ": " + cause);
+	}
 	catch (...)
 	{
 		ThrowExc(env, failMessage);
@@ -252,22 +271,21 @@ void clearKernelId(JNIEnv* env, jobject self)
 
 // ---------------------------------------------------------------- pointer objects
 
-void* getNodeAddress(JNIEnv* env, jobject obj)
+DLTree* getPointer(JNIEnv* env, jobject self, jobject obj)
 {
-	if (obj == nullptr)
-	{
-		ThrowExc(env, "Null pointer object given to Kerrow Kernel");
-		return nullptr;
-	}
-	jfieldID node = longField(env, obj, "node", "Can't get 'node' field");
-	if (node == nullptr)
-		return nullptr;
-	return fromJava(env->GetLongField(obj, node));
+	MMKernel* mm = getMMKernel(env, self);
+	return mm ? static_cast<DLTree*>(ownedAddress(env, *mm, obj, pkTree)) : nullptr;
 }
 
-std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject obj)
+const TDataInterval* getInterval(JNIEnv* env, jobject self, jobject facet)
 {
-	return std::unique_ptr<DLTree>(clone(getPointer(env, obj)));
+	MMKernel* mm = getMMKernel(env, self);
+	return mm ? static_cast<const TDataInterval*>(ownedAddress(env, *mm, facet, pkInterval)) : nullptr;
+}
+
+std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject self, jobject obj)
+{
+	return std::unique_ptr<DLTree>(clone(getPointer(env, self, obj)));
 }
 
 void registerPointer(DLTree* tree)
@@ -321,51 +339,39 @@ jobject retObject(JNIEnv* env, TDataInterval* interval, const char* className)
 		ThrowExc(env, "Incorrect operand by Kerrow Kernel");
 		return nullptr;
 	}
+	MMKernel* owner = BridgeLock::callKernel();
+	if (owner == nullptr)
+	{
+		ThrowExc(env, "Kerrow Kernel: a pointer object outside a call on a kernel");
+		return nullptr;
+	}
+	owner->recorder->note(interval);
 	return newPointerObject(env, className, toJava(interval), 0);
 }
 
 // ---------------------------------------------------------------- strings
 
-JavaString::JavaString(JNIEnv* e, jstring s) : env(e), text(s)
+JavaString::JavaString(JNIEnv* e, jstring s) : env(e)
 {
 	if (s == nullptr)
 	{
 		ThrowExc(env, "Null string given to Kerrow Kernel");
 		return;
 	}
-	chars = env->GetStringUTFChars(s, nullptr);	// raises OutOfMemoryError on failure
+	// the UTF-16 units themselves: JNI's own UTF form is modified UTF-8,
+	// which spells NUL and characters beyond the BMP differently
+	jsize length = env->GetStringLength(s);
+	std::vector<jchar> units(static_cast<size_t>(length) + 1);	// + 1: never a null buffer
+	env->GetStringRegion(s, 0, length, units.data());
+	if (raised(env))
+		return;
+	text = utf16ToUtf8(units.data(), static_cast<size_t>(length));
+	valid = true;
 }
 
-JavaString::~JavaString()
+jstring makeJavaString(JNIEnv* env, const std::string& name)
 {
-	if (chars != nullptr)
-		env->ReleaseStringUTFChars(text, chars);
-}
-
-jstring makeJavaString(JNIEnv* env, const char* name)
-{
-	std::vector<jchar> units;
-	const unsigned char* s = reinterpret_cast<const unsigned char*>(name);
-	size_t n = std::strlen(name);
-	units.reserve(n);
-	for (size_t i = 0; i < n;)
-	{
-		uint32_t code = 0;
-		size_t len = utf8Sequence(s + i, code);
-		if (len == 0)
-		{
-			code = s[i];	// a stray byte: its Latin-1 character
-			len = 1;
-		}
-		if (code >= 0x10000)
-		{
-			code -= 0x10000;
-			units.push_back(static_cast<jchar>(0xD800 + (code >> 10)));
-			units.push_back(static_cast<jchar>(0xDC00 + (code & 0x3FF)));
-		}
-		else
-			units.push_back(static_cast<jchar>(code));
-		i += len;
-	}
-	return env->NewString(units.data(), static_cast<jsize>(units.size()));
+	std::vector<jchar> units = utf8ToUtf16(name);
+	static const jchar none = 0;	// the empty name still needs a valid buffer
+	return env->NewString(units.empty() ? &none : units.data(), static_cast<jsize>(units.size()));
 }

@@ -91,12 +91,14 @@ ReasoningKernel* peekKernel(JNIEnv* env, jobject self);
 /// clears KernelId of the Java object (after its kernel was deleted)
 void clearKernelId(JNIEnv* env, jobject self);
 
-/// the raw native address in obj.node, or null (check raised())
-void* getNodeAddress(JNIEnv* env, jobject obj);
-/// the recorded tree of a pointer object, or null (check raised())
-inline DLTree* getPointer(JNIEnv* env, jobject obj) { return static_cast<DLTree*>(getNodeAddress(env, obj)); }
-/// a deep copy of the tree of a pointer object; null node gives null
-std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject obj);
+/// the recorded tree of a pointer object of SELF's kernel, in its current
+/// generation (see PointerCheck.h), or null (check raised(): an empty pointer
+/// object gives null without raising)
+DLTree* getPointer(JNIEnv* env, jobject self, jobject obj);
+/// the interval of a facet object of SELF's kernel, or null, as getPointer
+const TDataInterval* getInterval(JNIEnv* env, jobject self, jobject facet);
+/// a deep copy of the tree of a pointer object of SELF; null node gives null
+std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject self, jobject obj);
 
 /// hands TREE to the recorder of the running native's kernel
 void registerPointer(DLTree* tree);
@@ -113,30 +115,30 @@ std::string errorDuring(const char* operation);
 /// maps the exception being handled (call only inside a catch block) to a
 /// Java exception: InconsistentKB to InconsistentOntologyException, a stopped
 /// call to KerrowTimeoutException or KerrowInterruptedException (FAILMESSAGE
-/// and the reason), anything else to KerrowException with FAILMESSAGE. A Java exception already pending
+/// and the reason), anything else to KerrowException with FAILMESSAGE
+/// followed by the exception's own text (": " and what()) when it has one.
+/// A Java exception already pending
 /// (thrown by a Java callback during reasoning) is left to reach the caller.
 void raiseCurrentException(JNIEnv* env, const std::string& failMessage);
 
-/// the contents of a Java string, released on every path
+/// the contents of a Java string as the UTF-8 bytes of its characters
 class JavaString
 {
 	JNIEnv* env;
-	jstring text;
-	const char* chars = nullptr;
+	std::string text;
+	bool valid = false;
 
 public:
 	JavaString(JNIEnv* e, jstring s);
-	~JavaString();
 	JavaString(const JavaString&) = delete;
 	JavaString& operator=(const JavaString&) = delete;
-	/// false after raising (a null string, or no memory for the bytes)
-	bool ok() const { return chars != nullptr; }
-	std::string str() const { return chars ? std::string(chars) : std::string(); }
+	/// false after raising (a null string)
+	bool ok() const { return valid; }
+	const std::string& str() const { return text; }
 };
 
-/// a Java string holding the bytes of NAME: UTF-8 where they are, every other
-/// byte taken as a Latin-1 character (NewStringUTF must not see invalid input)
-jstring makeJavaString(JNIEnv* env, const char* name);
+/// a Java string holding the bytes of NAME (see JavaText.h)
+jstring makeJavaString(JNIEnv* env, const std::string& name);
 
 /// a local reference deleted at scope end
 class LocalRef

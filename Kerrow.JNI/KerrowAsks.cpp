@@ -1,6 +1,7 @@
 // Natives that reason: consistency, classification and realisation, boolean
 // questions about classes, individuals and properties, and taxonomy queries.
 #include "JNISupport.h"
+#include "DataTypeCenter.h"
 #include "JTaxonomyActor.h"
 
 namespace
@@ -30,7 +31,7 @@ namespace
 	jboolean unaryQuestion(JNIEnv* env, jobject self, jobject a, const char* operation, UnaryAsk ask)
 	{
 		BridgeLock lock(env, self);
-		DLTree* A = getPointer(env, a);
+		DLTree* A = getPointer(env, self, a);
 		if (raised(env))
 			return JNI_FALSE;
 		ReasoningKernel* k = getK(env, self);
@@ -42,10 +43,10 @@ namespace
 	jboolean binaryQuestion(JNIEnv* env, jobject self, jobject a, jobject b, const char* operation, BinaryAsk ask)
 	{
 		BridgeLock lock(env, self);
-		DLTree* A = getPointer(env, a);
+		DLTree* A = getPointer(env, self, a);
 		if (raised(env))
 			return JNI_FALSE;
-		DLTree* B = getPointer(env, b);
+		DLTree* B = getPointer(env, self, b);
 		if (raised(env))
 			return JNI_FALSE;
 		ReasoningKernel* k = getK(env, self);
@@ -104,7 +105,7 @@ namespace
 		BridgeLock lock(env, self);
 		return guarded(env, operation, static_cast<jobjectArray>(nullptr), [&]() -> jobjectArray {
 			JTaxonomyActor<Policy> actor(env);
-			DLTree* Q = getPointer(env, q);
+			DLTree* Q = getPointer(env, self, q);
 			if (raised(env))
 				return nullptr;
 			ReasoningKernel* k = getK(env, self);
@@ -117,6 +118,73 @@ namespace
 			}
 			return synonyms ? actor.getSynonyms() : actor.getElements();
 		});
+	}
+
+	/// the named classes of every vertex at or above the class BUILD makes
+	/// from the recorded tree of the property P, its equivalents first
+	template<class Build>
+	jobjectArray classesAbove(JNIEnv* env, jobject self, jobject p, const char* operation, Build build)
+	{
+		BridgeLock lock(env, self);
+		return guarded(env, operation, static_cast<jobjectArray>(nullptr), [&]() -> jobjectArray {
+			DLTree* P = getPointer(env, self, p);
+			if (raised(env))
+				return nullptr;
+			ReasoningKernel* k = getK(env, self);
+			if (k == nullptr)
+				return nullptr;
+			if (P == nullptr)
+			{
+				ThrowExc(env, errorDuring(operation));
+				return nullptr;
+			}
+			std::unique_ptr<DLTree> query(build(P));
+			JTaxonomyActor<ClassPolicy> actor(env);
+			if (query == nullptr || k->getEquivalents(query.get(), actor) || k->getAncestors(query.get(), actor))
+			{
+				ThrowExc(env, errorDuring(operation));
+				return nullptr;
+			}
+			return actor.getElements();
+		});
+	}
+
+	/// Java arrays of pointer objects of CLASSNAME, one per group; the trees
+	/// pass to the recorder (or are freed) whatever happens
+	jobjectArray groupArrays(JNIEnv* env, const char* className, std::vector<std::vector<DLTree*>>& groups)
+	{
+		std::string arrayClass = std::string("[") + className;
+		LocalRef outer(env, findClass(env, arrayClass.c_str()));
+		LocalRef inner(env, findClass(env, className));
+		jobjectArray array = nullptr;
+		if (outer.get() == nullptr || inner.get() == nullptr)
+			ThrowExc(env, "Can't get class for Pointer");
+		else
+			array = env->NewObjectArray(static_cast<jsize>(groups.size()), static_cast<jclass>(outer.get()), nullptr);
+		for (size_t i = 0; i < groups.size(); ++i)
+		{
+			jobjectArray group = nullptr;
+			if (!raised(env))
+				group = env->NewObjectArray(static_cast<jsize>(groups[i].size()), static_cast<jclass>(inner.get()), nullptr);
+			for (size_t j = 0; j < groups[i].size(); ++j)
+			{
+				DLTree* tree = groups[i][j];
+				groups[i][j] = nullptr;
+				if (raised(env))
+				{
+					deleteTree(tree);
+					continue;
+				}
+				LocalRef element(env, retObject(env, tree, className));
+				if (!raised(env))
+					env->SetObjectArrayElement(group, static_cast<jsize>(j), element.get());
+			}
+			if (!raised(env))
+				env->SetObjectArrayElement(array, static_cast<jsize>(i), group);
+			if (group != nullptr)
+				env->DeleteLocalRef(group);
+		}
+		return raised(env) ? nullptr : array;
 	}
 
 	/// the stage natives: only an inconsistent knowledge base is an expected failure
@@ -143,16 +211,10 @@ namespace
 			ThrowExc(env, std::string(e.what()).find("out of memory") == std::string::npos
 					? std::string("Kerrow Kernel: out of memory") : std::string(e.what()));
 		}
-		catch (const std::exception& e)
-		{
-			// a cancelled classification, a broken invariant: say which
-			if (!raised(env))
-				ThrowExc(env, errorDuring(operation) + ": " + e.what());
-		}
 		catch (...)
 		{
-			if (!raised(env))
-				ThrowExc(env, errorDuring(operation));
+			// a cancelled classification, a broken invariant: the text says which
+			raiseCurrentException(env, errorDuring(operation));
 		}
 	}
 }
@@ -188,8 +250,7 @@ JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isKBConsistent(JNIEnv* env,
 	}
 	catch (...)
 	{
-		if (!raised(env))
-			ThrowExc(env, errorDuring("isKBConsistent"));
+		raiseCurrentException(env, errorDuring("isKBConsistent"));
 	}
 	return JNI_FALSE;
 }
@@ -308,6 +369,114 @@ JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_Kerrow_askSubDataProperties(JN
 JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_Kerrow_askEquivalentDataProperties(JNIEnv* env, jobject self, jobject a)
 {
 	return taxonomyQuery<DataPropertyPolicy>(env, self, a, "askEquivalentDataProperties", wREquivalents, true);
+}
+
+// ---------------------------------------------------------------- property characteristics
+
+JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertySymmetric(JNIEnv* env, jobject self, jobject r)
+{
+	return unaryQuestion(env, self, r, "isObjectPropertySymmetric", &ReasoningKernel::isSymmetric);
+}
+
+JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyAntiSymmetric(JNIEnv* env, jobject self, jobject r)
+{
+	return unaryQuestion(env, self, r, "isObjectPropertyAntiSymmetric", &ReasoningKernel::isAntiSymmetric);
+}
+
+JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyTransitive(JNIEnv* env, jobject self, jobject r)
+{
+	return unaryQuestion(env, self, r, "isObjectPropertyTransitive", &ReasoningKernel::isTransitive);
+}
+
+JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyReflexive(JNIEnv* env, jobject self, jobject r)
+{
+	return unaryQuestion(env, self, r, "isObjectPropertyReflexive", &ReasoningKernel::isReflexive);
+}
+
+JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyIrreflexive(JNIEnv* env, jobject self, jobject r)
+{
+	return unaryQuestion(env, self, r, "isObjectPropertyIrreflexive", &ReasoningKernel::isIrreflexive);
+}
+
+JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isSameAs(JNIEnv* env, jobject self, jobject i, jobject j)
+{
+	return binaryQuestion(env, self, i, j, "isSameAs", &ReasoningKernel::isSameAs);
+}
+
+// ---------------------------------------------------------------- domains and ranges
+
+JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_Kerrow_askObjectPropertDomain(JNIEnv* env, jobject self, jobject r)
+{
+	return classesAbove(env, self, r, "askObjectPropertyDomain",
+		[](const DLTree* R) { return createSNFExists(clone(R), createTop()); });
+}
+
+JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_Kerrow_askObjectPropertyRange(JNIEnv* env, jobject self, jobject r)
+{
+	return classesAbove(env, self, r, "askObjectPropertyRange", [](const DLTree* R) -> DLTree* {
+		std::unique_ptr<DLTree> copy(clone(R));
+		DLTree* inverse = createInverse(copy.get());
+		if (inverse == nullptr)
+			return nullptr;	// no property: the ask reports its error
+		copy.release();
+		return createSNFExists(inverse, createTop());
+	});
+}
+
+JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_Kerrow_askDataPropertyDomain(JNIEnv* env, jobject self, jobject a)
+{
+	return classesAbove(env, self, a, "askDataPropertyDomain",
+		[](const DLTree* A) { return createSNFExists(clone(A), createTop()); });
+}
+
+/// one group per datatype every value of A belongs to (number, string, real,
+/// in that order), then the group of the top data range
+JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_Kerrow_askDataPropertyRange(JNIEnv* env, jobject self, jobject a)
+{
+	const char* operation = "askDataPropertyRange";
+	BridgeLock lock(env, self);
+	return guarded(env, operation, static_cast<jobjectArray>(nullptr), [&]() -> jobjectArray {
+		DLTree* A = getPointer(env, self, a);
+		if (raised(env))
+			return nullptr;
+		ReasoningKernel* k = getK(env, self);
+		if (k == nullptr)
+			return nullptr;
+		if (A == nullptr)
+		{
+			ThrowExc(env, errorDuring(operation));
+			return nullptr;
+		}
+		DataTypeCenter& center = *k->getDataTypeCenter();
+		std::vector<std::vector<DLTree*>> groups;
+		// frees what groupArrays did not take over, on every path
+		struct Holder
+		{
+			std::vector<std::vector<DLTree*>>& g;
+			~Holder()
+			{
+				for (auto& group : g)
+					for (DLTree* t : group)
+						deleteTree(t);
+			}
+		} holder{ groups };
+		for (DLTree* (DataTypeCenter::*type)() : { &DataTypeCenter::getNumberType, &DataTypeCenter::getStringType,
+				 &DataTypeCenter::getRealType })
+		{
+			// every value of A is of the type when A has no value outside it
+			std::unique_ptr<DLTree> outside(createSNFExists(clone(A), createSNFNot((center.*type)())));
+			bool satisfiable = true;
+			if (k->isSatisfiable(outside.get(), satisfiable))
+			{
+				ThrowExc(env, errorDuring(operation));
+				return nullptr;
+			}
+			if (!satisfiable)
+				groups.push_back({ (center.*type)() });
+		}
+		groups.push_back({ createTop() });
+		return groupArrays(env, DATA_TYPE_POINTER, groups);
+	});
 }
 
 } // extern "C"

@@ -52,7 +52,7 @@ namespace
 	{
 		for (const auto& arg : args)
 		{
-			*arg.second = getTree(env, arg.first);
+			*arg.second = getTree(env, self, arg.first);
 			if (raised(env))
 				return false;
 		}
@@ -170,9 +170,10 @@ namespace
 		return known ? k.getDataTypeCenter()->getBuiltInDataType(iri) : nullptr;
 	}
 
-	/// a facet over one data value
-	jobject facet(JNIEnv* env, jobject self, jobject v, const char* operation,
-		TDataInterval* (DataTypeCenter::*make)(const DLTree*))
+	typedef std::function<TDataInterval*(DataTypeCenter&, const DLTree*)> FacetMaker;
+
+	/// a facet made by MAKE from one data value
+	jobject facetOf(JNIEnv* env, jobject self, jobject v, const char* operation, const FacetMaker& make)
 	{
 		BridgeLock lock(env, self);
 		try
@@ -182,7 +183,7 @@ namespace
 			if (!readCopies(env, self, { { v, &V } }, k))
 				return nullptr;
 			return guarded(env, operation, static_cast<jobject>(nullptr), [&]() -> jobject {
-				TDataInterval* interval = (k->getDataTypeCenter()->*make)(V.get());
+				TDataInterval* interval = make(*k->getDataTypeCenter(), V.get());
 				return retObject(env, interval, DATA_TYPE_FACET);
 			});
 		}
@@ -193,11 +194,55 @@ namespace
 		}
 	}
 
-	jobject unsupported(JNIEnv* env, jobject self)
+	/// a facet bounded on one side by the value
+	jobject facet(JNIEnv* env, jobject self, jobject v, const char* operation,
+		TDataInterval* (DataTypeCenter::*make)(const DLTree*))
 	{
-		BridgeLock lock(env, self);
-		ThrowExc(env, "Kerrow Kernel: unsupported operation");
-		return nullptr;
+		return facetOf(env, self, v, operation,
+			[make](DataTypeCenter& center, const DLTree* value) { return (center.*make)(value); });
+	}
+
+	/// the data value of a value tree; EKerrow naming FACET for anything else
+	const TDataEntry* valueOf(const DLTree* tree, const char* facetName)
+	{
+		if (tree == nullptr || tree->Element().getToken() != DATAEXPR || !DataTypeCenter::unwrap(tree)->isDataValue())
+			error(std::string("the ") + facetName + " facet needs a data value");
+		return DataTypeCenter::unwrap(tree);
+	}
+
+	/// a facet the datatype map knows by NAME, over one value
+	FacetMaker namedFacet(const char* name)
+	{
+		return [name](DataTypeCenter& center, const DLTree* v) { return center.getNamedFacet(name, v); };
+	}
+
+	/// the enumeration facet of one value: exactly that value
+	TDataInterval* enumeration(DataTypeCenter& center, const DLTree* v)
+	{
+		const TDataEntry* value = valueOf(v, "enumeration");
+		TDataInterval* interval = center.getMinInclusiveFacet(v);
+		interval->updateMax(false, value);
+		return interval;
+	}
+
+	/// true when TREE is built of data values only (the one-of of a list of them)
+	bool onlyDataValues(const DLTree* tree)
+	{
+		if (tree == nullptr)
+			return true;
+		switch (tree->Element().getToken())
+		{
+		case DATAEXPR:
+			return DataTypeCenter::unwrap(tree)->isDataValue();
+		case NOT:
+		case AND:
+			return onlyDataValues(tree->Left()) && onlyDataValues(tree->Right());
+		case BOTTOM:
+		case TOP:
+			return true;
+		default:
+			return false;
+		}
 	}
 }
 
@@ -425,7 +470,7 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getRestrictedDataType(JNIEnv
 		ReasoningKernel* k = nullptr;
 		if (!readCopies(env, self, { { t, &T } }, k))
 			return nullptr;
-		const TDataInterval* interval = static_cast<const TDataInterval*>(getNodeAddress(env, f));
+		const TDataInterval* interval = getInterval(env, self, f);
 		if (raised(env))
 			return nullptr;
 		DataTypeCenter& center = *k->getDataTypeCenter();
@@ -461,107 +506,58 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMaxExclusiveFacet(JNIEnv*
 	return facet(env, self, v, "getMaxExclusiveFacet", &DataTypeCenter::getMaxExclusiveFacet);
 }
 
-// ---------------------------------------------------------------- unsupported
+// ---------------------------------------------------------------- data one-of, complement, further facets
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getDataEnumeration(JNIEnv* env, jobject self)
 {
-	return unsupported(env, self);
+	return nullary(env, self, "getDataEnumeration", DATA_TYPE_EXPRESSION_POINTER, [](ReasoningKernel& k) {
+		// the values of the current argument list, as their disjunction
+		TreePtr values(k.Or());
+		if (!onlyDataValues(values.get()))
+			error("a data one-of holds data values only");
+		return values.release();
+	});
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getLength(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getNot(JNIEnv* env, jobject self, jobject d)
 {
-	return unsupported(env, self);
+	return unaryExpr(env, self, d, "getNot", DATA_TYPE_EXPRESSION_POINTER,
+		[](ReasoningKernel&, TreePtr& D) { return createSNFNot(D.release()); });
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMinLength(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getEnumeration(JNIEnv* env, jobject self, jobject v)
 {
-	return unsupported(env, self);
+	return facetOf(env, self, v, "getEnumeration", enumeration);
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMaxLength(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getTotalDigitsFacet(JNIEnv* env, jobject self, jobject v)
 {
-	return unsupported(env, self);
+	return facetOf(env, self, v, "getTotalDigitsFacet", namedFacet("totalDigits"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getPattern(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getFractionDigitsFacet(JNIEnv* env, jobject self, jobject v)
 {
-	return unsupported(env, self);
+	return facetOf(env, self, v, "getFractionDigitsFacet", namedFacet("fractionDigits"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getEnumeration(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getLength(JNIEnv* env, jobject self, jobject v)
 {
-	return unsupported(env, self);
+	return facetOf(env, self, v, "getLength", namedFacet("length"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getTotalDigitsFacet(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMinLength(JNIEnv* env, jobject self, jobject v)
 {
-	return unsupported(env, self);
+	return facetOf(env, self, v, "getMinLength", namedFacet("minLength"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getFractionDigitsFacet(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getMaxLength(JNIEnv* env, jobject self, jobject v)
 {
-	return unsupported(env, self);
+	return facetOf(env, self, v, "getMaxLength", namedFacet("maxLength"));
 }
 
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getNot(JNIEnv* env, jobject self, jobject)
+JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getPattern(JNIEnv* env, jobject self, jobject v)
 {
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askObjectPropertDomain(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askObjectPropertyRange(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askDataPropertyDomain(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_askDataPropertyRange(JNIEnv* env, jobject self, jobject)
-{
-	return unsupported(env, self);
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertySymmetric(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyAntiSymmetric(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyTransitive(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyReflexive(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isObjectPropertyIrreflexive(JNIEnv* env, jobject self, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
-}
-
-JNIEXPORT jboolean JNICALL Java_orvale_kerrow_Kerrow_isSameAs(JNIEnv* env, jobject self, jobject, jobject)
-{
-	unsupported(env, self);
-	return JNI_FALSE;
+	return facetOf(env, self, v, "getPattern", namedFacet("pattern"));
 }
 
 } // extern "C"

@@ -61,6 +61,8 @@ JNIEXPORT void JNICALL Java_orvale_kerrow_Kerrow_clearKernel(JNIEnv* env, jobjec
 	guardedVoid(env, "clearKernel", [&] {
 		bool failed = mm->kernel->clearKB();
 		mm->recorder->clear();
+		// pointer objects made so far name freed trees: refuse them from now on
+		++mm->generation;
 		if (failed)
 			ThrowExc(env, errorDuring("clearKernel"));
 	});

@@ -25,18 +25,18 @@ namespace
 
 	public:
 		/// false after raising
-		bool read(JNIEnv* env, std::initializer_list<std::pair<jobject, ArgMode>> args)
+		bool read(JNIEnv* env, jobject self, std::initializer_list<std::pair<jobject, ArgMode>> args)
 		{
 			for (const auto& arg : args)
 			{
 				if (arg.second == amRef)
 				{
-					refs.push_back(getPointer(env, arg.first));
+					refs.push_back(getPointer(env, self, arg.first));
 					copies.emplace_back();
 				}
 				else
 				{
-					copies.push_back(getTree(env, arg.first));
+					copies.push_back(getTree(env, self, arg.first));
 					refs.push_back(copies.back().get());
 				}
 				if (raised(env))
@@ -59,7 +59,7 @@ namespace
 		BridgeLock lock(env, self);
 		guardedVoid(env, errorName, [&] {
 			TellArgs a;
-			if (!a.read(env, args))
+			if (!a.read(env, self, args))
 				return;
 			ReasoningKernel* k = getK(env, self);
 			if (k == nullptr)
@@ -118,7 +118,7 @@ namespace
 
 	/// the recorded trees of the pointers of ARRAY (a null array is empty);
 	/// false after raising
-	bool readPointerArray(JNIEnv* env, jobjectArray array, std::vector<const DLTree*>& trees)
+	bool readPointerArray(JNIEnv* env, jobject self, jobjectArray array, std::vector<const DLTree*>& trees)
 	{
 		if (array == nullptr)
 			return true;
@@ -128,7 +128,7 @@ namespace
 			LocalRef element(env, env->GetObjectArrayElement(array, i));
 			if (raised(env))
 				return false;
-			trees.push_back(getPointer(env, element.get()));
+			trees.push_back(getPointer(env, self, element.get()));
 			if (raised(env))
 				return false;
 		}
@@ -328,10 +328,10 @@ JNIEXPORT void JNICALL Java_orvale_kerrow_Kerrow_tellHasKey(JNIEnv* env, jobject
 {
 	BridgeLock lock(env, self);
 	guardedVoid(env, "tellHasKey", [&] {
-		TreePtr keyClass = getTree(env, c);
+		TreePtr keyClass = getTree(env, self, c);
 		std::vector<const DLTree*> objects, data;
-		if (raised(env) || !readPointerArray(env, objectProperties, objects)
-			|| !readPointerArray(env, dataProperties, data))
+		if (raised(env) || !readPointerArray(env, self, objectProperties, objects)
+			|| !readPointerArray(env, self, dataProperties, data))
 			return;
 		ReasoningKernel* k = getK(env, self);
 		if (k == nullptr)

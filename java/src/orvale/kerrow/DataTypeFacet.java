@@ -6,6 +6,9 @@ package orvale.kerrow;
  */
 public class DataTypeFacet {
     long node;
+    /** the Kerrow object that made the facet, and the generation of its knowledge base */
+    long kernel;
+    long generation;
 
     public DataTypeFacet() {
     }

@@ -6,11 +6,16 @@ package orvale.kerrow;
  * deleted); {@code id} names the entity for named classes, properties and
  * individuals (1 for the top, -1 for the bottom class) and is 0 for unnamed
  * expressions. Two pointers to the same named entity are equal even though
- * every call makes a new native expression.
+ * every call makes a new native expression. A pointer belongs to the Kerrow
+ * object that made it: handed to another one, or used after that object's
+ * {@code clearKernel()}, it is refused with a {@link KerrowException}.
  */
 public abstract class EntityPointer implements KerrowPointer {
     long node;
     long id;
+    /** the Kerrow object that made the pointer, and the generation of its knowledge base */
+    long kernel;
+    long generation;
 
     /** the entity's id, or 0 when the pointer is to an unnamed expression */
     public long getId() {
@@ -31,7 +36,8 @@ public abstract class EntityPointer implements KerrowPointer {
             return false;
         }
         EntityPointer p = (EntityPointer) other;
-        return id != 0 && id == p.id;
+        // ids are unique within one knowledge base only
+        return id != 0 && id == p.id && kernel == p.kernel && generation == p.generation;
     }
 
     @Override

@@ -212,6 +212,9 @@ public final class Kerrow implements AutoCloseable {
     public native ObjectPropertyPointer getObjectProperty(String name);
     public native DataPropertyPointer getDataProperty(String name);
 
+    /** the name P's class, individual or property was made with; null for anything unnamed (the top and bottom classes included) */
+    public native String getName(EntityPointer p);
+
     public native ClassPointer getThing();
     public native ClassPointer getNothing();
     public native DataTypePointer getDataTop();
@@ -257,26 +260,44 @@ public final class Kerrow implements AutoCloseable {
     public native DataTypeFacet getMinExclusiveFacet(DataValuePointer v);
     public native DataTypeFacet getMaxExclusiveFacet(DataValuePointer v);
 
-    // ---- not supported by this reasoner: each throws KerrowException
+    // ---- further data ranges and facets
 
+    /** the data values of the current argument list, as one data range */
     public native DataTypeExpressionPointer getDataEnumeration();
+    /** every literal not in D */
+    public native DataTypeExpressionPointer getNot(DataTypePointer d);
+    /** exactly the value V */
+    public native DataTypeFacet getEnumeration(DataValuePointer v);
+    /** the facets of the datatype map by name, with the value V (a count, or a pattern string) */
+    public native DataTypeFacet getTotalDigitsFacet(DataValuePointer v);
+    public native DataTypeFacet getFractionDigitsFacet(DataValuePointer v);
     public native DataTypeFacet getLength(DataValuePointer v);
     public native DataTypeFacet getMinLength(DataValuePointer v);
     public native DataTypeFacet getMaxLength(DataValuePointer v);
     public native DataTypeFacet getPattern(DataValuePointer v);
-    public native DataTypeFacet getEnumeration(DataValuePointer v);
-    public native DataTypeFacet getTotalDigitsFacet(DataValuePointer v);
-    public native DataTypeFacet getFractionDigitsFacet(DataValuePointer v);
-    public native DataTypeExpressionPointer getNot(DataTypePointer d);
+
+    // ---- domains, ranges and characteristics of properties
+
+    /** the classes above "has an R", one group per taxonomy vertex, its equivalents first, Thing last */
     public native ClassPointer[][] askObjectPropertDomain(ObjectPropertyPointer r);
+    /** the classes above "is reached by an R", as for the domain */
     public native ClassPointer[][] askObjectPropertyRange(ObjectPropertyPointer r);
     public native ClassPointer[][] askDataPropertyDomain(DataPropertyPointer a);
+    /** one group per datatype holding every value of A (integers, strings, reals), then the top data range */
     public native DataTypePointer[][] askDataPropertyRange(DataPropertyPointer a);
+    /**
+     * Characteristics: told, or following from the property hierarchy (an inverse below the
+     * property, a disjoint inverse, a chain of the property into itself), or holding because
+     * there is nothing to check (symmetry of a property without pairs, transitivity and asymmetry
+     * of one whose pairs never follow each other); reflexivity and irreflexivity of a simple
+     * property are decided by the reasoner in full.
+     */
     public native boolean isObjectPropertySymmetric(ObjectPropertyPointer r);
     public native boolean isObjectPropertyAntiSymmetric(ObjectPropertyPointer r);
     public native boolean isObjectPropertyTransitive(ObjectPropertyPointer r);
     public native boolean isObjectPropertyReflexive(ObjectPropertyPointer r);
     public native boolean isObjectPropertyIrreflexive(ObjectPropertyPointer r);
+    /** I and J are the same individual in every model */
     public native boolean isSameAs(IndividualPointer i, IndividualPointer j);
 
     // ---- argument lists

@@ -126,25 +126,6 @@ class BridgeFrameTest {
     }
 
     @Test
-    void unsupportedOperationsNeedNoKernel() {
-        Kerrow none = new Kerrow(false);
-        for (Kerrow x : List.of(k, none)) {
-            List<Executable> calls = List.of(
-                x::getDataEnumeration, () -> x.getLength(null), () -> x.getMinLength(null),
-                () -> x.getMaxLength(null), () -> x.getPattern(null), () -> x.getEnumeration(null),
-                () -> x.getTotalDigitsFacet(null), () -> x.getFractionDigitsFacet(null), () -> x.getNot(null),
-                () -> x.askObjectPropertDomain(null), () -> x.askObjectPropertyRange(null),
-                () -> x.askDataPropertyDomain(null), () -> x.askDataPropertyRange(null),
-                () -> x.isObjectPropertySymmetric(null), () -> x.isObjectPropertyAntiSymmetric(null),
-                () -> x.isObjectPropertyTransitive(null), () -> x.isObjectPropertyReflexive(null),
-                () -> x.isObjectPropertyIrreflexive(null), () -> x.isSameAs(null, null));
-            for (Executable call : calls) {
-                assertRaises(KerrowException.class, "Kerrow Kernel: unsupported operation", call);
-            }
-        }
-    }
-
-    @Test
     void deleteKernelLeavesNoDanglingKernel() {
         Kerrow other = new Kerrow();
         ClassPointer a = other.getNamedClass("A");
@@ -205,12 +186,10 @@ class BridgeFrameTest {
     @Test
     void errorsOfTells() {
         ClassPointer a = k.getNamedClass("A");
-        IndividualPointer notAnIndividual = new IndividualPointer();
-        notAnIndividual.node = a.node;
+        IndividualPointer notAnIndividual = Support.retyped(a, new IndividualPointer());
         assertRaises(KerrowException.class, "Kerrow Kernel: error during tellIndividualType processing",
                      () -> k.tellIndividualType(notAnIndividual, a));
-        ObjectPropertyPointer notAProperty = new ObjectPropertyPointer();
-        notAProperty.node = a.node;
+        ObjectPropertyPointer notAProperty = Support.retyped(a, new ObjectPropertyPointer());
         Object[][] table = {
             {"tellTransitiveObjectProperty", (Executable) () -> k.tellTransitiveObjectProperty(notAProperty)},
             {"tellFunctionalObjectProperty", (Executable) () -> k.tellFunctionalObjectProperty(notAProperty)},
@@ -259,8 +238,7 @@ class BridgeFrameTest {
         k.initArgList();
         k.closeArgList();
         assertRaises(KerrowException.class, "Incorrect operand by Kerrow Kernel", k::getPropertyComposition);
-        ObjectPropertyPointer notAProperty = new ObjectPropertyPointer();
-        notAProperty.node = a.node;
+        ObjectPropertyPointer notAProperty = Support.retyped(a, new ObjectPropertyPointer());
         assertRaises(KerrowException.class, "Incorrect operand by Kerrow Kernel", () -> k.getInverseProperty(notAProperty));
         // a negative count is an error, not four billion
         Object[][] counts = {

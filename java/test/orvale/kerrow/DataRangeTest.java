@@ -3,6 +3,7 @@ package orvale.kerrow;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static orvale.kerrow.Support.assertRaises;
 
@@ -68,7 +69,8 @@ class DataRangeTest {
             k.getMaxInclusiveFacet(k.getDataValue("1.5", decimal)));
         assertFalse(k.isClassSatisfiable(k.getDataSome(d, upTo15)));
         // a float bound does not apply to the integers
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing",
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing: "
+                     + "a float bounds <http://www.w3.org/2001/XMLSchema#integer>",
                      () -> k.getRestrictedDataType(integer, k.getMinInclusiveFacet(k.getDataValue("1", flt))));
     }
 
@@ -88,14 +90,15 @@ class DataRangeTest {
         assertEquals(0, sub.getId());
         // a facet of another datatype cannot restrict this one
         DataTypeFacet stringFacet = k.getMaxExclusiveFacet(k.getDataValue("m", k.getBuiltInDataType(XSD + "string")));
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing",
+        assertRaises(KerrowException.class, "Kerrow Kernel: error during getRestrictedDataType processing: "
+                     + "a string value cannot bound <http://www.w3.org/2001/XMLSchema#integer>",
                      () -> k.getRestrictedDataType(integer, stringFacet));
         // internal checks reached from a native become exceptions, not an abort
         ClassPointer notAValue = k.getNamedClass("A");
-        DataValuePointer fake = new DataValuePointer();
-        fake.node = notAValue.node;
-        assertRaises(KerrowException.class, "Kerrow Kernel: error during getMinInclusiveFacet processing",
-                     () -> k.getMinInclusiveFacet(fake));
+        DataValuePointer fake = Support.retyped(notAValue, new DataValuePointer());
+        KerrowException e = assertThrows(KerrowException.class, () -> k.getMinInclusiveFacet(fake));
+        assertTrue(e.getMessage().startsWith("Kerrow Kernel: error during getMinInclusiveFacet processing: DataTypeCenter.cpp:")
+                   && e.getMessage().contains("failed assertion"), e.getMessage());
         assertRaises(KerrowException.class, "Incorrect operand by Kerrow Kernel",
                      () -> k.getRestrictedDataType(integer, new DataTypeFacet()));
     }

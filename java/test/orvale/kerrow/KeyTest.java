@@ -60,8 +60,7 @@ class KeyTest {
     void propertiesOfTheWrongKindAreRefused() {
         ClassPointer p = k.getNamedClass("P");
         DataPropertyPointer d = k.getDataProperty("d");
-        ObjectPropertyPointer notAnObjectProperty = new ObjectPropertyPointer();
-        notAnObjectProperty.node = d.node;
+        ObjectPropertyPointer notAnObjectProperty = Support.retyped(d, new ObjectPropertyPointer());
         assertRaises(KerrowException.class, "Kerrow Kernel: error during tellHasKey processing",
                      () -> k.tellHasKey(p, new ObjectPropertyPointer[] {notAnObjectProperty}, null));
         assertRaises(KerrowException.class, "Null pointer object given to Kerrow Kernel",

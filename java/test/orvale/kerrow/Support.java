@@ -97,6 +97,14 @@ final class Support {
         return e;
     }
 
+    /** TO over the native tree of FROM: a pointer of the wrong kind, owned like FROM */
+    static <P extends EntityPointer> P retyped(EntityPointer from, P to) {
+        to.node = from.node;
+        to.kernel = from.kernel;
+        to.generation = from.generation;
+        return to;
+    }
+
     static ClassPointer and(Kerrow k, ClassPointer... members) {
         list(k, members);
         return k.getConceptAnd();

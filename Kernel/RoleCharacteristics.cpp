@@ -1,0 +1,147 @@
+// Asks about object-property characteristics and the sameness of two
+// individuals. A characteristic holds when it is told or follows from the
+// property hierarchy (an inverse under the property, a disjoint inverse, a
+// transitive chain), and where the knowledge base leaves nothing to check:
+// symmetry when the property has no pair at all, transitivity and asymmetry
+// when no two of its pairs can follow each other.
+// Reflexivity and irreflexivity of a simple property are decided by the
+// tableau itself: every element has an R-loop exactly when "no R-loop" is
+// unsatisfiable.
+#include <memory>
+
+#include "Kernel.h"
+#include "dlTBox.h"
+#include "tConcept.h"
+
+namespace {
+
+using TreePtr = std::unique_ptr<DLTree>;
+
+} // namespace
+
+bool ReasoningKernel::roleIsEmpty(const DLTree* R, bool& result)
+{
+	TreePtr someR(createSNFExists(clone(R), createTop()));
+	bool satisfiable = false;
+	if (isSatisfiable(someR.get(), satisfiable))
+		return true;
+	result = !satisfiable;
+	return false;
+}
+
+bool ReasoningKernel::roleChainIsEmpty(const DLTree* R, bool& result)
+{
+	TreePtr twoSteps(createSNFExists(clone(R), createSNFExists(clone(R), createTop())));
+	bool satisfiable = false;
+	if (isSatisfiable(twoSteps.get(), satisfiable))
+		return true;
+	result = !satisfiable;
+	return false;
+}
+
+bool ReasoningKernel::isSymmetric(const DLTree* R, bool& result)
+{
+	preprocessKB();
+	if (isUniversalRole(R))
+		return result = true, false;
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	r = r->resolve();
+	if (*r->inverse() <= *r)
+		return result = true, false;
+	return roleIsEmpty(R, result);
+}
+
+bool ReasoningKernel::isAntiSymmetric(const DLTree* R, bool& result)
+{
+	preprocessKB();
+	if (isUniversalRole(R))
+		return result = false, false;	// every element is related to itself
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	r = r->resolve();
+	if (r->isDisjoint(r->inverse()))
+		return result = true, false;
+	return roleChainIsEmpty(R, result);
+}
+
+bool ReasoningKernel::isTransitive(const DLTree* R, bool& result)
+{
+	preprocessKB();
+	if (isUniversalRole(R))
+		return result = true, false;
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	if (r->resolve()->isTransitive())
+		return result = true, false;
+	return roleChainIsEmpty(R, result);
+}
+
+bool ReasoningKernel::hasSelfLoops(const DLTree* R, bool everywhere, bool& result)
+{
+	// EVERYWHERE: is "no R-loop" unsatisfiable; otherwise: is "an R-loop"
+	TreePtr self(SelfReference(clone(R)));
+	TreePtr query(everywhere ? createSNFNot(self.release()) : self.release());
+	bool satisfiable = false;
+	if (isSatisfiable(query.get(), satisfiable))
+		return true;
+	result = everywhere ? !satisfiable : satisfiable;
+	return false;
+}
+
+bool ReasoningKernel::isReflexive(const DLTree* R, bool& result)
+{
+	preprocessKB();
+	if (isUniversalRole(R))
+		return result = true, false;
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	r = r->resolve();
+	if (r->isReflexive())
+		return result = true, false;
+	if (!r->isSimple())
+		return result = false, false;	// a loop of a complex property cannot be asked for
+	return hasSelfLoops(R, true, result);
+}
+
+bool ReasoningKernel::isIrreflexive(const DLTree* R, bool& result)
+{
+	preprocessKB();
+	if (isUniversalRole(R))
+		return result = false, false;
+	TRole* r = getRole(R);
+	if (r == nullptr)
+		return true;
+	r = r->resolve();
+	if (r->isSimple())
+	{
+		bool loops = false;
+		if (hasSelfLoops(R, false, loops))
+			return true;
+		result = !loops;
+		return false;
+	}
+	// no element related to itself: so when the property meets its inverse nowhere
+	return isAntiSymmetric(R, result);
+}
+
+bool ReasoningKernel::isSameAs(const DLTree* I, const DLTree* J, bool& result)
+{
+	realiseKB();
+	if (I == nullptr || J == nullptr || I->element.getToken() != INAME || J->element.getToken() != INAME)
+		return true;
+	TConcept* i = pTBox->getConcept(I);
+	TConcept* j = pTBox->getConcept(J);
+	if (i == nullptr || j == nullptr)
+		return true;
+	TaxonomyVertex* vi = vertexOf(i);
+	TaxonomyVertex* vj = vertexOf(j);
+	if (vi == nullptr || vj == nullptr)
+		return true;
+	result = vi == vj;
+	return false;
+}
