@@ -63,7 +63,6 @@ DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, Da
 {
 	kr_assert(modelLevel != 0);
 	kr_assert(tryLevel == modelLevel && Stack.size() == modelLevel - 1);
-	graph.reinstallNodeStatics();
 	installModelNodes();
 	kr_assert(nom->node != nullptr);
 	// the question rests on level T and on every merge that brought the

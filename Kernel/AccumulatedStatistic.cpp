@@ -1,10 +1,8 @@
 #include "AccumulatedStatistic.h"
 
-AccumulatedStatistic* AccumulatedStatistic::root = nullptr;	// process-wide: see Kernel/Kernel.h
-
 AccumulatedStatistic::~AccumulatedStatistic()
 {
-	for (AccumulatedStatistic** p = &root; *p != nullptr; p = &(*p)->next)
+	for (AccumulatedStatistic** p = &list.root; *p != nullptr; p = &(*p)->next)
 		if (*p == this)
 		{
 			*p = next;
@@ -12,7 +10,7 @@ AccumulatedStatistic::~AccumulatedStatistic()
 		}
 }
 
-void AccumulatedStatistic::accumulateAll()
+void AccumulatedStatistic::List::accumulateAll()
 {
 	for (AccumulatedStatistic* p = root; p != nullptr; p = p->next)
 		p->accumulate();

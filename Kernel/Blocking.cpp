@@ -19,27 +19,11 @@
 #include "SatLabelCache.h"
 #include "tRole.h"
 
-unsigned DlCompletionTree::nBlockingCalls = 0; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nSuccessfullBlocks = 0; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nB1Fails = 0; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nB2Tries = 0, DlCompletionTree::nB2Fails = 0; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nB3Tries = 0, DlCompletionTree::nB3Fails = 0; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nB4Tries = 0, DlCompletionTree::nB4Fails = 0; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nB5Tries = 0, DlCompletionTree::nB5Fails = 0; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nB6Tries = 0, DlCompletionTree::nB6Fails = 0; // process-wide: see Kernel/Kernel.h
-
 namespace
 {
-// work lists of the subtree walks, kept to avoid allocating per walk; each
-// walk has its own, since a release walk starts propagation walks
-std::vector<DlCompletionTree*> propagateWalk; // process-wide: see Kernel/Kernel.h
-std::vector<DlCompletionTree*> releaseWalk; // process-wide: see Kernel/Kernel.h
-std::vector<DlCompletionTree*> affectedWalk; // process-wide: see Kernel/Kernel.h
-std::vector<DlCompletionTree*> recheckList; // process-wide: see Kernel/Kernel.h
-
-const DLVertex& vertexOf(DagIndex p)
+const DLVertex& vertexOf(const DlNodeSession* session, DagIndex p)
 {
-	return (*DlCompletionTree::pDLHeap)[p];
+	return (*session->dag)[p];
 }
 }
 
@@ -49,22 +33,22 @@ void DlCompletionTree::setBlockStatus(DlCompletionTree* d, DlCompletionTree* i, 
 {
 	if (d == dBlocker && i == iBlocker && a == affected)
 		return;
-	if (pBlockingLog != nullptr)
+	if (session->blockingLog != nullptr)
 	{
-		if (pBlockingLog->recording)
-			pBlockingLog->changes.push_back({this, dBlocker, iBlocker, affected});
+		if (session->blockingLog->recording)
+			session->blockingLog->changes.push_back({this, dBlocker, iBlocker, affected});
 		if (d != nullptr && d != dBlocker)
-			pBlockingLog->directlyBlocked.push_back(this);
+			session->blockingLog->directlyBlocked.push_back(this);
 	}
 	dBlocker = d;
 	iBlocker = i;
 	affected = a;
 }
 
-void DlCompletionTree::reportUnblocked(DlCompletionTree* node)
+void DlCompletionTree::reportUnblocked(DlCompletionTree* node) const
 {
-	if (pBlockingLog != nullptr)
-		pBlockingLog->unblocked.push_back(node);
+	if (session->blockingLog != nullptr)
+		session->blockingLog->unblocked.push_back(node);
 }
 
 void DlCompletionTree::clearDBlocker()
@@ -80,13 +64,13 @@ void DlCompletionTree::releaseIBlockedBelow(DlCompletionTree* b)
 	// nodes below that were blocked through b are still blocked when this
 	// node is blocked through an ancestor itself
 	DlCompletionTree* replacement = b->iBlocker;
-	releaseWalk.clear();
+	session->releaseWalk.clear();
 	for (DlCompletionTreeArc* arc : b->children)
-		releaseWalk.push_back(arc->getArcEnd());
-	while (!releaseWalk.empty())
+		session->releaseWalk.push_back(arc->getArcEnd());
+	while (!session->releaseWalk.empty())
 	{
-		DlCompletionTree* n = releaseWalk.back();
-		releaseWalk.pop_back();
+		DlCompletionTree* n = session->releaseWalk.back();
+		session->releaseWalk.pop_back();
 		if (n->iBlocker != b)
 			continue;
 		n->setIBlocker(replacement);
@@ -99,7 +83,7 @@ void DlCompletionTree::releaseIBlockedBelow(DlCompletionTree* b)
 		if (replacement == nullptr)
 			reportUnblocked(n);
 		for (DlCompletionTreeArc* arc : n->children)
-			releaseWalk.push_back(arc->getArcEnd());
+			session->releaseWalk.push_back(arc->getArcEnd());
 	}
 }
 
@@ -127,20 +111,20 @@ bool DlCompletionTree::isBlockedBy(const DlCompletionTree* w) const
 {
 	if (isNominalNode() || w->isNominalNode())
 		return false;
-	if (sessionHasInverseRoles)
+	if (session->flags->hasInverseRoles)
 		return isBlockedBy_SHIQ_ob(w);
-	++nSetCompareOps;
+	++session->nSetCompareOps;
 	return label <= w->label;
 }
 
 bool DlCompletionTree::isBlockedBy_SHIQ_ob(const DlCompletionTree* w) const
 {
-	kr_assert(pDLHeap != NULL);
+	kr_assert(session->dag != NULL);
 	kr_assert(hasParent());
-	++nBlockingCalls;
+	++session->stat.nBlockingCalls;
 	bool blocked = isCommonlyBlockedBy(w) && (isCBlockedBy(w) || isABlockedBy(w));
 	if (blocked)
-		++nSuccessfullBlocks;
+		++session->stat.nSuccessfullBlocks;
 	return blocked;
 }
 
@@ -163,25 +147,25 @@ unsigned DlCompletionTree::countLabelledSuccessors(const TRole* R, DagIndex C, u
 
 bool DlCompletionTree::isCommonlyBlockedBy(const DlCompletionTree* w) const
 {
-	++nSetCompareOps;
+	++session->nSetCompareOps;
 	if (!(label <= w->label))
 	{
-		++nB1Fails;
+		++session->stat.nB1Fails;
 		return false;
 	}
 	for (const ConceptWDep& c : w->label.getComplexLabel())
-		if (c.conceptIndex > 0 && vertexOf(c.conceptIndex).getTag() == dtAll && !B2(c.conceptIndex))
+		if (c.conceptIndex > 0 && vertexOf(session, c.conceptIndex).getTag() == dtAll && !B2(c.conceptIndex))
 			return false;
 	return true;
 }
 
 bool DlCompletionTree::B2(DagIndex p) const
 {
-	const DLVertex& v = vertexOf(p);
+	const DLVertex& v = vertexOf(session, p);
 	const TRole* R = v.getRole();
 	const RoleAutomaton& A = R->getAutomaton();
 	const DlCompletionTree* xp = xParent();
-	++nB2Tries;
+	++session->stat.nB2Tries;
 	if (R->isSimple())
 	{
 		if (A.begin(0) == A.end(0))
@@ -192,7 +176,7 @@ bool DlCompletionTree::B2(DagIndex p) const
 			{
 				if (xp->label.contains(v.getC()))
 					return true;
-				++nB2Fails;
+				++session->stat.nB2Fails;
 				return false;
 			}
 		return true;
@@ -207,7 +191,7 @@ bool DlCompletionTree::B2(DagIndex p) const
 			if ((*t)->applicable(arc->getRole())
 				&& !xp->label.getComplexLabel().contains(p - static_cast<DagIndex>(q) + static_cast<DagIndex>((*t)->final())))
 			{
-				++nB2Fails;
+				++session->stat.nB2Fails;
 				return false;
 			}
 	}
@@ -220,7 +204,7 @@ bool DlCompletionTree::isCBlockedBy(const DlCompletionTree* w) const
 	{
 		if (c.conceptIndex < 0)
 			continue;
-		const DLVertex& v = vertexOf(c.conceptIndex);
+		const DLVertex& v = vertexOf(session, c.conceptIndex);
 		if (v.getTag() == dtAtMost && !B5(v.getRole(), v.getC()))
 			return false;
 	}
@@ -228,7 +212,7 @@ bool DlCompletionTree::isCBlockedBy(const DlCompletionTree* w) const
 	{
 		if (c.conceptIndex > 0)
 			continue;
-		const DLVertex& v = vertexOf(c.conceptIndex);
+		const DLVertex& v = vertexOf(session, c.conceptIndex);
 		if (v.getTag() == dtAtMost && !B6(v.getRole(), v.getC()))
 			return false;
 	}
@@ -239,7 +223,7 @@ bool DlCompletionTree::isABlockedBy(const DlCompletionTree* w) const
 {
 	for (const ConceptWDep& c : w->label.getComplexLabel())
 	{
-		const DLVertex& v = vertexOf(c.conceptIndex);
+		const DLVertex& v = vertexOf(session, c.conceptIndex);
 		bool positive = c.conceptIndex > 0;
 		if (v.getTag() == dtAll && !positive)
 		{
@@ -258,42 +242,42 @@ bool DlCompletionTree::isABlockedBy(const DlCompletionTree* w) const
 
 bool DlCompletionTree::B3(const DlCompletionTree* w, unsigned n, const TRole* R, DagIndex C) const
 {
-	++nB3Tries;
+	++session->stat.nB3Tries;
 	const DlCompletionTree* xp = xParent();
 	if (!hasParentNeighbour(R) || xp->label.contains(-C))
 		return true;
 	if (xp->label.contains(C) && w->countLabelledSuccessors(R, C, n) < n)
 		return true;
-	++nB3Fails;
+	++session->stat.nB3Fails;
 	return false;
 }
 
 bool DlCompletionTree::B4(const DlCompletionTree* w, unsigned m, const TRole* R, DagIndex C) const
 {
-	++nB4Tries;
+	++session->stat.nB4Tries;
 	if (m == 1 && hasParentNeighbour(R) && xParent()->label.contains(C))
 		return true;
 	if (w->countLabelledSuccessors(R, C, m) >= m)
 		return true;
-	++nB4Fails;
+	++session->stat.nB4Fails;
 	return false;
 }
 
 bool DlCompletionTree::B5(const TRole* R, DagIndex C) const
 {
-	++nB5Tries;
+	++session->stat.nB5Tries;
 	if (!hasParentNeighbour(R) || xParent()->label.contains(-C))
 		return true;
-	++nB5Fails;
+	++session->stat.nB5Fails;
 	return false;
 }
 
 bool DlCompletionTree::B6(const TRole* R, DagIndex C) const
 {
-	++nB6Tries;
+	++session->stat.nB6Tries;
 	if (!hasParentNeighbour(R->inverse()) || label.contains(-C))
 		return true;
-	++nB6Fails;
+	++session->stat.nB6Fails;
 	return false;
 }
 
@@ -350,7 +334,7 @@ const std::vector<unsigned>* DlCompletionTree::shortestHolderList(DagIndex& key)
 		if (c.conceptIndex == dagTop)
 			continue;
 		// every node that covers this label holds c: no holders, no blocker
-		const std::vector<unsigned>* list = pBlockingLog->holdersOf(c.conceptIndex);
+		const std::vector<unsigned>* list = session->blockingLog->holdersOf(c.conceptIndex);
 		if (list == nullptr)
 			return nullptr;
 		if (best == nullptr || list->size() < best->size())
@@ -366,7 +350,7 @@ const std::vector<unsigned>* DlCompletionTree::shortestHolderList(DagIndex& key)
 
 DlCompletionTree* DlCompletionTree::findAnywhereBlockerAmongHolders(const std::vector<unsigned>& list, DagIndex key) const
 {
-	const std::vector<DlCompletionTree*>& pool = *pBlockingLog->nodes;
+	const std::vector<DlCompletionTree*>& pool = *session->blockingLog->nodes;
 	unsigned compared = 0, visited = 0;
 	// oldest first: blockers are nodes expanded early, the nodes made later
 	// with the same concept are the ones they block
@@ -388,7 +372,7 @@ DlCompletionTree* DlCompletionTree::findAnywhereBlockerAmongHolders(const std::v
 
 DlCompletionTree* DlCompletionTree::findAnywhereBlockerByScan() const
 {
-	const std::vector<DlCompletionTree*>& pool = *pBlockingLog->nodes;
+	const std::vector<DlCompletionTree*>& pool = *session->blockingLog->nodes;
 	unsigned compared = 0, visited = 0;
 	// newest first: the nodes made just before this one are its closest
 	// relatives, and their labels grew along the same paths
@@ -407,7 +391,7 @@ DlCompletionTree* DlCompletionTree::findAnywhereBlockerByScan() const
 
 DlCompletionTree* DlCompletionTree::findAnywhereBlocker() const
 {
-	if (!sessionAllowsAnywhereBlocking || sessionHasInverseRoles || pBlockingLog == nullptr || pBlockingLog->nodes == nullptr
+	if (!session->flags->allowsAnywhereBlocking || session->flags->hasInverseRoles || session->blockingLog == nullptr || session->blockingLog->nodes == nullptr
 		|| isNominalNode() || dataNode || !hasParent())
 		return nullptr;
 	const CWDArray& simple = label.getSimpleLabel();
@@ -425,7 +409,7 @@ DlCompletionTree* DlCompletionTree::findAnywhereBlocker() const
 		if (DlCompletionTree* w = findAnywhereBlockerAmongHolders(*list, key))
 			return w;
 	}
-	return pSatLabels != nullptr && sessionAllowsSatLabels ? pSatLabels->findCover(label) : nullptr;
+	return session->satLabels != nullptr && session->flags->allowsSatLabels ? session->satLabels->findCover(label) : nullptr;
 }
 
 void DlCompletionTree::findDBlocker()
@@ -465,12 +449,12 @@ void DlCompletionTree::setIBlocked(DlCompletionTree* b)
 void DlCompletionTree::propagateIBlockedStatus(DlCompletionTree* b)
 {
 	// the same as setIBlocked(b) on every child, walked without recursion
-	propagateWalk.clear();
-	propagateWalk.push_back(this);
-	while (!propagateWalk.empty())
+	session->propagateWalk.clear();
+	session->propagateWalk.push_back(this);
+	while (!session->propagateWalk.empty())
 	{
-		DlCompletionTree* n = propagateWalk.back();
-		propagateWalk.pop_back();
+		DlCompletionTree* n = session->propagateWalk.back();
+		session->propagateWalk.pop_back();
 		for (DlCompletionTreeArc* arc : n->children)
 		{
 			DlCompletionTree* c = arc->getArcEnd();
@@ -480,7 +464,7 @@ void DlCompletionTree::propagateIBlockedStatus(DlCompletionTree* b)
 			if (c->iBlocker == b || c->dBlocker == b)
 				continue;
 			c->setIBlocker(b);
-			propagateWalk.push_back(c);
+			session->propagateWalk.push_back(c);
 		}
 	}
 }
@@ -506,29 +490,29 @@ void DlCompletionTree::setAffected()
 	// the children are walked even when this node is marked already: its
 	// mark may be older than the status found for a node below (a status
 	// walk stops at the first blocked node and leaves the marks above it)
-	recheckList.clear();
-	affectedWalk.clear();
+	session->recheckList.clear();
+	session->affectedWalk.clear();
 	if (!affected)
-		affectedWalk.push_back(this);
+		session->affectedWalk.push_back(this);
 	else
 		for (DlCompletionTreeArc* arc : children)
-			affectedWalk.push_back(arc->getArcEnd());
-	while (!affectedWalk.empty())
+			session->affectedWalk.push_back(arc->getArcEnd());
+	while (!session->affectedWalk.empty())
 	{
-		DlCompletionTree* n = affectedWalk.back();
-		affectedWalk.pop_back();
+		DlCompletionTree* n = session->affectedWalk.back();
+		session->affectedWalk.pop_back();
 		if (n->affected || n->isNominalNode())
 			continue;
 		n->setAffectedFlag(true);
 		// with the pairwise test a node's blocking depends on its ancestors'
 		// labels too: directly blocked nodes below are re-validated at once
-		if (sessionHasInverseRoles && n != this && n->dBlocker != nullptr)
-			recheckList.push_back(n);
+		if (session->flags->hasInverseRoles && n != this && n->dBlocker != nullptr)
+			session->recheckList.push_back(n);
 		for (DlCompletionTreeArc* arc : n->children)
-			affectedWalk.push_back(arc->getArcEnd());
+			session->affectedWalk.push_back(arc->getArcEnd());
 	}
 	// rechecks start no walk of this kind, so the list stays as it is
-	for (DlCompletionTree* n : recheckList)
+	for (DlCompletionTree* n : session->recheckList)
 		n->recheckDBlocker();
 }
 
@@ -562,7 +546,7 @@ void DlCompletionTree::updateIBlockedStatus()
 
 // ---- statistics ----
 
-void DlCompletionTree::printBlockingStat(std::ostream& o)
+void DlBlockingStat::print(std::ostream& o) const
 {
 	if (nBlockingCalls == 0)
 		return;
@@ -570,11 +554,4 @@ void DlCompletionTree::printBlockingStat(std::ostream& o)
 	  << " successfull.\nBlocking rules failure statistic: " << nB1Fails << "/" << nBlockingCalls
 	  << ", " << nB2Fails << "/" << nB2Tries << ", " << nB3Fails << "/" << nB3Tries << ", " << nB4Fails
 	  << "/" << nB4Tries << ", " << nB5Fails << "/" << nB5Tries << ", " << nB6Fails << "/" << nB6Tries;
-}
-
-void DlCompletionTree::clearBlockingStat()
-{
-	nBlockingCalls = nSuccessfullBlocks = nB1Fails = 0;
-	nB2Tries = nB2Fails = nB3Tries = nB3Fails = nB4Tries = nB4Fails = 0;
-	nB5Tries = nB5Fails = nB6Tries = nB6Fails = 0;
 }

@@ -1,7 +1,7 @@
 #include "CGLabel.h"
 
-depSet_bdd CWDArray::clashSet; // process-wide: see Kernel/Kernel.h
-unsigned CWDArray::nLookups = 0; // process-wide: see Kernel/Kernel.h
+thread_local depSet_bdd CWDArray::clashSet;
+thread_local unsigned CWDArray::nLookups = 0;
 
 bool CWDArray::contains(DagIndex p) const
 {

@@ -32,10 +32,12 @@ public:
 	typedef growingArray<ConceptWDep>::const_iterator const_iterator;
 
 	/// the reason of the last clash found by an add test (or by an
-	/// inequality test of a node)
-	static depSet_bdd clashSet; // process-wide: see Kernel/Kernel.h
-	/// number of label scans, for statistics; reset with every new graph root
-	static unsigned nLookups; // process-wide: see Kernel/Kernel.h
+	/// inequality test of a node) on this thread: written by the test that
+	/// finds the clash and read right after it by the same reasoning call
+	static thread_local depSet_bdd clashSet;
+	/// number of label scans on this thread, for statistics; reset with every
+	/// new graph root and read at the end of the same test
+	static thread_local unsigned nLookups;
 
 protected:
 	growingArray<ConceptWDep> Base;

@@ -10,9 +10,6 @@
 #include "taxonomyCreator.h"
 #include "tProgressMonitor.h"
 
-TBox::ConceptVector TBox::arrayCD; // process-wide: see Kernel/Kernel.h
-TBox::ConceptVector TBox::arrayNoCD; // process-wide: see Kernel/Kernel.h
-TBox::ConceptVector TBox::arrayNP; // process-wide: see Kernel/Kernel.h
 
 void TBox::fillArrays(TConcept* p)
 {

@@ -28,8 +28,7 @@ bool isIndividualLeaf(const DLTree* t) { return t != nullptr && t->element.getTo
 
 // ---------------------------------------------------------------- life cycle
 
-// process-wide: see Kernel/Kernel.h
-bool ReasoningKernel::announce = true;
+std::atomic<bool> ReasoningKernel::announce{true};
 
 ReasoningKernel::ReasoningKernel()
 {

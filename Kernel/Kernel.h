@@ -2,55 +2,46 @@
 // parser and the command-line driver build expressions, tell axioms and ask
 // queries, with the knowledge-base status machine and the query cache.
 //
-// PROCESS-WIDE STATE
-// ------------------
-// The library keeps the following mutable state outside any kernel. It is
-// shared by every kernel of the process and nothing guards it, so only ONE
-// reasoning call (tell, ask, classification, parse) may run in the process
-// at a time; callers serialise every call into the library. Each definition
-// is tagged with "// process-wide: see Kernel/Kernel.h".
+// SHARED STATE
+// ------------
+// Every kernel owns its state: its options, TBox, DAG, testers with their
+// completion graphs (each graph's nodes share a session: DAG, blocking mode
+// and flags, blocking log, walk lists, statistics), taxonomies and caches.
+// Dependency sets need no store: each is a chain of levels shared by
+// reference counting. Any number of kernels live and reason at once, each
+// on its own thread; one kernel takes one call at a time (the Java bridge
+// holds each Kerrow object's monitor for the whole call). A kernel's calls
+// may come from different threads one after another.
 //
-//  * curKernel, the Java bridge's current MMKernel (Kerrow.JNI/JNISupport.cpp).
-//    Set by initKernel and by every native that resolves its kernel.
-//  * The serial of the next MMKernel (Kernel/Kernel.cpp). Atomic: kernels
-//    may be made on any thread.
-//  * CWDArray::clashSet, the reason of the last clash, and CWDArray::nLookups
-//    (Kernel/CGLabel.cpp). The clash set is overwritten by every clash and read
-//    right after it; the counter is reset with every new graph root.
-//  * Node statics of the completion graph (Kernel/dlCompletionTree.cpp):
-//    pDLHeap, sessionHasInverseRoles, useLazyBlocking, pBlockingLog, walkLabel,
-//    nSetCompareOps and the successor-walk list succWalk. Set by each tester
-//    when it is built and by the TBox before each test (prepareFeatures).
-//  * Blocking counters nBlockingCalls, nSuccessfullBlocks, nB1Fails .. nB6Fails
-//    and the walk lists propagateWalk, releaseWalk, affectedWalk, recheckList
-//    (Kernel/Blocking.cpp). The counters are reset together by
-//    clearBlockingStat; the lists are emptied by each walk.
-//  * Graph printing marks (Kernel/dlCompletionGraph.h), reset by each print.
-//  * The BuDDy library, depSet_bdd::Manager and pendingBddError
-//    (Kernel/depSet_bdd.cpp). Set up when the library is loaded, torn down
-//    when it is unloaded; the error code is cleared when it is read.
-//  * AccumulatedStatistic::root, the testers' counter list
-//    (Kernel/AccumulatedStatistic.cpp). Counters link themselves in when built
-//    and out when destroyed.
-//  * TBox::arrayCD, arrayNoCD, arrayNP, the classification lists
-//    (Kernel/ConceptClassification.cpp). Refilled by every createTaxonomy.
-//  * TBox::nRelevantCCalls, nRelevantBCalls (Kernel/Relevance.cpp). Reset by
-//    each relevance gathering.
-//  * TaxonomyVertex::checkLab and valuedLab, the visit and value labels
-//    (Kernel/taxVertex.cpp). Moved to a fresh label before and after every
-//    walk or search.
-//  * LL and LLM, the reasoning log and its level (Kernel/logging.cpp). Opened
-//    by LeveLogger::initLogger; live until the process ends.
-//  * Config, Query, totalTimer and wTimer of the command-line driver
-//    (Kerrow/Kerrow.cpp). Used once per run of that program.
-//  * The signal state of both drivers (Kerrow/Kerrow.cpp, Kerrow/KerrowOwl.cpp):
-//    the kernel a signal cancels, the signal received and the temporary output
-//    file a signal removes. Set by the program's main thread.
+// What is not a kernel's:
+//  * read-only tables built before any kernel runs (option descriptions,
+//    names of tokens and tags, constants), and two built on first use under
+//    a mutex and never changed after: the automata of the string datatypes
+//    (Kernel/DatatypeMap.cpp) and the Unicode categories of patterns
+//    (Kernel/XsdRegex.cpp);
+//  * per-thread scratch of the running call, read right after it is written
+//    by the same call: CWDArray::clashSet, the reason of the last clash, and
+//    CWDArray::nLookups, a statistic (Kernel/CGLabel.cpp); the current visit
+//    and value labels of taxonomy walks (TaxonomyVertex::checkLab,
+//    valuedLab). Fresh walk labels come from one atomic counter, so marks
+//    left on one thread never match a walk on another (Kernel/tWalkLabeller.h);
+//  * the serial of the next MMKernel (Kernel/Kernel.cpp): atomic, kernels
+//    may be made on any thread;
+//  * the reasoning log LL and its level LLM (Kernel/logging.cpp): opened by
+//    LeveLogger::initLogger; every write and the opening hold LLM's mutex;
 //  * ReasoningKernel::announce, whether a new kernel prints the product
-//    banner on stderr (Kernel/Kernel.cpp). Set once by a program at start.
+//    banner on stderr: atomic, set once by a program at its start;
+//  * the Raptor world of the RDF reader (Owl/RdfParser.cpp): one per
+//    process, as libxml2 wants; RDF parses hold its mutex;
+//  * the command-line drivers' own globals (Config, Query and the timers of
+//    Kerrow/Kerrow.cpp; the signal state of both drivers: the kernel a signal
+//    cancels, the signal received and the temporary output file a signal
+//    removes): one run per process, outside the library, set by the
+//    program's main thread.
 #ifndef KERROW_KERNEL_H
 #define KERROW_KERNEL_H
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
@@ -109,8 +100,9 @@ public:
 	static const char* const Version;
 	static const char* const ReleaseDate;
 	static const char* const Notice;
-	/// whether every new kernel prints the product banner on stderr (default true)
-	static bool announce; // process-wide: see Kernel/Kernel.h
+	/// whether every new kernel prints the product banner on stderr (default
+	/// true); a program sets it once at its start
+	static std::atomic<bool> announce;
 
 private:
 	ifOptionSet* pKernelOptions = nullptr;

@@ -263,7 +263,7 @@ bool DlSatTester::successorsNeverCounted(const TRole* R, DagIndex atLeast) const
 	// role above R may hold positively somewhere, so it counts. Without
 	// inverse roles blocking compares labels only and misses no copy.
 	if (R->isDataRole() || R->isFunctional() || tBox.nominalsPossible()
-		|| DlCompletionTree::sessionHasInverseRoles)
+		|| graph.sessionFlags().hasInverseRoles)
 		return false;
 	const DagIndex self = atLeast < 0 ? -atLeast : atLeast;
 	for (DagIndex p = 1; p < static_cast<DagIndex>(dlHeap.size()); ++p)

@@ -43,7 +43,7 @@ void TBox::setABoxModelFeatures()
 	aboxModelFeatures |= aboxFeatures;
 	aboxModelFeatures.mergeRoles();
 	curFeature = &aboxModelFeatures;
-	DlCompletionTree::sessionHasInverseRoles = isIRinQuery();
+	nodeSessionFlags.hasInverseRoles = isIRinQuery();
 }
 
 DlSatTester* TBox::ensureABoxModel()

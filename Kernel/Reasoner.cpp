@@ -66,9 +66,8 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	subTimer.reset();
 	readConfig(options);
 	graph.setBlockingContext(&dlHeap, useLazyBlocking);
+	graph.useSessionFlags(&tbox.getNodeSessionFlags());
 	graph.setInterruption(&interruption);
-	DlCompletionTree::pDLHeap = &dlHeap;
-	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	initNominalVector();
 	kbFlags.setReflexive(tBox.getRM()->fillReflexiveRoles(reflexiveRoles));
 	resetSessionFlags();
@@ -76,8 +75,6 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 
 DlSatTester::~DlSatTester()
 {
-	if (DlCompletionTree::pSatLabels == &satLabels)
-		DlCompletionTree::pSatLabels = nullptr;
 	delete TODO;
 }
 
@@ -122,16 +119,12 @@ void DlSatTester::resetSessionFlags()
 
 void DlSatTester::clear()
 {
-	// the node statics belong to whichever tester runs now: another kernel's
-	// tester may have run since this one was built
-	DlCompletionTree::pDLHeap = &dlHeap;
-	DlCompletionTree::useLazyBlocking = useLazyBlocking;
 	// the tester of a knowledge base with individuals keeps blocking to
 	// ancestors, whatever the query's own features
 	if (!nominals.empty())
 	{
-		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
-		DlCompletionTree::sessionAllowsSatLabels = false;
+		graph.sessionFlags().allowsAnywhereBlocking = false;
+		graph.sessionFlags().allowsSatLabels = false;
 	}
 	// a cut DAG may give the recorded indices to other vertices
 	if (dlHeap.getNCuts() != satLabelsDagCuts)
@@ -139,11 +132,11 @@ void DlSatTester::clear()
 		satLabels.clear();
 		satLabelsDagCuts = dlHeap.getNCuts();
 	}
-	DlCompletionTree::pSatLabels = &satLabels;
+	graph.setSatLabels(&satLabels);
 
 	graph.clear();
 	resetSessionFlags();
-	AccumulatedStatistic::accumulateAll();
+	statistics.accumulateAll();
 	Stack.clear();
 	TODO->clear();
 	clearNominalCloud();
@@ -170,7 +163,7 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 		TsTimerScope timing((q == dagTop) ? satTimer : subTimer);
 		result = runSat();
 	}
-	if (result && DlCompletionTree::sessionAllowsSatLabels)
+	if (result && graph.sessionFlags().allowsSatLabels)
 		satLabels.record(graph, q == dagTop);
 	return result;
 }
@@ -181,7 +174,7 @@ bool DlSatTester::runSat()
 	nodeSaves.set(graph.getNNodeSaves());
 	nodeRestores.set(graph.getNNodeRestores());
 	lookups.set(CWDArray::nLookups);
-	setCompares.set(DlCompletionTree::nSetCompareOps);
+	setCompares.set(graph.getNSetCompareOps());
 	return result;
 }
 
@@ -436,7 +429,6 @@ void DlSatTester::save()
 	graph.save();
 	TODO->save();
 	++tryLevel;
-	depSet_bdd::Manager.ensureLevel(tryLevel);
 	curBC = nullptr;
 	stateSaves.inc();
 }
@@ -681,8 +673,8 @@ float DlSatTester::printReasoningTime(std::ostream& o) const
 
 void DlSatTester::writeTotalStatistic(std::ostream& o)
 {
-	AccumulatedStatistic::accumulateAll();
+	statistics.accumulateAll();
 	logStatisticData(o, false);
-	DlCompletionTree::printBlockingStat(o);
-	DlCompletionTree::clearBlockingStat();
+	graph.getBlockingStat().print(o);
+	graph.getBlockingStat().clear();
 }

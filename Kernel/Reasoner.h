@@ -145,10 +145,14 @@ protected:
 	/// the DAG, so that a label may hold one
 	bool mayHaveFunctionalAbove(const TRole* R);
 
-	// statistics; the order is the order of the report
-	AccumulatedStatistic tacticOps, naOps, cnOps, singletonOps, orOps, andOps, someOps, allOps,
-		funcOps, leOps, geOps, nnOps, mergeOps, stateSaves, stateRestores, nodeSaves, nodeRestores,
-		lookups, setCompares, cachedSat, cachedUnsat, cachedFailures;
+	// statistics, all on one list; the order is the order of the report
+	AccumulatedStatistic::List statistics;
+	AccumulatedStatistic tacticOps{statistics}, naOps{statistics}, cnOps{statistics},
+		singletonOps{statistics}, orOps{statistics}, andOps{statistics}, someOps{statistics},
+		allOps{statistics}, funcOps{statistics}, leOps{statistics}, geOps{statistics}, nnOps{statistics},
+		mergeOps{statistics}, stateSaves{statistics}, stateRestores{statistics}, nodeSaves{statistics},
+		nodeRestores{statistics}, lookups{statistics}, setCompares{statistics}, cachedSat{statistics},
+		cachedUnsat{statistics}, cachedFailures{statistics};
 
 	DlCompletionTree* curNode;
 	ConceptWDep curConcept;

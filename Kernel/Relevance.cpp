@@ -22,8 +22,6 @@
 #include "procTimer.h"
 #include "tRole.h"
 
-unsigned int TBox::nRelevantCCalls = 0;	// process-wide: see Kernel/Kernel.h
-unsigned int TBox::nRelevantBCalls = 0;	// process-wide: see Kernel/Kernel.h
 
 namespace {
 
@@ -111,7 +109,7 @@ static void walkExpression(const TBox& tbox, const DLDag& dag, DagIndex start, L
 		}
 		if (isConstIndex(item.p))
 			continue;
-		++TBox::nRelevantBCalls;
+		++tbox.nRelevantBCalls;
 		const DLVertex& v = dag[item.p];
 		features.fillDAGData(v);
 		pushOperands(tbox, item.p, v, stack);
@@ -424,7 +422,7 @@ static void markRelevant(TBox& tbox, const DLDag& dag, unsigned label, LogicFeat
 			TConcept* C = item.entry;
 			if (C->relevanceLabel == label)
 				continue;
-			++TBox::nRelevantCCalls;
+			++tbox.nRelevantCCalls;
 			C->relevanceLabel = label;
 			if (features != nullptr)
 				features->fillConceptData(C);
@@ -455,7 +453,7 @@ static void markRelevant(TBox& tbox, const DLDag& dag, unsigned label, LogicFeat
 		kr_assert(isValid(p));
 		if (isConstIndex(p))
 			continue;
-		++TBox::nRelevantBCalls;
+		++tbox.nRelevantBCalls;
 		const DLVertex& v = dag[p];
 		if (features != nullptr)
 			features->fillDAGData(v);

@@ -36,7 +36,7 @@ DlCompletionTree* SatLabelCache::findCover(const CGLabel& label) const
 
 void SatLabelCache::add(const DlCompletionTree* node)
 {
-	auto summary = std::make_unique<DlCompletionTree>(0);
+	auto summary = std::make_unique<DlCompletionTree>(0, summarySession);
 	summary->init(0);
 	CGLabel& label = summary->getLabel();
 	const unsigned index = static_cast<unsigned>(summaries.size());

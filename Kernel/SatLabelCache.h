@@ -18,6 +18,8 @@ class DlCompletionGraph;
 
 class SatLabelCache
 {
+	/// what the summary nodes share (they are never worked on: only compared)
+	DlNodeSession summarySession;
 	/// summary nodes: id 0 (older than every node that has a parent), never
 	/// blocked, cached or merged, their labels without dependencies
 	std::vector<std::unique_ptr<DlCompletionTree>> summaries;

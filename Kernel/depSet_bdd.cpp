@@ -1,173 +1,156 @@
 #include "depSet_bdd.h"
 
-namespace {
+#include <array>
 
-/// the error the BDD library reported last, 0 when none; set by the hook,
-/// which must return into the library, read by checkError()
-int pendingBddError = 0; // process-wide: see Kernel/Kernel.h
-
-void recordBddError(int code)
+/// short in the common case, so the first levels live on the stack
+class depSet_bdd::LevelBuffer
 {
-	if (pendingBddError == 0)
-		pendingBddError = code;
-}
+	std::array<unsigned, 32> inlineLevels;
+	std::vector<unsigned> spill;
+	size_t n = 0;
 
-std::string bddErrorText(int code)
-{
-	const char* text = bdd_errstring(code);
-	return std::string("BDD library error in dependency set: ") + (text ? text : "unknown error") + " ("
-		+ std::to_string(code) + ")";
-}
-
-/// runs one library operation; on a reported error the (bogus) result is
-/// released first, so errors raised while releasing it are not left pending
-/// for a later, sound operation
-template<class Op>
-bdd checkedOp(Op op)
-{
-	int code = 0;
-	bdd kept;
+public:
+	void push(unsigned level)
 	{
-		bdd result = op();
-		code = pendingBddError;
-		if (code == 0)
-			kept = result;
+		if (n < inlineLevels.size())
+			inlineLevels[n] = level;
+		else
+			spill.push_back(level);
+		++n;
 	}
-	if (code != 0)
+	size_t size() const { return n; }
+	unsigned operator[](size_t i) const { return i < inlineLevels.size() ? inlineLevels[i] : spill[i - inlineLevels.size()]; }
+};
+
+void depSet_bdd::release(Link* l)
+{
+	// a count of 1 is the caller's own reference: nobody else can reach the
+	// link to raise it meanwhile
+	while (l != nullptr
+		   && (l->refs.load(std::memory_order_acquire) == 1 || l->refs.fetch_sub(1, std::memory_order_acq_rel) == 1))
 	{
-		pendingBddError = 0;
-		bdd_clear_error();
-		throw EKerrowBdd(code);
+		Link* next = l->next;
+		delete l;
+		l = next;
 	}
-	return kept;
-}
-
-} // namespace
-
-EKerrowBdd::EKerrowBdd(int code) : EKerrow(bddErrorText(code)) {}
-
-depSet_bdd::BddManager depSet_bdd::Manager; // process-wide: see Kernel/Kernel.h
-
-// ---------------------------------------------------------------- manager
-
-depSet_bdd::BddManager::BddManager()
-{
-	// a dependency set may have been built during static initialisation of
-	// another unit, which already started the library (nVars is zero-filled
-	// static storage until then)
-	ensureRunning();
-}
-
-depSet_bdd::BddManager::~BddManager()
-{
-	if (bdd_isrunning())
-		bdd_done();
-	nVars = 0;
-}
-
-void depSet_bdd::BddManager::ensureRunning()
-{
-	if (bdd_isrunning())
-		return;
-	nVars = iVars;
-	int rc = bdd_cpp_init(iNodes, iCacheSize);
-	// the library stays quiet while collecting garbage, and reports errors to
-	// us instead of ending the process
-	bdd_gbc_hook(nullptr);
-	bdd_error_hook(recordBddError);
-	if (rc < 0)
-		throw EKerrowBdd(rc);
-	rc = bdd_setvarnum(nVars);
-	if (rc < 0)
-	{
-		pendingBddError = 0;
-		throw EKerrowBdd(rc);
-	}
-	checkError();
-}
-
-void depSet_bdd::BddManager::ensureLevel(unsigned level)
-{
-	ensureRunning();
-	while (level >= static_cast<unsigned>(nVars))
-	{
-		int rc = bdd_extvarnum(nVars);
-		if (rc < 0)
-		{
-			pendingBddError = 0;
-			throw EKerrowBdd(rc);
-		}
-		nVars *= 2;
-	}
-}
-
-void depSet_bdd::BddManager::checkError()
-{
-	if (pendingBddError == 0)
-		return;
-	int code = pendingBddError;
-	pendingBddError = 0;
-	bdd_clear_error();
-	throw EKerrowBdd(code);
-}
-
-// ---------------------------------------------------------------- sets
-
-depSet_bdd::depSet_bdd(unsigned level) : levelsBdd(bddtruepp), maxLevel(0)
-{
-	add(level);
-}
-
-void depSet_bdd::conjoin(const bdd& f)
-{
-	// on an error the old set stays as it was
-	levelsBdd = checkedOp([&] { return levelsBdd & f; });
 }
 
 depSet_bdd& depSet_bdd::add(unsigned level)
 {
-	if (level == 0)
+	if (level == 0 || level == maxLevel)
 		return *this;
-	if (level >= static_cast<unsigned>(Manager.nVars))
-		Manager.ensureLevel(level);
-	conjoin(checkedOp([level] { return bdd_ithvarpp(static_cast<int>(level)); }));
 	if (level > maxLevel)
+	{
+		// the common case: the new deepest level goes in front of the chain
+		// and takes over the set's reference to it
+		head = link(level, head);
 		maxLevel = level;
+		return *this;
+	}
+	LevelBuffer prefix;
+	Link* cur = head;
+	for (; cur != nullptr && cur->level > level; cur = cur->next)
+		prefix.push(cur->level);
+	if (cur != nullptr && cur->level == level)
+		return *this;
+	prefix.push(level);
+	adopt(chainOf(prefix, retain(cur)));
 	return *this;
 }
 
 depSet_bdd& depSet_bdd::add(const depSet_bdd& other)
 {
-	if (other.empty())
+	if (other.head == nullptr || other.head == head)
 		return *this;
-	if (empty())
+	if (head == nullptr)
 		return *this = other;
-	conjoin(other.levelsBdd);
-	if (other.maxLevel > maxLevel)
-		maxLevel = other.maxLevel;
+	// find where the chains meet (or one ends), and whether either holds a
+	// level the other lacks before that point
+	Link* a = head;
+	Link* b = other.head;
+	bool onlyInA = false, onlyInB = false;
+	while (a != b && a != nullptr && b != nullptr)
+	{
+		if (a->level > b->level)
+		{
+			onlyInA = true;
+			a = a->next;
+		}
+		else if (a->level < b->level)
+		{
+			onlyInB = true;
+			b = b->next;
+		}
+		else
+		{
+			a = a->next;
+			b = b->next;
+		}
+	}
+	if (!onlyInB && (b == nullptr || a == b))
+		return *this;	// other is a subset
+	if (!onlyInA && (a == nullptr || a == b))
+		return *this = other;	// this is a subset
+	Link* tail = a == b ? a : (a != nullptr ? a : b);
+	LevelBuffer merged;
+	for (Link *x = head, *y = other.head; x != tail || y != tail;)
+	{
+		// a chain that reaches the tail has nothing more of its own
+		bool xLeft = x != tail && x != nullptr;
+		bool yLeft = y != tail && y != nullptr;
+		if (xLeft && (!yLeft || x->level > y->level))
+		{
+			merged.push(x->level);
+			x = x->next;
+		}
+		else if (yLeft && (!xLeft || y->level > x->level))
+		{
+			merged.push(y->level);
+			y = y->next;
+		}
+		else if (xLeft && yLeft)
+		{
+			merged.push(x->level);
+			x = x->next;
+			y = y->next;
+		}
+		else
+			break;
+	}
+	adopt(chainOf(merged, retain(tail)));
 	return *this;
+}
+
+depSet_bdd::Link* depSet_bdd::chainOf(const LevelBuffer& buffer, Link* tail)
+{
+	Link* chain = tail;
+	try
+	{
+		for (size_t i = buffer.size(); i > 0; --i)
+			chain = link(buffer[i - 1], chain);
+	}
+	catch (...)
+	{
+		release(chain);
+		throw;
+	}
+	return chain;
 }
 
 std::vector<unsigned> depSet_bdd::levels() const
 {
-	// a set is a cube: its variables lie on the path of high branches
 	std::vector<unsigned> result;
-	bdd cur = levelsBdd;
-	while (cur != bddtruepp)
-	{
-		kr_assert(cur != bddfalsepp);
-		result.push_back(static_cast<unsigned>(bdd_var(cur)));
-		cur = checkedOp([&] { return bdd_high(cur); });
-	}
-	return result;
+	for (const Link* l = head; l != nullptr; l = l->next)
+		result.push_back(l->level);
+	return std::vector<unsigned>(result.rbegin(), result.rend());
 }
 
 bool depSet_bdd::contains(unsigned level) const
 {
 	if (level == 0 || level > maxLevel)
 		return false;
-	for (unsigned l : levels())
-		if (l == level)
+	for (const Link* l = head; l != nullptr && l->level >= level; l = l->next)
+		if (l->level == level)
 			return true;
 	return false;
 }
@@ -177,15 +160,23 @@ void depSet_bdd::restrict(unsigned level)
 	kr_assert(level);
 	if (maxLevel < level)
 		return;
-	// quantify away every level at or above the limit in one operation
-	std::vector<unsigned> all = levels();
-	bdd dropped = bddtruepp;
-	unsigned newMax = 0;
-	for (unsigned l : all)
-		if (l >= level)
-			dropped = checkedOp([&] { return dropped & bdd_ithvarpp(static_cast<int>(l)); });
-		else
-			newMax = l;
-	levelsBdd = checkedOp([&] { return bdd_exist(levelsBdd, dropped); });
-	maxLevel = newMax;
+	// the levels to drop are the front of the chain
+	Link* keep = head;
+	while (keep != nullptr && keep->level >= level)
+		keep = keep->next;
+	adopt(retain(keep));
+}
+
+bool depSet_bdd::operator==(const depSet_bdd& other) const
+{
+	const Link* a = head;
+	const Link* b = other.head;
+	while (a != b)
+	{
+		if (a == nullptr || b == nullptr || a->level != b->level)
+			return false;
+		a = a->next;
+		b = b->next;
+	}
+	return true;
 }

@@ -1,95 +1,104 @@
 // The set of branching levels a fact of the completion graph rests on.
 //
-// A set is a BDD over one variable per level: {l1..lk} is the cube
-// x_l1 & ... & x_lk and the empty set is the constant true, so union is
-// conjunction, copies share structure, and unions are cached by the library.
-// The deepest level is kept beside the BDD so that the tester can compare it
-// with its current level without walking the BDD.
+// A set is an immutable chain of levels in descending order, shared between
+// copies by reference counting: {1,3,4} is 4 -> 3 -> 1 and the empty set is no
+// chain at all. Facts derived after a choice add the new, deepest level in
+// front of what they rest on, so the common additions and the cut of a
+// backjump (which drops a prefix) allocate at most one link; a union shares
+// the longest common tail of its operands. The deepest level is kept beside
+// the chain so that the tester compares it with its current level without
+// following a pointer.
 //
-// Errors of the BDD library (node table or memory exhausted) are caught by our
-// error hook, which only records them; every operation here checks the record
-// and throws EKerrowBdd, ending the current reasoning call instead of letting
-// an error value masquerade as a set.
+// Every set is a plain value that needs no store: kernels on different
+// threads share nothing through their sets but the links of a set that one
+// of them copied from another thread's (the clash set of a thread, read by
+// the kernel running there, is one). The counts are atomic, so such links
+// are freed exactly once; a link whose count is 1 is its holder's alone and
+// is freed without an atomic operation.
 #ifndef KERROW_DEPSET_BDD_H
 #define KERROW_DEPSET_BDD_H
 
-#include <bdd.h>
-
+#include <atomic>
 #include <string>
-#include <new>
 #include <vector>
 
 #include "globaldef.h"
 
-/// the BDD library reported an error during a dependency-set operation
-class EKerrowBdd : public EKerrow
-{
-public:
-	explicit EKerrowBdd(int code);
-};
-
 class depSet_bdd
 {
-public:
-	/// owns the process-wide set-up of the BDD library
-	class BddManager
+	/// one level of a chain; the chain below it is shared
+	struct Link
 	{
-	public:
-		static const int iNodes = 10000;
-		static const int iCacheSize = 10000;
-		static const int iVars = 100;
-
-		/// number of BDD variables currently declared
-		int nVars;
-
-	public:
-		BddManager();
-		~BddManager();
-		BddManager(const BddManager&) = delete;
-		BddManager& operator=(const BddManager&) = delete;
-
-		/// makes sure that the variable for this level is declared: doubles the
-		/// variable range while level >= nVars (the tester calls it each time it
-		/// opens a level; every set operation calls it as well)
-		void ensureLevel(unsigned level);
-		/// starts the library if nothing has started it yet
-		void ensureRunning();
-		/// throws EKerrowBdd when the library has reported an error since the
-		/// last check (and clears the record)
-		static void checkError();
+		unsigned level;
+		std::atomic<unsigned> refs;
+		Link* next;
 	};
 
-	/// the process-wide manager
-	static BddManager Manager; // process-wide: see Kernel/Kernel.h
-
-protected:
-	/// the set as a cube of positive level variables; true when empty
-	bdd levelsBdd;
+	/// the deepest level's link; null when the set is empty
+	Link* head = nullptr;
 	/// the deepest level in the set; 0 when empty
-	unsigned maxLevel;
+	unsigned maxLevel = 0;
 
-	/// replaces the set by the conjunction with f, checking for library errors
-	void conjoin(const bdd& f);
+	static Link* retain(Link* l)
+	{
+		if (l != nullptr)
+			l->refs.fetch_add(1, std::memory_order_relaxed);
+		return l;
+	}
+	/// drops one reference to L and frees every link no set refers to any more
+	/// (iteratively: chains may be thousands of levels long)
+	static void release(Link* l);
+	/// a new link for LEVEL in front of NEXT, taking over the reference to NEXT
+	static Link* link(unsigned level, Link* next) { return new Link{level, 1, next}; }
+	/// levels gathered in descending order before they are linked
+	class LevelBuffer;
+	/// the levels of BUFFER linked in front of TAIL (one reference already
+	/// taken); after a failed allocation nothing is kept
+	static Link* chainOf(const LevelBuffer& buffer, Link* tail);
+	/// makes CHAIN (one reference already taken) the set
+	void adopt(Link* chain)
+	{
+		release(head);
+		head = chain;
+		maxLevel = chain ? chain->level : 0;
+	}
 
 public:
 	/// the empty set
-	depSet_bdd() : levelsBdd(bddtruepp), maxLevel(0) {}
+	depSet_bdd() = default;
 	/// the set {level}; level 0 (before any choice) gives the empty set
-	explicit depSet_bdd(unsigned level);
-	depSet_bdd(const depSet_bdd&) = default;
+	explicit depSet_bdd(unsigned level) { add(level); }
+	depSet_bdd(const depSet_bdd& other) : head(retain(other.head)), maxLevel(other.maxLevel) {}
+	depSet_bdd(depSet_bdd&& other) noexcept : head(other.head), maxLevel(other.maxLevel)
+	{
+		other.head = nullptr;
+		other.maxLevel = 0;
+	}
 	depSet_bdd& operator=(const depSet_bdd& other)
 	{
-		// labels copy sets on every insertion: the same node needs no
-		// reference counting, and the library's own assignment returns a
-		// copy, which costs two more reference updates
-		if (levelsBdd.id() != other.levelsBdd.id())
+		// labels copy sets on every insertion: the same chain needs no count
+		if (head != other.head)
 		{
-			levelsBdd.~bdd();
-			::new (&levelsBdd) bdd(other.levelsBdd);
+			Link* old = head;
+			head = retain(other.head);
+			release(old);
 		}
 		maxLevel = other.maxLevel;
 		return *this;
 	}
+	depSet_bdd& operator=(depSet_bdd&& other) noexcept
+	{
+		if (this != &other)
+		{
+			release(head);
+			head = other.head;
+			maxLevel = other.maxLevel;
+			other.head = nullptr;
+			other.maxLevel = 0;
+		}
+		return *this;
+	}
+	~depSet_bdd() { release(head); }
 
 	/// the deepest level; 0 means the set is empty
 	unsigned level() const { return maxLevel; }
@@ -102,19 +111,15 @@ public:
 	/// removes every level >= level
 	void restrict(unsigned level);
 	/// makes the set empty
-	void clear()
-	{
-		levelsBdd = bddtruepp;
-		maxLevel = 0;
-	}
+	void clear() { adopt(nullptr); }
 
 	/// whether the set holds this level
 	bool contains(unsigned level) const;
 	/// the levels in ascending order
 	std::vector<unsigned> levels() const;
 
-	/// same levels (cubes are canonical, so this is a root compare)
-	bool operator==(const depSet_bdd& other) const { return levelsBdd == other.levelsBdd; }
+	/// same levels
+	bool operator==(const depSet_bdd& other) const;
 	bool operator!=(const depSet_bdd& other) const { return !(*this == other); }
 
 	/// writes {l1,l2,...} in ascending order; nothing for the empty set

@@ -2,46 +2,27 @@
 
 #include "tRole.h"
 
-std::vector<bool> DlCompletionGraph::CGPFlag; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionGraph::CGPIndent = 0; // process-wide: see Kernel/Kernel.h
-
 DlCompletionGraph::DlCompletionGraph(unsigned n)
 {
 	kr_assert(n > 0);
+	session.blockingLog = &blockingLog;
+	blockingLog.nodes = &nodePool;
+	blockingLog.nodesInUse = &endUsed;
 	for (unsigned i = 0; i < n; ++i)
-		nodePool.push_back(new DlCompletionTree(nextNodeId++));
-	installNodeStatics();
+		nodePool.push_back(new DlCompletionTree(nextNodeId++, session));
 	initRoot();
 }
 
 DlCompletionGraph::~DlCompletionGraph()
 {
-	// nothing may keep reading this graph's log or its tester's DAG
-	if (DlCompletionTree::pBlockingLog == &blockingLog)
-		DlCompletionTree::pBlockingLog = nullptr;
-	if (pDag != nullptr && DlCompletionTree::pDLHeap == pDag)
-		DlCompletionTree::pDLHeap = nullptr;
 	for (DlCompletionTree* p : nodePool)
 		delete p;
 }
 
 void DlCompletionGraph::setBlockingContext(const DLDag* dag, bool useLazyBlocking)
 {
-	pDag = dag;
-	lazyBlocking = useLazyBlocking;
-	installNodeStatics();
-}
-
-void DlCompletionGraph::installNodeStatics()
-{
-	DlCompletionTree::pBlockingLog = &blockingLog;
-	blockingLog.nodes = &nodePool;
-	blockingLog.nodesInUse = &endUsed;
-	if (pDag != nullptr)
-	{
-		DlCompletionTree::pDLHeap = pDag;
-		DlCompletionTree::useLazyBlocking = lazyBlocking;
-	}
+	session.dag = dag;
+	session.lazyBlocking = useLazyBlocking;
 }
 
 void DlCompletionGraph::clear()
@@ -56,7 +37,6 @@ void DlCompletionGraph::clear()
 	nNodeSaves = 0;
 	nNodeRestores = 0;
 	blockingLog.clear();
-	installNodeStatics();
 	initRoot();
 }
 
@@ -64,7 +44,7 @@ DlCompletionTree* DlCompletionGraph::initRoot()
 {
 	kr_assert(endUsed == 0);
 	CWDArray::nLookups = 0;
-	DlCompletionTree::nSetCompareOps = 0;
+	session.nSetCompareOps = 0;
 	return getNewNode();
 }
 
@@ -72,7 +52,7 @@ void DlCompletionGraph::growNodePool()
 {
 	size_t newSize = nodePool.empty() ? 1 : 2 * nodePool.size();
 	while (nodePool.size() < newSize)
-		nodePool.push_back(new DlCompletionTree(nextNodeId++));
+		nodePool.push_back(new DlCompletionTree(nextNodeId++, session));
 }
 
 DlCompletionTree* DlCompletionGraph::getNewNode()
@@ -280,7 +260,7 @@ bool DlCompletionGraph::recheckBlockedNodes()
 
 // ---- output ----
 
-void DlCompletionGraph::PrintIndent(std::ostream& o)
+void DlCompletionGraph::PrintIndent(std::ostream& o) const
 {
 	o << "\n|";
 	for (unsigned i = 1; i < CGPIndent; ++i)

@@ -58,17 +58,16 @@ protected:
 	unsigned nNodeSaves = 0;
 	unsigned nNodeRestores = 0;
 
-	/// blocking bookkeeping of this graph (installed for nodes at every clear)
+	/// what the nodes share; every node of the pool points to it
+	DlNodeSession session;
+	/// blocking bookkeeping of this graph
 	DlBlockingLog blockingLog;
-	/// DAG and blocking mode of the owning tester (null: leave the statics)
-	const DLDag* pDag = nullptr;
-	bool lazyBlocking = true;
 	/// pending nodes of Purge, kept to avoid allocating per merge
 	std::vector<DlCompletionTree*> purgeWalk;
 
-	/// printing marks: one per node id
-	static std::vector<bool> CGPFlag; // process-wide: see Kernel/Kernel.h
-	static unsigned CGPIndent; // process-wide: see Kernel/Kernel.h
+	/// printing marks: one per node id, and the depth of the node printed
+	mutable std::vector<bool> CGPFlag;
+	mutable unsigned CGPIndent = 0;
 
 protected:
 	void growNodePool();
@@ -79,12 +78,10 @@ protected:
 		if (p != nullptr)
 			rareStack.push(branchingLevel, p);
 	}
-	/// makes this graph's DAG, blocking mode and log the ones nodes use
-	void installNodeStatics();
 	void undoBlockingChanges(unsigned toSize);
 
 	void PrintNode(const DlCompletionTree* node, std::ostream& o) const;
-	static void PrintIndent(std::ostream& o);
+	void PrintIndent(std::ostream& o) const;
 
 public:
 	/// n node objects at once (any positive n)
@@ -93,10 +90,18 @@ public:
 	DlCompletionGraph& operator=(const DlCompletionGraph&) = delete;
 	~DlCompletionGraph();
 
-	/// the DAG the pairwise blocking test reads and the blocking mode; they
-	/// become the node statics at every clear(), so that a test never reads
-	/// another tester's (possibly deleted) DAG
+	/// the DAG the pairwise blocking test reads and the blocking mode
 	void setBlockingContext(const DLDag* dag, bool useLazyBlocking);
+	/// what the current query allows blocking to do: FLAGS stay the owner's
+	/// and are read live (null: the graph's own flags again)
+	void useSessionFlags(DlSessionFlags* flags) { session.flags = flags ? flags : &session.ownFlags; }
+	DlSessionFlags& sessionFlags() { return *session.flags; }
+	const DlSessionFlags& sessionFlags() const { return *session.flags; }
+	/// labels found satisfiable in earlier tests that may block (null: none)
+	void setSatLabels(SatLabelCache* labels) { session.satLabels = labels; }
+	/// label comparisons of blocking tests since the last new root
+	unsigned getNSetCompareOps() const { return session.nSetCompareOps; }
+	DlBlockingStat& getBlockingStat() { return session.stat; }
 	/// the memory budget of STOP (not owned) is checked as the graph grows
 	void setInterruption(TInterruption* stop) { interruption = stop; }
 
@@ -125,9 +130,6 @@ public:
 	/// an undo action of the caller's, run when the graph is restored below
 	/// the current level; takes ownership of p
 	void addRestorer(TRestorer* p) { pushRare(p); }
-	/// makes the node statics this graph's again (a graph kept across
-	/// other graphs' tests)
-	void reinstallNodeStatics() { installNodeStatics(); }
 
 	// ---- merging ----
 	/// the arc that replaces arc (of the node merged away) at node, or null

@@ -5,22 +5,6 @@
 #include "logging.h"
 #include "tRole.h"
 
-const DLDag* DlCompletionTree::pDLHeap = nullptr; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::sessionHasInverseRoles = false; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::useLazyBlocking = true; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::sessionAllowsAnywhereBlocking = false; // process-wide: see Kernel/Kernel.h
-SatLabelCache* DlCompletionTree::pSatLabels = nullptr; // process-wide: see Kernel/Kernel.h
-bool DlCompletionTree::sessionAllowsSatLabels = false; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::nSetCompareOps = 0; // process-wide: see Kernel/Kernel.h
-DlBlockingLog* DlCompletionTree::pBlockingLog = nullptr; // process-wide: see Kernel/Kernel.h
-unsigned DlCompletionTree::walkLabel = 0; // process-wide: see Kernel/Kernel.h
-
-namespace
-{
-/// pending nodes of the successor walks; kept to avoid allocating per walk
-std::vector<const DlCompletionTree*> succWalk; // process-wide: see Kernel/Kernel.h
-}
-
 void DlCompletionTree::init(unsigned level)
 {
 	dataNode = false;
@@ -70,15 +54,15 @@ void DlCompletionTree::restore(unsigned level)
 void DlCompletionTree::addConcept(DagIndex c, const depSet_bdd& dep, DagTag tag)
 {
 	label.add(c, dep, tag);
-	if (pBlockingLog != nullptr && sessionAllowsAnywhereBlocking && !sessionHasInverseRoles
+	if (session->blockingLog != nullptr && session->flags->allowsAnywhereBlocking && !session->flags->hasInverseRoles
 		&& !CGLabel::isComplexTag(tag) && isBlockableNode() && !dataNode)
-		pBlockingLog->addHolder(c, id);
+		session->blockingLog->addHolder(c, id);
 	setAffected();
 	// a blocked node whose label grows may stop being blocked; its skipped
 	// generating rules are lost unless that is noticed now
 	if (dBlocker != nullptr)
 		recheckDBlocker();
-	if (!useLazyBlocking)
+	if (!session->lazyBlocking)
 		updateBlockedStatus();
 }
 
@@ -184,7 +168,7 @@ bool DlCompletionTree::isNSomeApplicable(const TRole* R, DagIndex C) const
 	for (const DlCompletionTreeArc* arc : children)
 		if (arc->isNeighbour(R) && arc->getArcEnd()->label.contains(C))
 			return true;
-	if (sessionHasInverseRoles)
+	if (session->flags->hasInverseRoles)
 		for (const DlCompletionTreeArc* arc : parents)
 			if (arc->isNeighbour(R) && arc->getArcEnd()->label.contains(C))
 				return true;
@@ -196,7 +180,7 @@ bool DlCompletionTree::isTSomeApplicable(const TRole* R, DagIndex C) const
 	for (const DlCompletionTreeArc* arc : children)
 		if (arc->isNeighbour(R) && arc->getArcEnd()->isTSuccLabelled(R, C))
 			return true;
-	if (sessionHasInverseRoles)
+	if (session->flags->hasInverseRoles)
 		for (const DlCompletionTreeArc* arc : parents)
 			if (arc->isNeighbour(R) && arc->getArcEnd()->isTPredLabelled(R, C, this))
 				return true;
@@ -207,14 +191,14 @@ bool DlCompletionTree::isTSuccLabelled(const TRole* R, DagIndex C) const
 {
 	// an R-path of successors may be as long as the graph; walk it with an
 	// explicit stack, each node once
-	++walkLabel;
-	succWalk.clear();
-	succWalk.push_back(this);
-	walkMark = walkLabel;
-	while (!succWalk.empty())
+	++session->walkLabel;
+	session->succWalk.clear();
+	session->succWalk.push_back(this);
+	walkMark = session->walkLabel;
+	while (!session->succWalk.empty())
 	{
-		const DlCompletionTree* n = succWalk.back();
-		succWalk.pop_back();
+		const DlCompletionTree* n = session->succWalk.back();
+		session->succWalk.pop_back();
 		if (n->label.contains(C))
 			return true;
 		if (n->isNominalNode())
@@ -222,10 +206,10 @@ bool DlCompletionTree::isTSuccLabelled(const TRole* R, DagIndex C) const
 		for (const DlCompletionTreeArc* arc : n->children)
 		{
 			const DlCompletionTree* t = arc->getArcEnd();
-			if (t->walkMark != walkLabel && arc->isNeighbour(R))
+			if (t->walkMark != session->walkLabel && arc->isNeighbour(R))
 			{
-				t->walkMark = walkLabel;
-				succWalk.push_back(t);
+				t->walkMark = session->walkLabel;
+				session->succWalk.push_back(t);
 			}
 		}
 	}
@@ -280,6 +264,7 @@ void DlCompletionTree::logNodeBStatus(std::ostream& o) const
 
 void DlCompletionTree::logNode() const
 {
+	std::lock_guard<std::mutex> guard(LLM.writeLock());
 	if (!LL.is_open())
 		return;
 	LL << id;

@@ -21,6 +21,7 @@
 #include "ConceptWDep.h"
 #include "depSet_bdd.h"
 #include "dlCompletionTreeArc.h"
+#include "dlNodeSession.h"
 #include "tRestorer.h"
 #include "tSaveList.h"
 
@@ -138,36 +139,6 @@ public:
 	typedef std::vector<DlCompletionTreeArc*> ArcVector;
 	typedef ArcVector::const_iterator const_edge_iterator;
 
-	// ---- statics shared by all nodes (the running graph installs them) ----
-
-	/// the DAG of the tester that is running; read by the pairwise blocking test
-	static const DLDag* pDLHeap; // process-wide: see Kernel/Kernel.h
-	/// the current query involves inverse roles: pairwise blocking, and
-	/// predecessors count as neighbours for the existential shortcut
-	static bool sessionHasInverseRoles; // process-wide: see Kernel/Kernel.h
-	/// blocking status is recomputed just before a generating rule, not on
-	/// every label change
-	static bool useLazyBlocking; // process-wide: see Kernel/Kernel.h
-	/// the current query has neither inverse roles nor nominals: a node may
-	/// then be blocked by any earlier node whose label covers its own, not
-	/// only by an ancestor
-	static bool sessionAllowsAnywhereBlocking; // process-wide: see Kernel/Kernel.h
-	/// labels the running tester found satisfiable in earlier tests: with
-	/// anywhere blocking, a node covered by one of them is blocked by it
-	static SatLabelCache* pSatLabels; // process-wide: see Kernel/Kernel.h
-	/// with anywhere blocking, labels found satisfiable in earlier tests may
-	/// block too (set per query from the knowledge base's features)
-	static bool sessionAllowsSatLabels; // process-wide: see Kernel/Kernel.h
-	/// label comparisons made by blocking tests
-	static unsigned nSetCompareOps; // process-wide: see Kernel/Kernel.h
-	/// the running graph's bookkeeping (null: nothing is recorded)
-	static DlBlockingLog* pBlockingLog; // process-wide: see Kernel/Kernel.h
-
-	// blocking statistics; all reset by clearBlockingStat()
-	static unsigned nBlockingCalls, nSuccessfullBlocks, nB1Fails; // process-wide: see Kernel/Kernel.h
-	static unsigned nB2Tries, nB2Fails, nB3Tries, nB3Fails, nB4Tries, nB4Fails; // process-wide: see Kernel/Kernel.h
-	static unsigned nB5Tries, nB5Fails, nB6Tries, nB6Fails; // process-wide: see Kernel/Kernel.h
-
 protected:
 	CGLabel label;
 	/// inequality relation: (IR number, reason); nodes sharing a number must
@@ -197,11 +168,10 @@ protected:
 	bool dataNode = false;
 	/// the blocking status must be recomputed
 	bool affected = true;
-	/// visit mark of the successor walks (compared with walkLabel)
+	/// visit mark of the successor walks (compared with the session's walkLabel)
 	mutable unsigned walkMark = 0;
-
-	/// current mark of the successor walks
-	static unsigned walkLabel; // process-wide: see Kernel/Kernel.h
+	/// what this node shares with the other nodes of its graph
+	DlNodeSession* session;
 
 protected:
 	// ---- blocking status bookkeeping (Kernel/Blocking.cpp) ----
@@ -216,7 +186,7 @@ protected:
 	void clearDBlocker();
 	/// ends indirect blocking through b in this node's subtree
 	void releaseIBlockedBelow(DlCompletionTree* b);
-	static void reportUnblocked(DlCompletionTree* node);
+	void reportUnblocked(DlCompletionTree* node) const;
 	/// re-validates a direct blocker after a label change; a node that lost
 	/// it looks for another
 	void recheckDBlocker();
@@ -249,7 +219,7 @@ protected:
 	bool isTSomeApplicable(const TRole* R, DagIndex C) const;
 
 public:
-	explicit DlCompletionTree(unsigned nodeId) : id(nodeId) {}
+	DlCompletionTree(unsigned nodeId, DlNodeSession& graphSession) : id(nodeId), session(&graphSession) {}
 	DlCompletionTree(const DlCompletionTree&) = delete;
 	DlCompletionTree& operator=(const DlCompletionTree&) = delete;
 
@@ -342,8 +312,6 @@ public:
 	void updateDBlockedStatus();
 	void updateIBlockedStatus();
 
-	static void printBlockingStat(std::ostream& o);
-	static void clearBlockingStat();
 	void logNodeDBlocked() const {}
 	void logNodeIBlocked() const {}
 	void logNodePBlocked() const {}

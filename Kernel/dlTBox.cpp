@@ -308,13 +308,13 @@ void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
 		queryFeatures.mergeRoles();
 	}
 	curFeature = &queryFeatures;
-	DlCompletionTree::sessionHasInverseRoles = isIRinQuery();
+	nodeSessionFlags.hasInverseRoles = isIRinQuery();
 	// the whole knowledge base, not only the query: labels found satisfiable
 	// in one test are reused in others, and features gathered per query
 	// are an estimate
 	LogicFeatures kb = kbFeatures;
 	kb.mergeRoles();
-	DlCompletionTree::sessionAllowsAnywhereBlocking = !queryFeatures.hasInverseRoles()
+	nodeSessionFlags.allowsAnywhereBlocking = !queryFeatures.hasInverseRoles()
 		&& !queryFeatures.hasSingletons() && !kb.hasInverseRoles() && !kb.hasSingletons();
 	// labels kept from earlier tests wherever anywhere blocking is sound:
 	// without inverse roles and nominals a node's subtree depends on its
@@ -322,7 +322,7 @@ void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
 	// node's own successors). Kept labels come from complete graphs only:
 	// a blocked node's postponed rules are never lost (they once were, and
 	// kept labels then spread the wrong answers over a GALEN variant)
-	DlCompletionTree::sessionAllowsSatLabels = DlCompletionTree::sessionAllowsAnywhereBlocking;
+	nodeSessionFlags.allowsSatLabels = nodeSessionFlags.allowsAnywhereBlocking;
 }
 
 DlSatTester& TBox::getReasoner()

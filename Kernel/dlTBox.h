@@ -29,6 +29,7 @@
 #include "LogicFeatures.h"
 #include "RoleMaster.h"
 #include "dlDag.h"
+#include "dlNodeSession.h"
 #include "dltree.h"
 #include "modelCacheState.h"
 #include "tAxiomSet.h"
@@ -104,18 +105,22 @@ public:
 	static const char* const defConceptName;
 
 	/// the classification lists, filled afresh by each createTaxonomy
-	static ConceptVector arrayCD;	// process-wide: see Kernel/Kernel.h
-	static ConceptVector arrayNoCD;	// process-wide: see Kernel/Kernel.h
-	static ConceptVector arrayNP;	// process-wide: see Kernel/Kernel.h
+	ConceptVector arrayCD;
+	ConceptVector arrayNoCD;
+	ConceptVector arrayNP;
 
-	/// counters of relevance marking, reset by each gathering
-	static unsigned int nRelevantCCalls;	// process-wide: see Kernel/Kernel.h
-	static unsigned int nRelevantBCalls;	// process-wide: see Kernel/Kernel.h
+	/// counters of relevance marking (statistics, so counted by const
+	/// walks too), reset by each gathering
+	mutable unsigned int nRelevantCCalls = 0;
+	mutable unsigned int nRelevantBCalls = 0;
 
 protected:
 	NAryQueue argQueue;
 	TLabeller relevanceLabeller;
 	DLDag dag;
+	/// what the current query allows blocking to do, read by every tester
+	/// of this TBox; set before each test
+	DlSessionFlags nodeSessionFlags;
 	/// the standard tester; null until reasoning is prepared
 	DlSatTester* stdReasoner = nullptr;
 	/// the tester for nominals, when the ABox has singletons
@@ -372,6 +377,7 @@ public:
 	void setProgressMonitor(TProgressMonitor* monitor);
 	TProgressMonitor* getProgressMonitor() const { return progressMonitor; }
 	DlSatTester* getStdReasoner() const { return stdReasoner; }
+	DlSessionFlags& getNodeSessionFlags() { return nodeSessionFlags; }
 	DlSatTester* getNomReasoner() const { return nomReasoner; }
 	/// whether tests of individuals may use the kept model of the ABox
 	void setABoxModelUse(bool value) { useABoxModel = value; }

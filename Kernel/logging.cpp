@@ -2,9 +2,7 @@
 
 #include "configure.h"
 
-// process-wide: see Kernel/Kernel.h
 LeveLogger LLM;
-// process-wide: see Kernel/Kernel.h
 std::ofstream LL;
 
 bool LeveLogger::initLogger(unsigned int level, const std::string& fileName)
@@ -12,6 +10,7 @@ bool LeveLogger::initLogger(unsigned int level, const std::string& fileName)
 	std::ofstream file(fileName, std::ios::trunc);
 	if (!file)
 		return true;	// the old log, if any, stays as it was
+	std::lock_guard<std::mutex> guard(writing);
 	LL = std::move(file);
 	allowedLevel = level;
 	LL << "Init allowedLevel = " << level << "\n";

@@ -1,17 +1,22 @@
 // The levelled reasoning log: one file stream with a threshold. Messages of a
 // level above the threshold are not written; before the log is opened
-// nothing is written at all.
+// nothing is written at all. The log is the one object all kernels of the
+// process share: every write, and the opening, hold the logger's mutex, so
+// messages of kernels on different threads never interleave within a line.
 #ifndef KERROW_LOGGING_H
 #define KERROW_LOGGING_H
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <string>
 
 class Configuration;
 
 class LeveLogger
 {
-	unsigned int allowedLevel = 0;
+	std::atomic<unsigned int> allowedLevel{0};
+	std::mutex writing;
 
 public:
 	/// opens the log on fileName (replacing it) and sets the level; true when
@@ -24,17 +29,24 @@ public:
 	unsigned int getAllowedLevel() const { return allowedLevel; }
 	/// a message of this level is to be written
 	bool isWritable(unsigned int level) const { return level <= allowedLevel; }
+	/// held by every write to the log
+	std::mutex& writeLock() { return writing; }
 };
 
-// process-wide: see Kernel/Kernel.h
+/// the reasoning log's level and lock (shared: see above)
 extern LeveLogger LLM;
-// process-wide: see Kernel/Kernel.h
+/// the reasoning log; written only under LLM.writeLock()
 extern std::ofstream LL;
 
-/// true when a message of the level goes to the log
-#define CHECK_LL(level) (LLM.isWritable(level) && LL.is_open())
 /// writes the streamed expression to the log when its level is allowed
 #define LL_WRITE(level, stuff) \
-	do { if (CHECK_LL(level)) LL << stuff; } while (0)
+	do { \
+		if (LLM.isWritable(level)) \
+		{ \
+			std::lock_guard<std::mutex> logGuard(LLM.writeLock()); \
+			if (LL.is_open()) \
+				LL << stuff; \
+		} \
+	} while (0)
 
 #endif

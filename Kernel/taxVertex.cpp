@@ -4,8 +4,8 @@
 
 #include "taxNamEntry.h"
 
-TLabeller TaxonomyVertex::checkLab; // process-wide: see Kernel/Kernel.h
-TLabeller TaxonomyVertex::valuedLab; // process-wide: see Kernel/Kernel.h
+TWalkLabeller<TaxonomyVertex::CheckTag> TaxonomyVertex::checkLab;
+TWalkLabeller<TaxonomyVertex::ValuedTag> TaxonomyVertex::valuedLab;
 
 TaxonomyVertex::TaxonomyVertex(ClassifiableEntry* entry) : sample(entry)
 {

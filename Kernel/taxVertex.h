@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "globaldef.h"
-#include "tLabeller.h"
+#include "tWalkLabeller.h"
 
 class ClassifiableEntry;
 
@@ -22,10 +22,12 @@ public:
 	typedef std::vector<ClassifiableEntry*> EqualNames;
 	typedef EqualNames::const_iterator syn_iterator;
 
-	/// visit marks of every vertex of every taxonomy
-	static TLabeller checkLab; // process-wide: see Kernel/Kernel.h
-	/// value marks of every vertex of every taxonomy
-	static TLabeller valuedLab; // process-wide: see Kernel/Kernel.h
+	/// visit marks of the walks of the running thread
+	struct CheckTag;
+	static TWalkLabeller<CheckTag> checkLab;
+	/// value marks of the subsumption searches of the running thread
+	struct ValuedTag;
+	static TWalkLabeller<ValuedTag> valuedLab;
 
 protected:
 	/// direct parents

@@ -10,8 +10,6 @@
 #include "tDataInterval.h"
 #include "tNamedEntry.h"
 
-MMKernel* curKernel = nullptr; // process-wide: see Kernel/Kernel.h
-
 namespace
 {
 	// addresses travel through Java longs at full width
@@ -77,7 +75,14 @@ namespace
 			return nullptr;
 		}
 		env->SetLongField(obj, node, address);
-		if (!stampPointer(env, c, obj, *curKernel))
+		MMKernel* owner = BridgeLock::callKernel();
+		if (owner == nullptr)
+		{
+			env->DeleteLocalRef(obj);
+			ThrowExc(env, "Kerrow Kernel: a pointer object outside a call on a kernel");
+			return nullptr;
+		}
+		if (!stampPointer(env, c, obj, *owner))
 		{
 			env->DeleteLocalRef(obj);
 			return nullptr;
@@ -100,25 +105,44 @@ namespace
 
 // ---------------------------------------------------------------- lock
 
-BridgeLock::BridgeLock(JNIEnv* e, jobject self) : env(e), lockClass(nullptr)
+namespace
 {
-	if (self == nullptr)
-		return;
-	lockClass = env->GetObjectClass(self);
-	if (lockClass != nullptr && env->MonitorEnter(lockClass) != JNI_OK)
-	{
-		env->DeleteLocalRef(lockClass);
-		lockClass = nullptr;
-	}
+	/// the innermost native running on this thread
+	thread_local BridgeLock* runningCall = nullptr;
+}
+
+BridgeLock::BridgeLock(JNIEnv* e, jobject self) : env(e), monitor(nullptr), outer(runningCall)
+{
+	runningCall = this;
+	if (self != nullptr && env->MonitorEnter(self) == JNI_OK)
+		monitor = self;
 }
 
 BridgeLock::~BridgeLock()
 {
-	if (lockClass == nullptr)
+	runningCall = outer;
+	if (monitor == nullptr)
 		return;
 	// MonitorExit is one of the calls JNI allows with an exception pending
-	env->MonitorExit(lockClass);
-	env->DeleteLocalRef(lockClass);
+	env->MonitorExit(monitor);
+}
+
+MMKernel* BridgeLock::callKernel()
+{
+	return runningCall ? runningCall->kernel : nullptr;
+}
+
+void BridgeLock::setCallKernel(MMKernel* mm)
+{
+	if (runningCall != nullptr)
+		runningCall->kernel = mm;
+}
+
+void BridgeLock::forgetKernel(const MMKernel* mm)
+{
+	for (BridgeLock* call = runningCall; call != nullptr; call = call->outer)
+		if (call->kernel == mm)
+			call->kernel = nullptr;
 }
 
 // ---------------------------------------------------------------- classes and exceptions
@@ -211,7 +235,7 @@ MMKernel* getMMKernel(JNIEnv* env, jobject self)
 		ThrowExc(env, "Uninitialized Kerrow kernel found");
 		return nullptr;
 	}
-	curKernel = mm;
+	BridgeLock::setCallKernel(mm);
 	return mm;
 }
 
@@ -266,8 +290,9 @@ std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject self, jobject obj)
 
 void registerPointer(DLTree* tree)
 {
-	kr_assert(curKernel != NULL);
-	curKernel->recorder->add(tree);
+	MMKernel* mm = BridgeLock::callKernel();
+	kr_assert(mm != nullptr);
+	mm->recorder->add(tree);
 }
 
 jlong getId(const DLTree* tree)
@@ -314,8 +339,13 @@ jobject retObject(JNIEnv* env, TDataInterval* interval, const char* className)
 		ThrowExc(env, "Incorrect operand by Kerrow Kernel");
 		return nullptr;
 	}
-	kr_assert(curKernel != NULL);
-	curKernel->recorder->note(interval);
+	MMKernel* owner = BridgeLock::callKernel();
+	if (owner == nullptr)
+	{
+		ThrowExc(env, "Kerrow Kernel: a pointer object outside a call on a kernel");
+		return nullptr;
+	}
+	owner->recorder->note(interval);
 	return newPointerObject(env, className, toJava(interval), 0);
 }
 

@@ -3,10 +3,11 @@
 // reading them back, and turning library failures into Java exceptions.
 //
 // Rules every native keeps:
-//  * hold a BridgeLock for its whole run: the library keeps process-wide
-//    state, so two natives must never run at once, whatever Kerrow objects
-//    they belong to (the one exception, interruptKernel, only raises the
-//    cancel flag of a running call: it must not wait for that call's lock);
+//  * hold a BridgeLock for its whole run: a Kerrow object (its kernel and
+//    its recorder) takes one call at a time, while the natives of different
+//    Kerrow objects run at once on their own threads (the one exception,
+//    interruptKernel, only raises the cancel flag of a running call: it must
+//    not wait for that call's lock);
 //  * once a Java exception is pending, call no JNI function but the few that
 //    JNI allows then (the checks, the releases, MonitorExit), and return;
 //  * let no C++ exception reach the virtual machine.
@@ -37,21 +38,32 @@ class TDataInterval;
 #define DATA_TYPE_EXPRESSION_POINTER "Lorvale/kerrow/DataTypeExpressionPointer;"
 #define DATA_TYPE_FACET "Lorvale/kerrow/DataTypeFacet;"
 
-/// the kernel most recently created or resolved; trees handed out go to its recorder
-extern MMKernel* curKernel; // process-wide: see Kernel/Kernel.h
-
-/// serialises the natives on the monitor of the Kerrow class, which every
-/// Kerrow object shares (Java code may take it too to group several calls)
+/// serialises the natives of one Java object on that object's monitor (Java
+/// code may take it too to group several calls), and is the frame of the
+/// running native: the kernel it resolved, whose recorder gets the trees it
+/// hands out. Natives of different objects run at once.
 class BridgeLock
 {
 	JNIEnv* env;
-	jclass lockClass;
+	jobject monitor;
+	/// the frame of the native this one was called from (through a Java
+	/// callback) on the same thread, or null
+	BridgeLock* outer;
+	MMKernel* kernel = nullptr;
 
 public:
 	BridgeLock(JNIEnv* e, jobject self);
 	~BridgeLock();
 	BridgeLock(const BridgeLock&) = delete;
 	BridgeLock& operator=(const BridgeLock&) = delete;
+
+	/// the kernel the native running on this thread created or resolved;
+	/// null outside natives or before it resolved one
+	static MMKernel* callKernel();
+	/// records MM as the running native's kernel (getMMKernel and initKernel do)
+	static void setCallKernel(MMKernel* mm);
+	/// forgets MM wherever the running natives recorded it (it is deleted)
+	static void forgetKernel(const MMKernel* mm);
 };
 
 /// a JNI class lookup with a name given either as a field descriptor
@@ -69,12 +81,12 @@ inline void ThrowExc(JNIEnv* env, const std::string& message, const char* classN
 /// true when a Java exception is pending: the native must stop
 inline bool raised(JNIEnv* env) { return env->ExceptionCheck() == JNI_TRUE; }
 
-/// the kernel of the Java object (sets curKernel), or null after raising
+/// the kernel of the Java object (recorded as the call's kernel), or null after raising
 ReasoningKernel* getK(JNIEnv* env, jobject self);
 /// the MMKernel of the Java object, or null after raising
 MMKernel* getMMKernel(JNIEnv* env, jobject self);
 /// the kernel of the Java object, or null, without raising and without
-/// touching curKernel: for the one native that runs beside another call
+/// recording it as the call's kernel: for the one native that runs beside another call
 ReasoningKernel* peekKernel(JNIEnv* env, jobject self);
 /// clears KernelId of the Java object (after its kernel was deleted)
 void clearKernelId(JNIEnv* env, jobject self);
@@ -88,7 +100,7 @@ const TDataInterval* getInterval(JNIEnv* env, jobject self, jobject facet);
 /// a deep copy of the tree of a pointer object of SELF; null node gives null
 std::unique_ptr<DLTree> getTree(JNIEnv* env, jobject self, jobject obj);
 
-/// hands TREE to the current kernel's recorder
+/// hands TREE to the recorder of the running native's kernel
 void registerPointer(DLTree* tree);
 /// the id a pointer object for TREE carries; 0 for unnamed trees
 jlong getId(const DLTree* tree);

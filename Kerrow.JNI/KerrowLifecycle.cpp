@@ -21,7 +21,7 @@ JNIEXPORT void JNICALL Java_orvale_kerrow_Kerrow_initKernel(JNIEnv* env, jobject
 	try
 	{
 		MMKernel* mm = new MMKernel;
-		curKernel = mm;
+		BridgeLock::setCallKernel(mm);
 		env->SetLongField(self, field, static_cast<jlong>(reinterpret_cast<intptr_t>(mm)));
 	}
 	catch (const std::bad_alloc&)
@@ -48,8 +48,7 @@ JNIEXPORT void JNICALL Java_orvale_kerrow_Kerrow_deleteKernel(JNIEnv* env, jobje
 	// the object must not keep the address of freed memory: later calls on it
 	// then report an uninitialised kernel
 	clearKernelId(env, self);
-	if (curKernel == mm)
-		curKernel = nullptr;
+	BridgeLock::forgetKernel(mm);
 	guardedVoid(env, "deleteKernel", [&] { delete mm; });
 }
 

@@ -19,7 +19,7 @@ install(TARGETS kerrow-owl RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # the headers of the kernel facade, the Lisp front end and the OWL front end,
 # with everything they include
-file(GLOB KERROW_PUBLIC_HEADERS ${CMAKE_SOURCE_DIR}/Kernel/*.h ${CMAKE_SOURCE_DIR}/Kerrow/*.h
+file(GLOB KERROW_PUBLIC_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/Kernel/*.h ${CMAKE_SOURCE_DIR}/Kerrow/*.h
      ${CMAKE_SOURCE_DIR}/Owl/*.h)
 install(FILES ${KERROW_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kerrow)
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# build.sh DIR [release|sanitize]: configures and builds Kerrow into DIR.
+# build.sh DIR [release|sanitize|tsan]: configures and builds Kerrow into DIR.
+# tsan builds the library and the concurrency tests only, under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build}
@@ -7,7 +8,11 @@ kind=${2:-release}
 case "$kind" in
   release)  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   sanitize) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERROW_SANITIZE=ON) ;;
+  tsan)     # -O1 with line tables: quick to build, and races still show with their lines
+            flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKERROW_TSAN=ON
+                   -DKERROW_JAVA=OFF)
+            targets=(--target test_concurrency test_depset) ;;
   *) echo "build.sh: unknown build kind '$kind'" >&2; exit 1 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" ${targets[@]+"${targets[@]}"}

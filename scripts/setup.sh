@@ -3,7 +3,7 @@
 # Safe to run again: it installs only what is missing.
 set -euo pipefail
 
-packages=(cmake g++ ninja-build libbdd-dev libgtest-dev openjdk-17-jdk-headless junit5
+packages=(cmake g++ ninja-build libgtest-dev openjdk-17-jdk-headless junit5
           python3 clang libclang-rt-14-dev libexpat1-dev libraptor2-dev pkg-config libowlapi-java libgmp-dev libpcre2-dev "$@")
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, then builds and runs every test twice: a Release build, and a build
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the parser
-# and the OWL readers, each for KERROW_FUZZ_SECONDS (30 s by default).
+# under AddressSanitizer and UndefinedBehaviorSanitizer; runs the concurrency
+# tests under ThreadSanitizer; then fuzzes the parser and the OWL readers,
+# each for KERROW_FUZZ_SECONDS (30 s by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,6 +20,11 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp
 scripts/build.sh "$root/build-asan" sanitize
 (cd build-asan && ctest -j"$jobs" --output-on-failure --timeout 1200)
+
+echo "== ThreadSanitizer build of the concurrency tests"
+scripts/build.sh "$root/build-tsan" tsan
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest -j"$jobs" --output-on-failure --timeout 1200 -R '^(Concurrency|DepSet)\.')
 
 if [ -x tests/fuzz/run.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the scanner and parser for ${fuzz_seconds}s"

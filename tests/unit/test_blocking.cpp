@@ -1,7 +1,7 @@
 // Blocking on small hand-built graphs: subset and pairwise tests, the
 // nearest-ancestor walk, nominals, eager and lazy maintenance, the end of
 // blocking with its report to the tester, status across backtracking, the
-// statistics, and the per-test installation of the node statics.
+// statistics, and the context each graph keeps for its own nodes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,16 +54,9 @@ struct BlockingFixture : ::testing::Test
 		allRC = dag.add(new DLVertex(dtAll, 0, r, C));
 		atMost1RC = dag.add(new DLVertex(dtAtMost, 1, r, C));
 		atMost1RD = dag.add(new DLVertex(dtAtMost, 1, r, D));
-		DlCompletionTree::clearBlockingStat();
+		graph.getBlockingStat().clear();
 		use(false, true);
 	}
-	void TearDown() override
-	{
-		DlCompletionTree::sessionHasInverseRoles = false;
-		DlCompletionTree::sessionAllowsAnywhereBlocking = false;
-		DlCompletionTree::sessionAllowsSatLabels = false;
-	}
-
 	DagIndex name()
 	{
 		auto* v = new DLVertex(dtPrimConcept);
@@ -73,9 +66,9 @@ struct BlockingFixture : ::testing::Test
 	/// a new test with this blocking mode
 	void use(bool inverseRoles, bool lazy, bool anywhere = false)
 	{
-		DlCompletionTree::sessionHasInverseRoles = inverseRoles;
-		DlCompletionTree::sessionAllowsAnywhereBlocking = anywhere;
-		DlCompletionTree::sessionAllowsSatLabels = anywhere;
+		graph.sessionFlags().hasInverseRoles = inverseRoles;
+		graph.sessionFlags().allowsAnywhereBlocking = anywhere;
+		graph.sessionFlags().allowsSatLabels = anywhere;
 		graph.setBlockingContext(&dag, lazy);
 		graph.clear();
 	}
@@ -129,7 +122,7 @@ TEST_F(BlockingFixture, SubsetBlockingPicksTheNearestBlockingAncestor)
 		EXPECT_EQ(x->getDBlocker(), expected) << c.blocker;
 		EXPECT_EQ(x->isBlocked(), expected != nullptr);
 	}
-	EXPECT_EQ(DlCompletionTree::nBlockingCalls, 0u) << "no pairwise test without inverse roles";
+	EXPECT_EQ(graph.getBlockingStat().nBlockingCalls, 0u) << "no pairwise test without inverse roles";
 }
 
 TEST_F(BlockingFixture, NominalsNeitherBlockNorAreBlocked)
@@ -177,15 +170,15 @@ TEST_F(BlockingFixture, PairwiseValueRestrictionNeedsTheFillerAtTheParent)
 	ASSERT_EQ(x->getParents()[0]->getRole(), r);
 	x->findDBlocker();
 	EXPECT_FALSE(x->isBlocked());
-	EXPECT_EQ(DlCompletionTree::nBlockingCalls, 2u);	// xp, then the root
-	EXPECT_EQ(DlCompletionTree::nB1Fails, 1u);	// x's label is not inside xp's
-	EXPECT_EQ(DlCompletionTree::nB2Tries, 1u);
-	EXPECT_EQ(DlCompletionTree::nB2Fails, 1u);
+	EXPECT_EQ(graph.getBlockingStat().nBlockingCalls, 2u);	// xp, then the root
+	EXPECT_EQ(graph.getBlockingStat().nB1Fails, 1u);	// x's label is not inside xp's
+	EXPECT_EQ(graph.getBlockingStat().nB2Tries, 1u);
+	EXPECT_EQ(graph.getBlockingStat().nB2Fails, 1u);
 
 	add(xp, {C});
 	x->findDBlocker();
 	EXPECT_EQ(x->getDBlocker(), root());
-	EXPECT_EQ(DlCompletionTree::nSuccessfullBlocks, 1u);
+	EXPECT_EQ(graph.getBlockingStat().nSuccessfullBlocks, 1u);
 }
 
 TEST_F(BlockingFixture, PairwiseAtMostCountsTheBlockersSuccessors)
@@ -200,7 +193,7 @@ TEST_F(BlockingFixture, PairwiseAtMostCountsTheBlockersSuccessors)
 	for (const Case& c : cases)
 	{
 		use(true, true);
-		DlCompletionTree::clearBlockingStat();
+		graph.getBlockingStat().clear();
 		add(root(), {atMost1RC});
 		DlCompletionTree* y = child(root(), r, {});
 		if (c.successorHasC)
@@ -208,10 +201,10 @@ TEST_F(BlockingFixture, PairwiseAtMostCountsTheBlockersSuccessors)
 		DlCompletionTree* xp = child(root(), s, {C});
 		DlCompletionTree* x = child(xp, r->inverse(), {atMost1RC});
 		EXPECT_EQ(x->isBlockedBy(root()), c.blocked);
-		EXPECT_EQ(DlCompletionTree::nB5Tries, 1u);
-		EXPECT_EQ(DlCompletionTree::nB5Fails, 1u);
-		EXPECT_EQ(DlCompletionTree::nB3Tries, 1u);
-		EXPECT_EQ(DlCompletionTree::nB3Fails, c.b3Fails);
+		EXPECT_EQ(graph.getBlockingStat().nB5Tries, 1u);
+		EXPECT_EQ(graph.getBlockingStat().nB5Fails, 1u);
+		EXPECT_EQ(graph.getBlockingStat().nB3Tries, 1u);
+		EXPECT_EQ(graph.getBlockingStat().nB3Fails, c.b3Fails);
 	}
 }
 
@@ -229,7 +222,7 @@ TEST_F(BlockingFixture, PairwiseExistentialNeedsAWitness)
 	for (const Case& c : cases)
 	{
 		use(true, true);
-		DlCompletionTree::clearBlockingStat();
+		graph.getBlockingStat().clear();
 		add(root(), {-allRC, atMost1RD});
 		DlCompletionTree* y = child(root(), r, {});
 		if (c.successorHasNotC)
@@ -239,10 +232,10 @@ TEST_F(BlockingFixture, PairwiseExistentialNeedsAWitness)
 			add(xp, {-C});
 		DlCompletionTree* x = child(xp, r->inverse(), {-allRC, atMost1RD});
 		EXPECT_EQ(x->isBlockedBy(root()), c.blocked) << c.parentHasNotC << c.successorHasNotC;
-		EXPECT_EQ(DlCompletionTree::nB5Fails, 1u);
-		EXPECT_EQ(DlCompletionTree::nB4Tries, 1u);
-		EXPECT_EQ(DlCompletionTree::nB4Fails, c.blocked ? 0u : 1u);
-		EXPECT_EQ(DlCompletionTree::nB3Tries, c.blocked ? 1u : 0u) << "A-blocking stops at the first failure";
+		EXPECT_EQ(graph.getBlockingStat().nB5Fails, 1u);
+		EXPECT_EQ(graph.getBlockingStat().nB4Tries, 1u);
+		EXPECT_EQ(graph.getBlockingStat().nB4Fails, c.blocked ? 0u : 1u);
+		EXPECT_EQ(graph.getBlockingStat().nB3Tries, c.blocked ? 1u : 0u) << "A-blocking stops at the first failure";
 	}
 }
 
@@ -392,7 +385,7 @@ TEST_F(BlockingFixture, FinalRecheckFindsChangesAtTheBlockersSuccessors)
 TEST_F(BlockingFixture, StatisticsText)
 {
 	std::ostringstream none;
-	DlCompletionTree::printBlockingStat(none);
+	graph.getBlockingStat().print(none);
 	EXPECT_EQ(none.str(), "");
 	use(true, true);
 	add(root(), {allRC});
@@ -400,12 +393,12 @@ TEST_F(BlockingFixture, StatisticsText)
 	DlCompletionTree* x = child(xp, r->inverse(), {allRC});
 	x->findDBlocker();
 	std::ostringstream o;
-	DlCompletionTree::printBlockingStat(o);
+	graph.getBlockingStat().print(o);
 	EXPECT_EQ(o.str(), "\nThere were made 2 blocking tests of which 0 successfull.\n"
 		"Blocking rules failure statistic: 1/2, 1/1, 0/0, 0/0, 0/0, 0/0");
-	DlCompletionTree::clearBlockingStat();
+	graph.getBlockingStat().clear();
 	std::ostringstream cleared;
-	DlCompletionTree::printBlockingStat(cleared);
+	graph.getBlockingStat().print(cleared);
 	EXPECT_EQ(cleared.str(), "");
 }
 
@@ -427,30 +420,42 @@ TEST_F(BlockingFixture, DeepSubtreesAreWalkedWithoutRecursion)
 	EXPECT_EQ(last->getPBlocker(), root());
 }
 
-TEST(BlockingStatics, EachTestInstallsItsOwnGraphsContext)
+TEST_F(BlockingFixture, EachGraphKeepsItsOwnContext)
 {
-	auto options = dagOptions();
-	auto dagA = std::make_unique<DLDag>(options.get());
-	DLDag dagB(options.get());
-	auto graphA = std::make_unique<DlCompletionGraph>(1);
-	DlCompletionGraph graphB(1);
-	graphA->setBlockingContext(dagA.get(), true);
-	graphB.setBlockingContext(&dagB, false);
+	// the same tree in two graphs, one without inverse roles, the other
+	// with them: each blocks by its own flags and counts only its own
+	// pairwise tests
+	DlCompletionGraph other(1);
+	other.setBlockingContext(&dag, true);
+	other.sessionFlags().hasInverseRoles = true;
+	use(false, true);
+	other.clear();
+	auto build = [&](DlCompletionGraph& g) {
+		DlCompletionTree* top = g.getRoot();
+		g.saveNode(top, g.getBranchingLevel());
+		top->addConcept(ConceptWDep(allRC), dtAll);
+		DlCompletionTree* xp = g.createNeighbour(top, false, s, depSet_bdd())->getArcEnd();
+		DlCompletionTree* x = g.createNeighbour(xp, false, r->inverse(), depSet_bdd())->getArcEnd();
+		g.saveNode(x, g.getBranchingLevel());
+		x->addConcept(ConceptWDep(allRC), dtAll);
+		x->findDBlocker();
+		return x;
+	};
+	DlCompletionTree* plain = build(graph);
+	DlCompletionTree* pairwise = build(other);
+	EXPECT_EQ(plain->getDBlocker(), root()) << "subset blocking: the root's label covers x's";
+	EXPECT_FALSE(pairwise->isBlocked()) << "pairwise: x's parent lacks what the root's value restriction needs";
+	EXPECT_EQ(graph.getBlockingStat().nBlockingCalls, 0u);
+	EXPECT_EQ(other.getBlockingStat().nBlockingCalls, 2u);
 
-	graphA->clear();
-	EXPECT_EQ(DlCompletionTree::pDLHeap, dagA.get());
-	EXPECT_TRUE(DlCompletionTree::useLazyBlocking);
-	graphB.clear();
-	EXPECT_EQ(DlCompletionTree::pDLHeap, &dagB);
-	EXPECT_FALSE(DlCompletionTree::useLazyBlocking);
-	graphA->clear();
-	EXPECT_EQ(DlCompletionTree::pDLHeap, dagA.get());
-	// a deleted kernel's DAG is never left behind
-	graphA.reset();
-	dagA.reset();
-	EXPECT_EQ(DlCompletionTree::pDLHeap, nullptr);
-	graphB.clear();
-	EXPECT_EQ(DlCompletionTree::pDLHeap, &dagB);
+	// flags handed to a graph stay their owner's and are read live
+	DlSessionFlags owners;
+	graph.useSessionFlags(&owners);
+	EXPECT_FALSE(graph.sessionFlags().hasInverseRoles);
+	owners.hasInverseRoles = true;
+	EXPECT_TRUE(graph.sessionFlags().hasInverseRoles);
+	EXPECT_FALSE(other.sessionFlags().allowsAnywhereBlocking);
+	graph.useSessionFlags(nullptr);
 }
 
 } // namespace
@@ -670,8 +675,7 @@ TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
 
 	// a later test: a node covered by a recorded label is blocked by it, and
 	// no longer once its label grows past it
-	SatLabelCache* saved = DlCompletionTree::pSatLabels;
-	DlCompletionTree::pSatLabels = &cache;
+	graph.setSatLabels(&cache);
 	use(false, true, true);
 	add(root(), {D});
 	DlCompletionTree* other = child(root(), s, {D});
@@ -689,5 +693,5 @@ TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
 	x = child(root(), r, {C});
 	x->updateDBlockedStatus();
 	EXPECT_FALSE(x->isBlocked());
-	DlCompletionTree::pSatLabels = saved;
+	graph.setSatLabels(nullptr);
 }

@@ -257,7 +257,8 @@ TEST(CompletionTreeNode, RestorePicksTheRightSavedState)
 	};
 	for (const Case& c : cases)
 	{
-		DlCompletionTree n(0);
+		DlNodeSession session;
+		DlCompletionTree n(0, session);
 		n.init(1);
 		n.getLabel().add(ConceptWDep(1), dtPrimConcept);
 		n.save(3);
@@ -268,7 +269,7 @@ TEST(CompletionTreeNode, RestorePicksTheRightSavedState)
 		{
 			// nothing was saved at or below level 0
 			n.save(6);
-			DlCompletionTree m(1);
+			DlCompletionTree m(1, session);
 			m.init(4);
 			m.getLabel().add(ConceptWDep(1), dtPrimConcept);
 			m.getLabel().add(ConceptWDep(2), dtPrimConcept);
@@ -404,7 +405,7 @@ TEST_F(GraphFixture, InequalityRelation)
 
 TEST_F(GraphFixture, ExistentialShortcut)
 {
-	DlCompletionTree::sessionHasInverseRoles = false;
+	graph.sessionFlags().hasInverseRoles = false;
 	DlCompletionTree* n = graph.createNeighbour(root(), false, sub, deps({}))->getArcEnd();
 	add(n, 30);
 	EXPECT_TRUE(root()->isSomeApplicable(r, 30));
@@ -413,9 +414,9 @@ TEST_F(GraphFixture, ExistentialShortcut)
 	EXPECT_FALSE(root()->isSomeApplicable(r, 31));
 	add(root(), 32);
 	EXPECT_FALSE(n->isSomeApplicable(r->inverse(), 32)) << "predecessors count only with inverse roles";
-	DlCompletionTree::sessionHasInverseRoles = true;
+	graph.sessionFlags().hasInverseRoles = true;
 	EXPECT_TRUE(n->isSomeApplicable(r->inverse(), 32));
-	DlCompletionTree::sessionHasInverseRoles = false;
+	graph.sessionFlags().hasInverseRoles = false;
 }
 
 TEST_F(GraphFixture, PrintShowsTheTreeFromTheRoot)

@@ -1,6 +1,6 @@
-// Dependency sets over BDDs: printing, union, the levels that survive a
-// backjump, growth of the variable range, and library errors turned into
-// exceptions.
+// Dependency sets: printing, union, the levels that survive a backjump,
+// copies that share their chains without seeing each other's changes, very
+// deep levels and long chains, and sets built on many threads at once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "depSet_bdd.h"
@@ -27,13 +28,6 @@ std::string printed(const depSet_bdd& d)
 	std::ostringstream o;
 	d.Print(o);
 	return o.str();
-}
-
-// runs first: nothing in this program has grown the range yet
-TEST(DepSetManager, StartsWithOneHundredVariables)
-{
-	EXPECT_EQ(depSet_bdd::Manager.nVars, 100);
-	EXPECT_EQ(bdd_varnum(), 100);
 }
 
 TEST(DepSet, PrintAndLevel)
@@ -145,66 +139,115 @@ TEST(DepSet, RandomUnionsAndBackjumpsMatchSortedVectors)
 	}
 }
 
-TEST(DepSetManager, VariableRangeDoublesWhenLevelsGrow)
+TEST(DepSet, SharedChainsNeverSeeEachOthersChanges)
 {
-	int start = depSet_bdd::Manager.nVars;
-	depSet_bdd::Manager.ensureLevel(static_cast<unsigned>(start - 1));
-	EXPECT_EQ(depSet_bdd::Manager.nVars, start);
-	depSet_bdd::Manager.ensureLevel(static_cast<unsigned>(start));
-	EXPECT_EQ(depSet_bdd::Manager.nVars, 2 * start);
-	depSet_bdd::Manager.ensureLevel(static_cast<unsigned>(2 * start));
-	EXPECT_EQ(depSet_bdd::Manager.nVars, 4 * start);
-	EXPECT_EQ(bdd_varnum(), 4 * start);
-
-	// a set may name a level beyond the range directly: the range follows
-	unsigned far = static_cast<unsigned>(8 * start + 3);
-	depSet_bdd d = makeSet({3, far});
-	EXPECT_GT(depSet_bdd::Manager.nVars, static_cast<int>(far));
-	EXPECT_EQ(printed(d), "{3," + std::to_string(far) + "}");
-	d.restrict(far);
-	EXPECT_EQ(printed(d), "{3}");
+	// every operation on a set that shares links with others: the others
+	// keep their levels
+	const depSet_bdd base = makeSet({1, 4, 6});
+	struct Case
+	{
+		const char* what;
+		void (*change)(depSet_bdd&);
+		std::string result;
+	} cases[] = {
+		{"deeper level in front", [](depSet_bdd& d) { d.add(9); }, "{1,4,6,9}"},
+		{"level in the middle", [](depSet_bdd& d) { d.add(5); }, "{1,4,5,6}"},
+		{"level at the bottom", [](depSet_bdd& d) { d.add(2); }, "{1,2,4,6}"},
+		{"level already there", [](depSet_bdd& d) { d.add(4); }, "{1,4,6}"},
+		{"union with a shared tail", [](depSet_bdd& d) { d.add(makeSet({1, 4, 8})); }, "{1,4,6,8}"},
+		{"union with a subset", [](depSet_bdd& d) { d.add(makeSet({4})); }, "{1,4,6}"},
+		{"union with a superset", [](depSet_bdd& d) { d.add(makeSet({1, 3, 4, 6, 7})); }, "{1,3,4,6,7}"},
+		{"union with itself", [](depSet_bdd& d) { d.add(d); }, "{1,4,6}"},
+		{"backjump", [](depSet_bdd& d) { d.restrict(5); }, "{1,4}"},
+		{"backjump past all", [](depSet_bdd& d) { d.restrict(1); }, ""},
+		{"clear", [](depSet_bdd& d) { d.clear(); }, ""},
+	};
+	for (const Case& c : cases)
+	{
+		depSet_bdd copy = base;
+		depSet_bdd grown = base + depSet_bdd(10);	// shares base's chain below 10
+		c.change(copy);
+		EXPECT_EQ(printed(copy), c.result) << c.what;
+		EXPECT_EQ(printed(base), "{1,4,6}") << c.what;
+		EXPECT_EQ(printed(grown), "{1,4,6,10}") << c.what;
+		c.change(grown);
+		EXPECT_EQ(printed(base), "{1,4,6}") << c.what;
+	}
+	// sets built apart are equal when their levels are
+	EXPECT_EQ(makeSet({6, 1, 4}), base);
+	EXPECT_NE(makeSet({1, 4}), base);
+	EXPECT_NE(makeSet({1, 4, 6, 7}), base);
+	EXPECT_EQ(depSet_bdd(), makeSet({0}));
 }
 
-TEST(DepSetErrors, ExhaustedNodeTableThrowsAndKeepsTheSet)
+TEST(DepSet, DeepLevelsAndLongChains)
 {
-	// cubes {k, 1..chain}: each needs chain+1 fresh nodes, and all are kept
-	const unsigned chain = 600;
-	depSet_bdd::Manager.ensureLevel(2 * chain);
-	bdd_gbc();
-	ASSERT_GE(bdd_setmaxnodenum(bdd_getallocnum() + 1), 0);
+	// no variable range to outgrow: any level may be named directly
+	const unsigned far = 4000000000u;
+	depSet_bdd d = makeSet({3, far});
+	EXPECT_EQ(printed(d), "{3," + std::to_string(far) + "}");
+	EXPECT_EQ(d.level(), far);
+	d.restrict(far);
+	EXPECT_EQ(printed(d), "{3}");
 
-	std::vector<depSet_bdd> kept;
-	bool thrown = false;
-	std::string message;
-	for (unsigned k = chain + 1; k <= 2 * chain && !thrown; ++k)
-	{
-		depSet_bdd d(k);
-		unsigned l = chain;
-		try
-		{
-			for (; l >= 1; --l)
-				d.add(l);
-		}
-		catch (const EKerrowBdd& e)
-		{
-			thrown = true;
-			message = e.what();
-			// the failed add left the set as it was before it
-			std::vector<unsigned> expected;
-			for (unsigned m = l + 1; m <= chain; ++m)
-				expected.push_back(m);
-			expected.push_back(k);
-			EXPECT_EQ(d.levels(), expected);
-		}
-		kept.push_back(d);
-	}
-	bdd_setmaxnodenum(0);
-	EXPECT_TRUE(thrown);
-	EXPECT_NE(message.find("BDD library error"), std::string::npos) << message;
+	// a chain of a million levels is built, shared, cut and freed without
+	// exhausting the call stack
+	const unsigned n = 1000000;
+	depSet_bdd chain;
+	for (unsigned l = 1; l <= n; ++l)
+		chain.add(l);
+	depSet_bdd other = chain + depSet_bdd(n + 1);
+	EXPECT_EQ(other.level(), n + 1);
+	EXPECT_TRUE(other.contains(n / 2));
+	other.restrict(n / 2);
+	EXPECT_EQ(other.level(), n / 2 - 1);
+	chain.clear();
+	EXPECT_EQ(other.levels().size(), n / 2 - 1);
+}
 
-	// the library is usable again once memory is back
-	kept.clear();
-	EXPECT_EQ(printed(makeSet({2, 5, 3})), "{2,3,5}");
+TEST(DepSet, SetsOnManyThreadsAreIndependent)
+{
+	// every thread works its own sets at once; the results are those of one
+	// thread alone (run under ThreadSanitizer by the test command)
+	auto work = [](unsigned seed) {
+		std::mt19937 rng(seed);
+		std::vector<depSet_bdd> sets(16);
+		std::vector<std::set<unsigned>> model(16);
+		for (int step = 0; step < 20000; ++step)
+		{
+			unsigned i = rng() % 16, j = rng() % 16, l = 1 + rng() % 40;
+			switch (rng() % 4)
+			{
+			case 0:
+				sets[i].add(l);
+				model[i].insert(l);
+				break;
+			case 1:
+				sets[i].add(sets[j]);
+				model[i].insert(model[j].begin(), model[j].end());
+				break;
+			case 2:
+				sets[i].restrict(l);
+				model[i].erase(model[i].lower_bound(l), model[i].end());
+				break;
+			default:
+				sets[i] = sets[j];
+				model[i] = model[j];
+			}
+		}
+		for (unsigned i = 0; i < 16; ++i)
+			if (sets[i].levels() != std::vector<unsigned>(model[i].begin(), model[i].end()))
+				return false;
+		return true;
+	};
+	std::vector<char> ok(8, 0);
+	std::vector<std::thread> threads;
+	for (unsigned t = 0; t < 8; ++t)
+		threads.emplace_back([&, t] { ok[t] = work(100 + t); });
+	for (std::thread& t : threads)
+		t.join();
+	for (unsigned t = 0; t < 8; ++t)
+		EXPECT_TRUE(ok[t]) << "thread " << t;
 }
 
 } // namespace

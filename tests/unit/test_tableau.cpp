@@ -530,7 +530,9 @@ TEST(Tableau, AtMostPairOrder)
 
 TEST(Tableau, AccumulatedStatistic)
 {
-	AccumulatedStatistic a, b;
+	AccumulatedStatistic::List list, other;
+	AccumulatedStatistic a{list}, b{list}, elsewhere{other};
+	elsewhere.inc();
 	a.inc();
 	a.inc();
 	b.set(5);
@@ -538,7 +540,7 @@ TEST(Tableau, AccumulatedStatistic)
 	a.Print(local, true, "<", ">");
 	b.Print(local, false, "[", "]");	// total is still 0: nothing is written
 	EXPECT_EQ(local.str(), "<2>");
-	AccumulatedStatistic::accumulateAll();
+	list.accumulateAll();
 	a.inc();
 	std::ostringstream after;
 	a.Print(after, false, "a=", ";");
@@ -547,12 +549,17 @@ TEST(Tableau, AccumulatedStatistic)
 	b.Print(after, true, "lb=", ";");
 	EXPECT_EQ(after.str(), "a=2;b=5;la=1;");
 	{
-		AccumulatedStatistic inner;	// unlinks itself from the middle of nothing
+		AccumulatedStatistic inner{list};	// unlinks itself from the front
 	}
-	AccumulatedStatistic::accumulateAll();
+	list.accumulateAll();
 	std::ostringstream last;
 	a.Print(last, false, "a=", "");
 	EXPECT_EQ(last.str(), "a=3");
+	// another owner's counters stay where they were
+	std::ostringstream apart;
+	elsewhere.Print(apart, true, "local=", ";");
+	elsewhere.Print(apart, false, "total=", ";");
+	EXPECT_EQ(apart.str(), "local=1;");
 }
 
 // The statistics of the last test: only counters that moved are written.

@@ -98,6 +98,7 @@ struct ToDoFixture : ::testing::Test
 {
 	std::vector<std::unique_ptr<DlCompletionTree>> nodes;
 	ToDoList todo;
+	DlNodeSession session;
 
 	void SetUp() override
 	{
@@ -106,7 +107,7 @@ struct ToDoFixture : ::testing::Test
 	}
 	DlCompletionTree* node(unsigned nominalLevel = DlCompletionTree::BlockableLevel)
 	{
-		nodes.push_back(std::make_unique<DlCompletionTree>(static_cast<unsigned>(nodes.size())));
+		nodes.push_back(std::make_unique<DlCompletionTree>(static_cast<unsigned>(nodes.size()), session));
 		nodes.back()->init(1);
 		nodes.back()->setNominalLevel(nominalLevel);
 		return nodes.back().get();

@@ -12,12 +12,13 @@ import java.io.File;
  * one {@link #addArg} per member, {@link #closeArgList()}, then the call that
  * uses the list.
  *
- * <p>Threads: the native library keeps process-wide state, so every native
- * call of every Kerrow object runs under the monitor of {@code Kerrow.class}
- * (the library takes it itself). A thread that builds an argument list on a
- * reasoner another thread also uses should hold that monitor for the whole
- * sequence: {@code synchronized (Kerrow.lock()) { ... }}, or use the one-step
- * forms such as {@link #getConceptAnd(ClassPointer...)}, which do that.
+ * <p>Threads: every native call of a Kerrow object runs under the monitor of
+ * that object (the library takes it itself), so one reasoner answers one
+ * call at a time, while different Kerrow objects reason at once on their own
+ * threads. A thread that builds an argument list on a reasoner another thread
+ * also uses should hold the reasoner's monitor for the whole sequence:
+ * {@code synchronized (reasoner) { ... }}, or use the one-step forms such as
+ * {@link #getConceptAnd(ClassPointer...)}, which do that.
  *
  * <p>Loading: the library is found by {@code System.loadLibrary("kerrow")}
  * (so on {@code java.library.path}), or from the file named by the system
@@ -52,6 +53,11 @@ public final class Kerrow implements AutoCloseable {
         }
     }
 
+    /** loads the native library if nothing has loaded it yet (it throws as loading does) */
+    public static void ensureLoaded() {
+        // the class initialiser has run by the time this body does
+    }
+
     /** a reasoner with a new, empty knowledge base */
     public Kerrow() {
         initKernel();
@@ -64,14 +70,22 @@ public final class Kerrow implements AutoCloseable {
         }
     }
 
-    /** the monitor every native call holds while it runs */
+    /**
+     * The monitor of the Kerrow class, which every native call held while the
+     * library kept process-wide state. Natives no longer take it: they hold
+     * the monitor of their own Kerrow object. Code that synchronises on it
+     * still excludes other code that does, and nothing else.
+     *
+     * @deprecated synchronise on the reasoner itself to group calls on it
+     */
+    @Deprecated
     public static Object lock() {
         return Kerrow.class;
     }
 
     /** true while the object has a kernel */
     public boolean hasKernel() {
-        synchronized (lock()) {
+        synchronized (this) {
             return KernelId != 0;
         }
     }
@@ -79,7 +93,7 @@ public final class Kerrow implements AutoCloseable {
     /** deletes the kernel, if there still is one */
     @Override
     public void close() {
-        synchronized (lock()) {
+        synchronized (this) {
             // an interrupt from another thread must not reach a deleted kernel
             synchronized (interruptLock) {
                 if (KernelId != 0) {
@@ -124,7 +138,7 @@ public final class Kerrow implements AutoCloseable {
 
     /** MEMBERS as one argument list, then CALL on it, with no other thread in between */
     private <T> T withArgList(KerrowPointer[] members, java.util.function.Supplier<T> call) {
-        synchronized (lock()) {
+        synchronized (this) {
             initArgList();
             for (KerrowPointer m : members) {
                 addArg(m);

@@ -2,8 +2,9 @@ package orvale.kerrow;
 
 /**
  * Receives classification progress. The reasoner calls these methods on the
- * thread that runs the classification, while it holds the reasoner lock: do
- * not wait here for another thread that uses a reasoner.
+ * thread that runs the classification, while it holds its own monitor: do
+ * not wait here for another thread that uses the same reasoner (other
+ * reasoners go on meanwhile).
  */
 public interface ProgressMonitor {
     /** classification of {@code count} classes and individuals begins */

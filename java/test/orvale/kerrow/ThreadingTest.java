@@ -14,8 +14,9 @@ import java.util.concurrent.TimeUnit;
 import org.junit.jupiter.api.Test;
 
 /**
- * Several threads using one or several reasoners at once: the library's
- * process-wide state must come out intact, so every answer stays right.
+ * Several threads using one or several reasoners at once: reasoners share
+ * nothing, and a reasoner used by several threads takes their calls one at a
+ * time, so every answer stays right.
  */
 class ThreadingTest {
     private static final int ROUNDS = 30;
@@ -118,7 +119,7 @@ class ThreadingTest {
                         assertEquals(c[i], k.askSuperClasses(q, true)[0][0]);
                         // an argument list built by hand is guarded by the same lock
                         ClassPointer u;
-                        synchronized (Kerrow.lock()) {
+                        synchronized (k) {
                             k.initArgList();
                             k.addArg(c[i]);
                             k.addArg(c[i - 1]);

@@ -5,10 +5,16 @@ import orvale.kerrow.Kerrow;
 /**
  * One native reasoning session: the functional-syntax documents of an
  * imports closure read and told to a kernel by the library's OWL mapping.
- * Every call runs under the bridge's lock. While a call reasons, the kernel
- * reports its progress to {@link Listener} and asks it whether to stop.
+ * Every call runs under the session's own monitor: one call at a time per
+ * session, while sessions reason at once on their own threads. While a call
+ * reasons, the kernel reports its progress to {@link Listener} and asks it
+ * whether to stop.
  */
 final class NativeSession implements AutoCloseable {
+    static {
+        Kerrow.ensureLoaded();	// the natives live in the bridge's library
+    }
+
     /** what the kernel reports while it classifies or realises */
     interface Listener {
         void started(boolean realising, int total);
@@ -39,14 +45,14 @@ final class NativeSession implements AutoCloseable {
 
     NativeSession(String[] documents, boolean lenient, Listener listener) {
         this.listener = listener;
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             handle = open(documents, lenient);
         }
     }
 
     @Override
     public void close() {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             synchronized (cancelLock) {
                 if (handle != 0) {
                     close(handle);
@@ -58,12 +64,12 @@ final class NativeSession implements AutoCloseable {
 
     /** milliseconds each reasoning call of the kernel may take; 0 for no limit */
     void setTimeout(long milliseconds) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             setTimeout(handle, milliseconds);
         }
     }
 
-    /** stops the call running on another thread; takes no bridge lock */
+    /** stops the call running on another thread; takes not the session's monitor */
     void cancel() {
         synchronized (cancelLock) {
             if (handle != 0) {
@@ -73,80 +79,80 @@ final class NativeSession implements AutoCloseable {
     }
 
     int skippedAxioms() {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return skippedAxioms(handle);
         }
     }
 
     boolean isConsistent() {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return isConsistent(handle);
         }
     }
 
     void classify() {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             classify(handle);
         }
     }
 
     void realise() {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             realise(handle);
         }
     }
 
     boolean isSatisfiable(String classQuery) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return isSatisfiable(handle, classQuery);
         }
     }
 
     String[][] classes(String classQuery, int relation) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return classes(handle, classQuery, relation);
         }
     }
 
     String[] instances(String classQuery, boolean direct) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return instances(handle, classQuery, direct);
         }
     }
 
     String[][] types(String individual, boolean direct) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return types(handle, individual, direct);
         }
     }
 
     boolean isInstance(String individual, String classQuery) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return isInstance(handle, individual, classQuery);
         }
     }
 
     String[] sameIndividuals(String individual) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return sameIndividuals(handle, individual);
         }
     }
 
     String[][] objectProperties(String propertyQuery, int relation) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return objectProperties(handle, propertyQuery, relation);
         }
     }
 
     String[][] dataProperties(String iri, int relation) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return dataProperties(handle, iri, relation);
         }
     }
 
     /** ON_KERNEL: class axioms may be asked of this kernel (they name only its entities) */
     boolean entails(String conclusion, boolean onKernel) {
-        synchronized (Kerrow.lock()) {
+        synchronized (this) {
             return entails(handle, conclusion, onKernel);
         }
     }
