@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 
+#include "UnicodeBlocks.h"
 #include "globaldef.h"
 
 namespace
@@ -37,7 +38,15 @@ CharRanges unicodeCategory(const std::string& name)
 	if (found != known.end())
 		return found->second;
 	if (name.rfind("Is", 0) == 0)
-		throw EKerrow("the Unicode block \\p{" + name + "} in a pattern is not supported");
+	{
+		std::optional<CharRanges> block = unicodeBlock(name.substr(2));
+		if (!block)
+			throw EKerrow("unknown Unicode block \\p{" + name + "} in a pattern");
+		// a pattern matches characters, and surrogates are none
+		CharRanges members = intersectionOf(*block, xmlChars());
+		known.emplace(name, members);
+		return members;
+	}
 	const std::string source = "^\\p{" + name + "}$";
 	int error = 0;
 	PCRE2_SIZE offset = 0;

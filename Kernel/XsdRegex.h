@@ -1,8 +1,8 @@
 // The regular expressions of XML Schema (the pattern facet) as string
 // automata: branches, quantifiers, character classes with ranges, negation
 // and subtraction, the single- and multi-character escapes, and the Unicode
-// categories \p{..} (their members are taken from PCRE2's Unicode tables).
-// Unicode blocks (\p{IsBasicLatin}) are refused as not supported.
+// categories \p{..} (their members are taken from PCRE2's Unicode tables)
+// and the Unicode blocks \p{IsBasicLatin} of the pattern grammar.
 #ifndef KERROW_XSDREGEX_H
 #define KERROW_XSDREGEX_H
 

@@ -125,13 +125,21 @@ TEST(DataValues, PatternsMatchWholeTexts) {
 	    {"\\p{Lu}+", "AB", true},     {"\\p{Lu}+", "Ab", false},     {"\\P{Lu}", "b", true},
 	    {".", "\n", false},           {"[\\-a]", "-", true},         {"\\.", "x", false},
 	    {"", "", true},               {"", "a", false},
+	    // Unicode blocks: ranges of code points, whatever their category
+	    {"\\p{IsBasicLatin}+", "a1~", true},          {"\\p{IsBasicLatin}", "\u00E9", false},
+	    {"\\p{IsLatin-1Supplement}", "\u00E9", true}, {"\\p{IsGreek}", "\u03B1", true},
+	    {"\\P{IsGreek}", "a", true},                   {"\\P{IsGreek}", "\u03B1", false},
+	    {"[\\p{IsBasicLatin}-[a-z]]", "a", false},     {"[\\p{IsBasicLatin}-[a-z]]", "A", true},
+	    {"\\p{IsSpecials}", "\uFFFD", true},          {"\\p{IsSpecials}", "\uFEFF", true},
+	    {"\\p{IsSpecials}", "\uFFF0", true},          {"\\p{IsSpecials}", "\uFFEE", false},
+	    {"\\p{IsPrivateUse}", "\U00100000", true},    {"\\p{IsGothic}", "\U00010330", true},
 	};
 	for (const auto& c : cases) {
 		const DataValueSet set =
 		    datatypeMap::facetValues(X + "string", "pattern", DataValue::ofText(ValueSpace::String, c.pattern));
 		EXPECT_EQ(set.contains(DataValue::ofText(ValueSpace::String, c.text)), c.matches) << c.pattern << " on " << c.text;
 	}
-	for (const char* bad : {"(a", "a)", "[a", "a{3,2}", "\\q", "*a", "\\p{IsBasicLatin}"})
+	for (const char* bad : {"(a", "a)", "[a", "a{3,2}", "\\q", "*a", "\\p{IsKlingon}", "\\p{IsbasicLatin}"})
 		EXPECT_THROW(datatypeMap::facetValues(X + "string", "pattern", DataValue::ofText(ValueSpace::String, bad)), EKerrow)
 		    << bad;
 }

@@ -494,12 +494,12 @@ const std::vector<Unexpressible> unexpressible = {
     {"UndefinedDatatype", AxiomKind::DataPropertyRange,
      [](Builder& b) { return std::vector<ExprId>{b.R("r"), b.o.entity(ExprKind::Datatype, "urn:t#dt")}; },
      "neither in the datatype map nor defined"},
-    {"UnicodeBlockInAPattern", AxiomKind::DataPropertyRange,
+    {"UnknownUnicodeBlockInAPattern", AxiomKind::DataPropertyRange,
      [](Builder& b) {
 	     return std::vector<ExprId>{b.R("r"), b.n(ExprKind::DatatypeRestriction,
-	                                              {b.xsd("string"), b.facet("pattern"), b.lit("\\p{IsBasicLatin}", "string")})};
+	                                              {b.xsd("string"), b.facet("pattern"), b.lit("\\p{IsKlingon}", "string")})};
      },
-     "not supported"},
+     "unknown Unicode block"},
     {"MalformedPattern", AxiomKind::DataPropertyRange,
      [](Builder& b) {
 	     return std::vector<ExprId>{
