@@ -454,7 +454,10 @@ StringAutomaton xsdRegex(const std::string& pattern)
 {
 	const std::unique_ptr<Node> tree = Parser(pattern).parse();
 	Nfa nfa;
-	const auto [start, end] = nfa.build(*tree);
+	// plain names, not a structured binding: older compilers (the fuzz
+	// build's clang) cannot capture bindings in the lambda below
+	const std::pair<unsigned, unsigned> ends = nfa.build(*tree);
+	const unsigned start = ends.first, end = ends.second;
 
 	std::map<std::set<unsigned>, unsigned> index;
 	std::vector<std::set<unsigned>> sets;

@@ -357,7 +357,7 @@ std::vector<std::string> ReasonerSession::sameIndividuals(const std::string& ind
 }
 
 Groups ReasonerSession::roleWalk(DLTree* role, Relation relation, bool dataRoles) {
-	RoleCollector collector{dataRoles};
+	RoleCollector collector{dataRoles, false, {}};
 	collector.special = relation == Relation::Equivalent;
 	switch (relation) {
 	case Relation::Equivalent:
@@ -383,7 +383,7 @@ Groups ReasonerSession::roleWalk(DLTree* role, Relation relation, bool dataRoles
 // kernel's role asks do not reach through its name
 Groups ReasonerSession::topRoleWalk(Relation relation, bool dataRoles) {
 	const TaxonomyVertex* top = kernel_->getRM()->getTaxonomy()->getTop();
-	RoleCollector collector{dataRoles};
+	RoleCollector collector{dataRoles, false, {}};
 	collector.special = relation == Relation::Equivalent;
 	switch (relation) {
 	case Relation::Equivalent:

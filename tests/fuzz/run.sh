@@ -28,7 +28,7 @@ for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 		$1 $2 -I"$3/Kernel" -I"$3/Kerrow" -c "$src" -o "$obj"
 	fi' "$BUILD_DIR" "$CXX" "$FLAGS" "$SRC"
 OBJECTS=$(for s in $SOURCES; do echo "$BUILD_DIR/obj/$(echo "$s" | sed "s|/|_|g").o"; done)
-$CXX -fsanitize=fuzzer,address,undefined $OBJECTS -lbdd -o "$BUILD_DIR/fuzz_parser"
+$CXX -fsanitize=fuzzer,address,undefined $OBJECTS -lgmpxx -lgmp -lpcre2-8 -lexpat -o "$BUILD_DIR/fuzz_parser"
 
 # seeds: small fixtures and the benchmark suites in Lisp syntax
 cp "$SRC"/tests/kb/* "$BUILD_DIR/corpus/" 2>/dev/null || true
