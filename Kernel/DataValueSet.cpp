@@ -1,5 +1,6 @@
 #include "DataValueSet.h"
 
+#include "StringAutomaton.h"
 #include "XsdRegex.h"
 
 namespace
@@ -25,30 +26,6 @@ unsigned long nthXmlChar(unsigned long n)
 	return 0x10FFFF;
 }
 
-void appendUtf8(std::string& out, unsigned long c)
-{
-	if (c < 0x80)
-		out += static_cast<char>(c);
-	else if (c < 0x800)
-	{
-		out += static_cast<char>(0xC0 | (c >> 6));
-		out += static_cast<char>(0x80 | (c & 0x3F));
-	}
-	else if (c < 0x10000)
-	{
-		out += static_cast<char>(0xE0 | (c >> 12));
-		out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (c & 0x3F));
-	}
-	else
-	{
-		out += static_cast<char>(0xF0 | (c >> 18));
-		out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-		out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-		out += static_cast<char>(0x80 | (c & 0x3F));
-	}
-}
-
 bool isBinary(ValueSpace s) { return s == ValueSpace::HexBinary || s == ValueSpace::Base64Binary; }
 
 /// the INDEX-th text of LENGTH characters (octets for binaries)
@@ -63,7 +40,7 @@ std::string nthText(ValueSpace s, unsigned long length, unsigned long index)
 		if (isBinary(s))
 			out += static_cast<char>(digit);
 		else
-			appendUtf8(out, nthXmlChar(digit));
+			appendUtf8(out, static_cast<std::uint32_t>(nthXmlChar(digit)));
 	}
 	return out;
 }

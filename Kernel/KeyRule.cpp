@@ -15,6 +15,7 @@
 // missed.
 #include "Reasoner.h"
 
+#include <functional>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -151,6 +152,26 @@ void DlSatTester::collectObjectFillers(const DlCompletionTree* node, const TRole
 	}
 }
 
+namespace
+{
+/// whether some filler of X's list equals one of Y's (by SAME); if so, the
+/// dependencies of both are added to DEP
+template <class Filler, class Same>
+bool addSharedFiller(const std::vector<std::pair<Filler, depSet_bdd>>& xs,
+	const std::vector<std::pair<Filler, depSet_bdd>>& ys, Same same, depSet_bdd& dep)
+{
+	for (const auto& [u, du] : xs)
+		for (const auto& [v, dv] : ys)
+			if (same(u, v))
+			{
+				dep.add(du);
+				dep.add(dv);
+				return true;
+			}
+	return false;
+}
+}	// namespace
+
 bool DlSatTester::keyFillersAgree(const TKey& key, const DlCompletionTree* x, const DlCompletionTree* y,
 	depSet_bdd& dep)
 {
@@ -161,21 +182,7 @@ bool DlSatTester::keyFillersAgree(const TKey& key, const DlCompletionTree* x, co
 		if (keyFillersX.empty())
 			return false;
 		collectObjectFillers(y, R, keyFillersY);
-		bool shared = false;
-		for (const auto& [u, du] : keyFillersX)
-		{
-			for (const auto& [v, dv] : keyFillersY)
-				if (u == v)
-				{
-					dep.add(du);
-					dep.add(dv);
-					shared = true;
-					break;
-				}
-			if (shared)
-				break;
-		}
-		if (!shared)
+		if (!addSharedFiller(keyFillersX, keyFillersY, std::equal_to<>(), dep))
 			return false;
 	}
 	for (const TRole* stated : key.dataRoles)
@@ -185,21 +192,7 @@ bool DlSatTester::keyFillersAgree(const TKey& key, const DlCompletionTree* x, co
 		if (keyValuesX.empty())
 			return false;
 		collectDataValues(y, D, keyValuesY);
-		bool shared = false;
-		for (const auto& [u, du] : keyValuesX)
-		{
-			for (const auto& [v, dv] : keyValuesY)
-				if (sameDataValue(u, v))
-				{
-					dep.add(du);
-					dep.add(dv);
-					shared = true;
-					break;
-				}
-			if (shared)
-				break;
-		}
-		if (!shared)
+		if (!addSharedFiller(keyValuesX, keyValuesY, sameDataValue, dep))
 			return false;
 	}
 	return true;

@@ -44,6 +44,16 @@ void individualsOf(const TaxonomyVertex& v, const KernelMapping& mapping, std::v
 		take(*p);
 }
 
+/// a taxonomy actor that gathers the individuals of every vertex it meets
+struct IndividualCollector {
+	const KernelMapping& mapping;
+	std::vector<std::string>& out;
+	bool apply(const TaxonomyVertex& v) {
+		individualsOf(v, mapping, out);
+		return true;
+	}
+};
+
 void sortUnique(std::vector<std::string>& names) {
 	std::sort(names.begin(), names.end());
 	names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -275,14 +285,7 @@ std::vector<std::string> ReasonerSession::instances(const std::string& classQuer
 	realise();
 	Tree c = classExpression(classQuery);
 	std::vector<std::string> out;
-	struct Collect {
-		const KernelMapping& mapping;
-		std::vector<std::string>& out;
-		bool apply(const TaxonomyVertex& v) {
-			individualsOf(v, mapping, out);
-			return true;
-		}
-	} collect{*mapping_, out};
+	IndividualCollector collect{*mapping_, out};
 	if (!direct) {
 		kernel_->getInstances(c.get(), collect);
 	} else {
@@ -342,14 +345,7 @@ std::vector<std::string> ReasonerSession::sameIndividuals(const std::string& ind
 	realise();
 	Tree a(kernel_->ensureSingletonName(individual));
 	std::vector<std::string> out;
-	struct Collect {
-		const KernelMapping& mapping;
-		std::vector<std::string>& out;
-		bool apply(const TaxonomyVertex& v) {
-			individualsOf(v, mapping, out);
-			return true;
-		}
-	} collect{*mapping_, out};
+	IndividualCollector collect{*mapping_, out};
 	kernel_->getSameAs(a.get(), collect);
 	out.push_back(individual);
 	sortUnique(out);

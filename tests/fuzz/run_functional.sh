@@ -19,6 +19,13 @@ CXX=${CXX_FUZZ:-clang++}
 FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 mkdir -p "$BUILD_DIR/obj" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
+# objects are rebuilt when their source is newer; a changed header makes
+# them all stale, so they are dropped then
+if [ -n "$(find "$SRC/Kernel" "$SRC/Kerrow" "$SRC/Owl" "$SRC/tests/fuzz" -name '*.h' -newer "$BUILD_DIR/obj/.stamp" 2>/dev/null | head -1)" ] \
+	|| [ ! -f "$BUILD_DIR/obj/.stamp" ]; then
+	rm -f "$BUILD_DIR"/obj/*.o
+	touch "$BUILD_DIR/obj/.stamp"
+fi
 
 # the readers, the writer and the model they fill: no kernel needed
 SOURCES="$SRC/Owl/OwlModel.cpp $SRC/Owl/ReadError.cpp $SRC/Owl/StructureBuilder.cpp

@@ -21,6 +21,13 @@ RAPTOR_CFLAGS=$(pkg-config --cflags raptor2)
 RAPTOR_LIBS=$(pkg-config --libs raptor2)
 
 mkdir -p "$BUILD_DIR/obj" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
+# objects are rebuilt when their source is newer; a changed header makes
+# them all stale, so they are dropped then
+if [ -n "$(find "$SRC/Kernel" "$SRC/Kerrow" "$SRC/Owl" "$SRC/tests/fuzz" -name '*.h' -newer "$BUILD_DIR/obj/.stamp" 2>/dev/null | head -1)" ] \
+	|| [ ! -f "$BUILD_DIR/obj/.stamp" ]; then
+	rm -f "$BUILD_DIR"/obj/*.o
+	touch "$BUILD_DIR/obj/.stamp"
+fi
 
 # the structural model, the RDF parser and the mapping
 # (and the functional reader and writer, through which what reads must read back)
