@@ -44,6 +44,8 @@ const KernelOptionInfo kernelOptions[] = {
 	  "Option 'timeout' sets the milliseconds one reasoning call (consistency, satisfiability, subsumption, classification, realisation) may take; a call past it stops with a time-out and the knowledge base stays usable. 0 means no limit." },
 	{ "memoryLimit", ifOption::iotInteger, "0",
 	  "Option 'memoryLimit' sets the resident memory, in MiB, the process may reach while a reasoning call runs; a call past it stops as out of memory. Checked as the completion graph and the concept DAG grow. 0 means no limit." },
+	{ "threads", ifOption::iotInteger, "1",
+	  "Option 'threads' sets how many threads classification and realisation use: 1 runs them on the calling thread alone, 0 uses every core of the machine, N uses N threads. The taxonomy is the same whatever the number." },
 	{ "useELSaturation", ifOption::iotBool, "true",
 	  "Option 'useELSaturation' classifies a knowledge base whose axioms all lie inside the EL family (conjunction, existential restriction, role hierarchy, transitive roles, role chains, domain and range) by saturation instead of the tableau. Switch it off to classify every knowledge base with the tableau." },
 };
