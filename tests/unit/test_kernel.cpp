@@ -96,7 +96,7 @@ TEST(Kernel, OptionSetUpFailureIsAnException)
 		EXPECT_STREQ(e.what(), "Cannot init options");
 	}
 	std::unique_ptr<ifOptionSet> options(ReasoningKernel::createOptions(&tryRegisterKernelOptions));
-	EXPECT_EQ(options->size(), 19u);
+	EXPECT_EQ(options->size(), kernelOptionsCount());
 	EXPECT_TRUE(options->getBool("useBackjumping"));
 	EXPECT_EQ(options->getText("absorptionFlags"), "ceSRC");
 }
