@@ -265,6 +265,14 @@ public:
 	/// timeout); a call past it throws EKerrowTimeout
 	void setTimeout(unsigned long milliseconds);
 	unsigned long getTimeout() const;
+
+	// ---- threads ----
+
+	/// how many threads classification and realisation use (the option
+	/// threads): 1 the calling thread alone, 0 every core, N N threads; more
+	/// than the option can hold is capped there
+	void setThreads(unsigned n);
+	unsigned getThreads() const;
 	/// a deadline for every call from now on (on top of the time-out), for
 	/// programs that bound a whole run
 	void setDeadline(std::chrono::steady_clock::time_point when) { interruption.setDeadline(when); }

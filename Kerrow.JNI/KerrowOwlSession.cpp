@@ -352,6 +352,15 @@ JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_setTimeout(JNIEnv
 	});
 }
 
+JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_setThreads(JNIEnv* env, jobject self, jlong h,
+                                                                            jint threads) {
+	if (threads < 0) {
+		raise(env, kerrowException, "Kerrow: the number of threads cannot be negative (0 uses every core)");
+		return;
+	}
+	withSession(env, self, h, 0, [&](owl::ReasonerSession& s) { return s.setThreads(unsigned(threads)), 0; });
+}
+
 // the one native called without the bridge's lock: it runs on another thread
 // while a call holds the lock, and only raises the kernels' cancel flags
 JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_cancel(JNIEnv*, jobject, jlong h) {

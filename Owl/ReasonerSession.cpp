@@ -138,8 +138,10 @@ ReasonerSession::ReasonerSession(const std::vector<std::string>& documents, Mapp
 	mapping_->addAll(premise);
 	checker_ = std::make_unique<EntailmentChecker>(std::move(premise), options);
 	checker_->onKernel([this](ReasoningKernel* test) {
-		if (test)
+		if (test) {
 			test->setTimeout(timeout_);
+			test->setThreads(threads_);
+		}
 		std::lock_guard<std::mutex> guard(testKernelLock_);
 		testKernel_ = test;
 	});
@@ -148,6 +150,11 @@ ReasonerSession::ReasonerSession(const std::vector<std::string>& documents, Mapp
 void ReasonerSession::setTimeout(unsigned long milliseconds) {
 	timeout_ = milliseconds;
 	kernel_->setTimeout(milliseconds);
+}
+
+void ReasonerSession::setThreads(unsigned threads) {
+	threads_ = threads;
+	kernel_->setThreads(threads);
 }
 
 void ReasonerSession::cancel() noexcept {

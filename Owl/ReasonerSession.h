@@ -54,6 +54,9 @@ public:
 	// session's kernel and every kernel an entailment test makes; a call past
 	// it throws EKerrowTimeout
 	void setTimeout(unsigned long milliseconds);
+	// threads for classification and realisation (0: every core), for the
+	// session's kernel and every kernel an entailment test makes
+	void setThreads(unsigned threads);
 	// stops the running call with EKerrowCancelled; safe from any thread
 	void cancel() noexcept;
 
@@ -88,6 +91,7 @@ private:
 	std::unique_ptr<KernelMapping> mapping_;
 	std::unique_ptr<EntailmentChecker> checker_;
 	unsigned long timeout_ = 0;
+	unsigned threads_ = 1;
 	// the kernel of the running entailment test, for cancel()
 	std::mutex testKernelLock_;
 	ReasoningKernel* testKernel_ = nullptr;

@@ -97,6 +97,8 @@ public final class KerrowReasoner implements OWLReasoner {
     private final OWLReasonerConfiguration configuration;
     private final BufferingMode bufferingMode;
     private final boolean lenient;
+    /** threads for classification and realisation; 0 for every core */
+    private final int threads;
     private final OWLDataFactory factory;
     private final OWLOntologyChangeListener changeListener = this::ontologiesChanged;
     /** guards PENDING and STALE */
@@ -124,6 +126,7 @@ public final class KerrowReasoner implements OWLReasoner {
         this.configuration = configuration;
         this.bufferingMode = bufferingMode;
         this.lenient = lenient;
+        this.threads = KerrowReasonerConfiguration.threadsOf(configuration);
         this.factory = root.getOWLOntologyManager().getOWLDataFactory();
         root.getOWLOntologyManager().addOntologyChangeListener(changeListener);
         if (bufferingMode == BufferingMode.BUFFERING) {
@@ -226,6 +229,7 @@ public final class KerrowReasoner implements OWLReasoner {
 
     private NativeSession newSession(String[] documents) {
         NativeSession s = new NativeSession(documents, lenient, progress);
+        s.setThreads(threads);
         long timeOut = configuration.getTimeOut();
         if (timeOut > 0 && timeOut != Long.MAX_VALUE) {
             s.setTimeout(timeOut);

@@ -69,6 +69,13 @@ final class NativeSession implements AutoCloseable {
         }
     }
 
+    /** threads for classification and realisation; 0 for every core */
+    void setThreads(int threads) {
+        synchronized (this) {
+            setThreads(handle, threads);
+        }
+    }
+
     /** stops the call running on another thread; takes not the session's monitor */
     void cancel() {
         synchronized (cancelLock) {
@@ -179,6 +186,8 @@ final class NativeSession implements AutoCloseable {
     private native void close(long h);
 
     private native void setTimeout(long h, long milliseconds);
+
+    private native void setThreads(long h, int threads);
 
     private native void cancel(long h);
 
