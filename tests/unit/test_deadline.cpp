@@ -291,6 +291,21 @@ TEST(Deadline, TheTimeoutOptionIsTheOneSetTimeoutWrites)
 	EXPECT_EQ(kernel.getTimeout(), 2147483647u);
 }
 
+TEST(Deadline, TheThreadsOptionIsTheOneSetThreadsWrites)
+{
+	ReasoningKernel kernel;
+	EXPECT_EQ(kernel.getThreads(), 1u) << "the calling thread alone by default";
+	for (unsigned n : { 4u, 0u, 1u })
+	{
+		kernel.setThreads(n);
+		EXPECT_EQ(kernel.getOptions()->getInteger("threads"), static_cast<int>(n));
+		EXPECT_EQ(kernel.getThreads(), n);
+	}
+	// more than the option can hold is capped there
+	kernel.setThreads(4000000000u);
+	EXPECT_EQ(kernel.getThreads(), 2147483647u);
+}
+
 TEST(MemoryBudget, AReachedBudgetStopsTheTableauAndTheKernelGoesOn)
 {
 	auto kernel = loadLisp(hardKB());
