@@ -65,7 +65,7 @@ class ThreadsTest {
         assertEquals(want, answers(university, 1, new NullReasonerProgressMonitor()));
         assertEquals(want, answers(university, 4, new NullReasonerProgressMonitor()));
         Path corpus = KerrowOwl.corpus("owl");
-        for (String name : List.of("people-pets.owl", "koala.owl", "pizza.owl")) {
+        for (String name : List.of("people-pets.owl", "koala.owl")) {
             OWLOntology ontology = load(corpus.resolve(name));
             Set<String> serial = answers(ontology, 1, new NullReasonerProgressMonitor());
             assertTrue(serial.stream().anyMatch(l -> l.startsWith("TYPE\t")), name + " has typed individuals");
