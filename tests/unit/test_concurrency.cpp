@@ -185,14 +185,21 @@ TEST_F(Concurrency, FourThreadsOfOneKernelBuildTheTaxonomyOfOneOnTheWholeSuite)
 
 TEST_F(Concurrency, ACancelStopsAClassificationOnEightThreadsAndTheKernelGoesOn)
 {
-	// eleven pigeons in ten holes, one in each at most: minutes of tableau work
-	std::string kb = "(defprimconcept B)\n(defprimconcept A B)\n(defconcept P (and (at-least 11 R) (all R (or";
-	for (int i = 0; i < 10; ++i)
-		kb += " H" + std::to_string(i);
-	kb += "))";
-	for (int i = 0; i < 10; ++i)
-		kb += " (at-most 1 R H" + std::to_string(i) + ")";
-	kb += "))\n";
+	// eight concepts of eleven pigeons in ten holes, one in each at most, each
+	// over a role of its own (no test answers another): minutes of tableau
+	// work for every worker
+	std::string kb = "(defprimconcept B)\n(defprimconcept A B)\n";
+	for (int p = 0; p < 8; ++p)
+	{
+		const std::string r = "R" + std::to_string(p);
+		kb += "(defconcept P" + std::to_string(p) + " (and (at-least 11 " + r + ") (all " + r + " (or";
+		for (int i = 0; i < 10; ++i)
+			kb += " H" + std::to_string(i);
+		kb += "))";
+		for (int i = 0; i < 10; ++i)
+			kb += " (at-most 1 " + r + " H" + std::to_string(i) + ")";
+		kb += "))\n";
+	}
 	auto kernel = loaded(kb);
 	kernel->setThreads(8);
 	std::atomic<bool> done{ false };
