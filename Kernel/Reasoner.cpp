@@ -236,6 +236,12 @@ tacticUsage DlSatTester::commonTactic()
 		return resumeKeyChoice();
 	if (curNode->isCached() || isPIBlocked())
 		return utUnusable;
+	// a choice resumed after a restore goes on: its level is the node's
+	if (curBC == nullptr && postponesOnBlockedNode() && recheckNodeDBlocked(curConcept.depSet))
+	{
+		naOps.inc();
+		return utUnusable;
+	}
 	return commonTacticBody(vertexOf(curConcept.bp()));
 }
 

@@ -238,6 +238,10 @@ protected:
 	// blocking short-cuts and re-validation of skipped entries
 	bool isPIBlocked();
 	bool recheckNodeDBlocked(const depSet_bdd& dep);
+	/// without inverse roles a directly blocked node's label needs no
+	/// expansion at all: its blocker holds all of it and is expanded itself
+	bool postponesOnBlockedNode() const
+		{ return !graph.sessionFlags().hasInverseRoles && curNode->isBlockableNode() && !curNode->isDataNode(); }
 	/// the current entry is used up because its node is blocked
 	void recordSkip();
 	/// the skips as they stood at LEVEL: later ones dropped, requeued ones

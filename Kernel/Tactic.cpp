@@ -367,9 +367,12 @@ tacticUsage DlSatTester::applyUniversalNR(DlCompletionTree* node, DlCompletionTr
 	const unsigned int n = node->getLabel().getComplexLabel().size();
 	for (unsigned int i = 0; i < n; ++i)
 	{
-		const ConceptWDep p = node->getLabel().getComplexLabel()[i];
-		if (p.bp() <= 0)
+		// only value, at-most and irreflexivity restrictions act on a new arc:
+		// the existentials (negative entries) are passed over without
+		// copying their dependency sets
+		if (node->getLabel().getComplexLabel()[i].bp() <= 0)
 			continue;
+		const ConceptWDep p = node->getLabel().getComplexLabel()[i];
 		const DLVertex& v = vertexOf(p.bp());
 		switch (v.getTag())
 		{

@@ -247,6 +247,47 @@ TEST(Tableau, BlockingAndInverseRoles)
 	});
 }
 
+// Without inverse roles a blocked node's label is not expanded at all: its
+// blocker holds every concept of it. In each case the S-successor x is
+// blocked holding only G (by the root, or by its T-sibling), so what G
+// unfolds to waits; the root's disjunction, expanded last, then sends more
+// to x, x is unblocked, and the postponed unfolding must run for the clash
+// under G to be found (the other disjunct, not Y, clashes at the root).
+TEST(Tableau, PostponedRulesOfBlockedNodes)
+{
+	const std::string names = "(defprimrole R)(defprimrole S)(defprimrole T)(defprimconcept A)(defprimconcept B)"
+							  "(defprimconcept C)(defprimconcept D)(defprimconcept N)(defprimconcept Y)(defprimconcept G)";
+	struct Case
+	{
+		const char* name;
+		const char* axioms;
+		bool satisfiable;
+	};
+	const Case cases[] = {
+		{"a conjunction of a node blocked by the root",
+			"(implies G (and A (not N)))(defconcept Q (and Y G (some S G) (or (all S N) (not Y))))", false},
+		{"a conjunction of a node blocked by a sibling",
+			"(implies G (and A (not N)))(defconcept Q (and Y (some T G) (some S G) (or (all S N) (not Y))))", false},
+		{"a disjunction whose every way clashes",
+			"(implies G (or (not N) D))(implies D (not N))"
+			"(defconcept Q (and Y (some T G) (some S G) (or (all S N) (not Y))))",
+			false},
+		{"a value restriction over a successor made after the unblocking",
+			"(implies G (all R (not C)))(defconcept Q (and Y (some T G) (some S G) (or (all S (some R C)) (not Y))))",
+			false},
+		{"what reaches the unblocked node fits",
+			"(implies G (and A (not N)))(defconcept Q (and Y (some T G) (some S G) (or (all S B) (not Y))))", true},
+		{"a value restriction that fits",
+			"(implies G (all R (not C)))(defconcept Q (and Y (some T G) (some S G) (or (all S (some R D)) (not Y))))",
+			true},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string kb = names + c.axioms;
+		runCases({{c.name, kb.c_str(), "Q", c.satisfiable}});
+	}
+}
+
 // Labels found satisfiable in one test block nodes of later tests of the same
 // kernel. Each case asks the warm-up concepts first, so that their successors'
 // labels are kept, then the query: a node of the query covered by a kept label
