@@ -244,6 +244,12 @@ tacticUsage DlSatTester::createNewEdge(const TRole* R, DagIndex C, const depSet_
 		naOps.inc();
 		return utUnusable;
 	}
+	if (DlCompletionTree* w = findSuccessorCover(curNode, R, C))
+	{
+		recordSkip(w);
+		naOps.inc();
+		return utUnusable;
+	}
 	DlCompletionTreeArc* a = createOneNeighbour(R, dep);
 	if (initNewNode(a->getArcEnd(), dep, C) == utClash)
 		return utClash;
