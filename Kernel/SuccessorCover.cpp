@@ -58,11 +58,12 @@ bool DlSatTester::successorStart(const DlCompletionTree* x, const TRole* R, DagI
 	start.push_back(C);
 	if (tBox.getTG() != dagTop)
 		start.push_back(tBox.getTG());
-	for (const ConceptWDep& p : x->getLabel().getComplexLabel())
+	// existentials, at-least restrictions and ∃S.Self are x's own business:
+	// only the positive entries count
+	const CWDArray& complex = x->getLabel().getComplexLabel();
+	for (unsigned i : x->getLabel().getPositiveComplex())
 	{
-		if (p.bp() <= 0)
-			continue;	// existentials, at-least restrictions, ∃S.Self: x's own business
-		const DLVertex& v = vertexOf(p.bp());
+		const DLVertex& v = vertexOf(complex[i].bp());
 		if (v.getTag() != dtAll)
 		{
 			if (v.getTag() != dtAtMost && v.getTag() != dtIrreflexive)

@@ -370,14 +370,12 @@ tacticUsage DlSatTester::applyUniversalNR(DlCompletionTree* node, DlCompletionTr
 	tacticUsage ret = utUnusable;
 	// by index and up to the size at entry: on a loop the node itself gains
 	// concepts, and those are expanded over every arc on their own
-	const unsigned int n = node->getLabel().getComplexLabel().size();
-	for (unsigned int i = 0; i < n; ++i)
+	// only value, at-most and irreflexivity restrictions act on a new arc:
+	// the positive entries, listed apart from the existentials
+	const unsigned int n = static_cast<unsigned>(node->getLabel().getPositiveComplex().size());
+	for (unsigned int k = 0; k < n; ++k)
 	{
-		// only value, at-most and irreflexivity restrictions act on a new arc:
-		// the existentials (negative entries) are passed over without
-		// copying their dependency sets
-		if (node->getLabel().getComplexLabel()[i].bp() <= 0)
-			continue;
+		const unsigned int i = node->getLabel().getPositiveComplex()[k];
 		const ConceptWDep p = node->getLabel().getComplexLabel()[i];
 		const DLVertex& v = vertexOf(p.bp());
 		switch (v.getTag())
