@@ -242,6 +242,7 @@ tacticUsage DlSatTester::commonTactic()
 		naOps.inc();
 		return utUnusable;
 	}
+	curNode->setRulesApplied();
 	return commonTacticBody(vertexOf(curConcept.bp()));
 }
 
