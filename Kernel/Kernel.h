@@ -12,6 +12,10 @@
 // on its own thread; one kernel takes one call at a time (the Java bridge
 // holds each Kerrow object's monitor for the whole call). A kernel's calls
 // may come from different threads one after another.
+// With the option threads above 1, one classification call runs several
+// testers of the kernel at once, on a pool of its own; what they share and
+// how is in Kernel/ParallelClassifier.h (the DAG frozen, model caches
+// published once by compare-and-swap, everything else per tester).
 //
 // What is not a kernel's:
 //  * read-only tables built before any kernel runs (option descriptions,

@@ -162,6 +162,14 @@ protected:
 	DlCompletionTree* iBlockedNode;
 	/// current use-mark value of DAG vertices
 	TLabeller useLabel;
+	/// the use marks of this tester, two per DAG vertex (positive, then
+	/// negative): the tester's own, so that testers of one TBox running at
+	/// once never overwrite each other's marks
+	std::vector<unsigned> useMarks;
+	static std::size_t useMarkIndex(DagIndex c)
+	{
+		return 2 * static_cast<std::size_t>(dagAbs(c)) + (c > 0 ? 0 : 1);
+	}
 
 	bool useSemanticBranching;
 	bool useBackjumping;
@@ -523,6 +531,10 @@ protected:
 
 public:
 	DlSatTester(TBox& tbox, const ifOptionSet* options);
+	/// a tester of TBOX that stops through STOP and takes what its queries
+	/// allow from FLAGS (both outlive the tester), not from the TBox's own:
+	/// one of the testers of a parallel classification
+	DlSatTester(TBox& tbox, const ifOptionSet* options, TInterruption& stop, DlSessionFlags& flags);
 	DlSatTester(const DlSatTester&) = delete;
 	DlSatTester& operator=(const DlSatTester&) = delete;
 	~DlSatTester();

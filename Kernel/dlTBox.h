@@ -41,6 +41,7 @@
 #include "tNECollection.h"
 
 class DLConceptTaxonomy;
+class ParallelClassifier;
 class DLVertex;
 class ELOntology;
 class DlSatTester;
@@ -129,6 +130,10 @@ protected:
 	TProgressMonitor* progressMonitor = nullptr;
 	/// the concept taxonomy once built; owned
 	DLConceptTaxonomy* pTax = nullptr;
+	/// the testers that run ahead of the placement while createTaxonomy
+	/// classifies in parallel (option threads); null otherwise. Owned by
+	/// createTaxonomy's frame.
+	ParallelClassifier* parallelClassifier = nullptr;
 	DataTypeCenter dataCenter;
 	/// the kernel's options; not owned
 	const ifOptionSet* options;
@@ -311,6 +316,12 @@ protected:
 	// ---- classification: Kernel/ConceptClassification.cpp
 	void fillArrays(TConcept* p);
 	void classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined);
+	/// hands the next unclassified entries of COLLECTION from FROM on to
+	/// the parallel classifier; returns the position after the last one
+	std::size_t predictBatch(const ConceptVector& collection, std::size_t from);
+	/// the parallel classifier the option threads asks for, or null for the
+	/// serial path
+	std::unique_ptr<ParallelClassifier> makeParallelClassifier();
 
 public:
 	/// reads the options, makes TOP and BOTTOM, opens the name sets.
@@ -336,6 +347,7 @@ public:
 	const DataTypeCenter* getDataTypeCenter() const { return &dataCenter; }
 	ConceptCollection& getConcepts() { return concepts; }
 	IndividualCollection& getIndividuals() { return individuals; }
+	bool hasIndividuals() const { return individuals.size() != 0; }
 	/// whether the tableau may ever make a nominal node (and so apply the NN rule)
 	bool nominalsPossible() const;
 
@@ -450,6 +462,11 @@ public:
 	bool testSortedNonSubsumption(const TConcept* p, const TConcept* q);
 	/// collects the features of a test of P and not Q (either may be null)
 	void prepareFeatures(const TConcept* pConcept, const TConcept* qConcept);
+	/// what prepareFeatures sets, into FEATURES and FLAGS instead of the
+	/// TBox's own: testers of a parallel phase each keep theirs
+	void featuresOfTest(const TConcept* pConcept, const TConcept* qConcept, LogicFeatures& features,
+		DlSessionFlags& flags) const;
+	static void addAuxFeatures(LogicFeatures& features, const LogicFeatures& F);
 	/// the tester the current features call for
 	DlSatTester& getReasoner();
 	bool isIRinQuery() const;

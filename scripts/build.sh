@@ -11,7 +11,7 @@ case "$kind" in
   tsan)     # -O1 with line tables: quick to build, and races still show with their lines
             flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKERROW_TSAN=ON
                    -DKERROW_JAVA=OFF)
-            targets=(--target test_concurrency test_depset) ;;
+            targets=(--target test_concurrency test_depset test_parallel_classification) ;;
   *) echo "build.sh: unknown build kind '$kind'" >&2; exit 1 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null

@@ -24,7 +24,7 @@ scripts/build.sh "$root/build-asan" sanitize
 echo "== ThreadSanitizer build of the concurrency tests"
 scripts/build.sh "$root/build-tsan" tsan
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest -j"$jobs" --output-on-failure --timeout 1200 -R '^(Concurrency|DepSet)\.')
+  ctest -j"$jobs" --output-on-failure --timeout 1200 -R '^(Concurrency|DepSet|ParallelClassification)\.')
 
 if [ -x tests/fuzz/run.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the scanner and parser for ${fuzz_seconds}s"
