@@ -199,10 +199,10 @@ private:
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);
-	/// R can relate no pair of elements
-	bool roleIsEmpty(const DLTree* R, bool& result);
 	/// no R-pair can be followed by another: R o R is empty
 	bool roleChainIsEmpty(const DLTree* R, bool& result);
+	/// QUERY (consumed), built with the probe concept, has no instance
+	bool probeTestUnsatisfiable(DLTree* query, bool& result);
 	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
 	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
