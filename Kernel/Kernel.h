@@ -357,6 +357,9 @@ public:
 	bool isInstance(const DLTree* I, const DLTree* C, bool& result);
 	bool isFunctional(const DLTree* R, bool& result);
 	bool isInverseFunctional(const DLTree* R, bool& result);
+	/// the chain R1 o ... o Rn (one role: n = 1) is below the object role S in
+	/// every model; the universal role may stand on either side
+	bool isSubRole(const std::vector<const DLTree*>& chain, const DLTree* S, bool& result);
 	bool isSymmetric(const DLTree* R, bool& result);
 	bool isAntiSymmetric(const DLTree* R, bool& result);
 	bool isTransitive(const DLTree* R, bool& result);

@@ -2,12 +2,13 @@
 // individuals. A characteristic holds when it is told or follows from the
 // property hierarchy (an inverse under the property, a disjoint inverse, a
 // transitive chain); otherwise the tableau decides it.
-// Symmetry and transitivity reduce to unsatisfiability with the probe
-// concept X, a name the knowledge base leaves free (so a model may make it
-// one element): R is symmetric iff no x in X has an R-filler whose R-fillers
-// all lie outside X, and transitive iff no x has an R-R-path to X while its
-// R-fillers all lie outside X. Each is complete, nominals and number
-// restrictions included.
+// Role inclusion, symmetry and transitivity reduce to unsatisfiability with
+// the probe concept X, a name the knowledge base leaves free (so a model may
+// make it one element): R is below S iff no element has an R-filler in X
+// while its S-fillers all lie outside X; R is symmetric iff no x in X has an
+// R-filler whose R-fillers all lie outside X, and transitive iff no x has an
+// R-R-path to X while its R-fillers all lie outside X. Each is complete,
+// nominals and number restrictions included.
 // Asymmetry needs x R y R x for one x, which a free name cannot pin down: it
 // holds when told (a disjoint inverse) or when no R-pair can be followed by
 // another, and is answered false otherwise.
@@ -46,6 +47,19 @@ bool ReasoningKernel::roleChainIsEmpty(const DLTree* R, bool& result)
 		return true;
 	result = !satisfiable;
 	return false;
+}
+
+bool ReasoningKernel::isSubRole(const std::vector<const DLTree*>& chain, const DLTree* S, bool& result)
+{
+	preprocessKB();
+	if (chain.empty() || S == nullptr)
+		return true;
+	auto probe = [this] { return createEntry(CNAME, pTBox->getProbeConcept()); };
+	// some R1 (... (some Rn X)) and all S (not X): a chain whose S-pair is missing
+	DLTree* path = probe();
+	for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+		path = createSNFExists(clone(*link), path);
+	return probeTestUnsatisfiable(createSNFAnd(path, createSNFForall(clone(S), createSNFNot(probe()))), result);
 }
 
 bool ReasoningKernel::isSymmetric(const DLTree* R, bool& result)

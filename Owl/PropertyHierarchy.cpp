@@ -138,9 +138,20 @@ bool PropertyHierarchy::decideSub(const PropertyName& p, const PropertyName& q) 
 		return false;
 	if (!isTop(p) && toldSub(p, q))
 		return true;
+	if (!data_ && !isTop(p))
+		return kernelSubRole(p, q);
+	// data properties, and the top object property below Q (only where Q
+	// relates every pair)
 	if (!pairsCanBeIncluded(p, q))
 		return false;
 	return checkerEntails(data_ ? AxiomKind::SubDataPropertyOf : AxiomKind::SubObjectPropertyOf, p, q);
+}
+
+bool PropertyHierarchy::kernelSubRole(const PropertyName& p, const PropertyName& q) {
+	Tree sub(mapping_.objectProperty(scratch_, expression(p))), sup(mapping_.objectProperty(scratch_, expression(q)));
+	bool result = false;
+	check(kernel_.isSubRole({sub.get()}, sup.get(), result), "a role inclusion question");
+	return result;
 }
 
 bool PropertyHierarchy::isSub(const PropertyName& p, const PropertyName& q) {

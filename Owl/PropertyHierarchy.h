@@ -3,18 +3,20 @@
 // property, and inclusions that follow from chains, number restrictions or
 // individuals count as much as told ones.
 //
-// P below Q is decided by the entailment checker's reduction of
-// SubObjectPropertyOf(P Q) (or SubDataPropertyOf), so these answers and
-// isEntailed of that axiom agree. Such a test loads the premise into a kernel
-// of its own, so the cheap answers come first, from the session's kernel:
-// - told: the told role hierarchy implies the inclusion;
-// - empty: some P-pair is unsatisfiable, P is below everything;
-// - refuted: an inclusion P below Q needs every element with a P-pair to
-//   have a Q-pair (and, for object properties, every P-filler to be a
-//   Q-filler); where the kernel finds that not entailed, P is not below Q.
-// Disjointness likewise: empty or never both at one element is disjoint,
-// anything else goes to the checker. Every answer is kept for the life of
-// the hierarchy, which a session holds for one state of its kernel.
+// First the answers that need no test: the told role hierarchy implies the
+// inclusion, or P has no pair at all (some P-pair is unsatisfiable). Then:
+// - object properties: the session's kernel decides P below Q itself
+//   (isSubRole, one satisfiability test with a name the knowledge base
+//   leaves free), the test isEntailed(SubObjectPropertyOf) uses too;
+// - data properties (and the top object property as P): an inclusion P
+//   below Q needs every element with a P-pair to have a Q-pair (for object
+//   properties, every filler too); where the kernel finds that not entailed,
+//   P is not below Q, and the rest goes to the entailment checker's reduction
+//   of SubDataPropertyOf(P Q) (SubObjectPropertyOf), a kernel per test.
+// Disjointness: empty, or never both at one element, is disjoint; anything
+// else goes to the checker (DisjointObjectProperties or
+// DisjointDataProperties). Every answer is kept for the life of the
+// hierarchy, which a session holds for one state of its kernel.
 #pragma once
 
 #include <map>
@@ -94,6 +96,8 @@ private:
 	bool decideSub(const PropertyName& p, const PropertyName& q);
 	bool decideDisjoint(const PropertyName& p, const PropertyName& q);
 	bool checkerEntails(AxiomKind kind, const PropertyName& p, const PropertyName& q);
+	// the kernel's own complete test of an object role inclusion
+	bool kernelSubRole(const PropertyName& p, const PropertyName& q);
 
 	// the candidates with P in RELATION, grouped by equivalence
 	std::vector<std::vector<PropertyName>> groupsOf(const std::vector<PropertyName>& members);

@@ -436,8 +436,18 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 			return false;
 	for (const Axiom& axiom : q.axioms())
 		if (isLogical(axiom.kind) && axiom.kind != AxiomKind::SubClassOf && axiom.kind != AxiomKind::EquivalentClasses &&
-		    axiom.kind != AxiomKind::DisjointClasses && axiom.kind != AxiomKind::ClassAssertion)
+		    axiom.kind != AxiomKind::DisjointClasses && axiom.kind != AxiomKind::ClassAssertion &&
+		    axiom.kind != AxiomKind::SubObjectPropertyOf && axiom.kind != AxiomKind::EquivalentObjectProperties)
 			return false;
+	// the top and the bottom property are not roles the kernel's inclusion ask takes
+	for (ExprId id = 0; id < q.exprCount(); ++id) {
+		const Expr& e = q.expr(id);
+		if (e.kind == ExprKind::ObjectProperty &&
+		    (q.iri(e.iri) == vocab::topObjectProperty || q.iri(e.iri) == vocab::bottomObjectProperty))
+			for (const Axiom& axiom : q.axioms())
+				if (axiom.kind == AxiomKind::SubObjectPropertyOf || axiom.kind == AxiomKind::EquivalentObjectProperties)
+					return false;
+	}
 	if (!isConsistent())
 		throw InconsistentKB();
 	auto expression = [&](ExprId id) { return Tree(mapping_->classExpression(q, id)); };
@@ -446,10 +456,29 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 		ask(result);
 		return result;
 	};
+	// the chain (or the one property) SUB below SUPER, as the property hierarchy decides it
+	auto subRole = [&](ExprId sub, ExprId super) {
+		const Expr& e = q.expr(sub);
+		std::vector<Tree> links;
+		for (ExprId link : e.kind == ExprKind::ObjectPropertyChain ? e.args : std::vector<ExprId>{sub})
+			links.emplace_back(mapping_->objectProperty(q, link));
+		std::vector<const DLTree*> chain;
+		for (const Tree& link : links)
+			chain.push_back(link.get());
+		Tree s(mapping_->objectProperty(q, super));
+		return holds([&](bool& r) { kernel_->isSubRole(chain, s.get(), r); });
+	};
 	entailed = true;
 	for (const Axiom& axiom : q.axioms()) {
 		const std::vector<ExprId>& a = axiom.args;
 		switch (axiom.kind) {
+		case AxiomKind::SubObjectPropertyOf:
+			entailed = subRole(a[0], a[1]);
+			break;
+		case AxiomKind::EquivalentObjectProperties:
+			for (size_t i = 1; entailed && i < a.size(); ++i)
+				entailed = subRole(a[i - 1], a[i]) && subRole(a[i], a[i - 1]);
+			break;
 		case AxiomKind::SubClassOf: {
 			Tree c = expression(a[0]), d = expression(a[1]);
 			entailed = holds([&](bool& r) { kernel_->isSubsumedBy(c.get(), d.get(), r); });

@@ -81,10 +81,11 @@ public:
 	Groups dataValues(const std::string& individual, const std::string& property);
 
 	// every logical axiom of the document entailed; throws
-	// EntailmentNotSupported. Class axioms and class assertions about named
-	// individuals are asked of the session's kernel when ON_KERNEL (the caller
-	// knows that they name only entities of the ontologies); everything else
-	// goes through the reductions of EntailmentChecker, a kernel per test.
+	// EntailmentNotSupported. Class axioms, class assertions about named
+	// individuals and object property inclusions and equivalences are asked
+	// of the session's kernel when ON_KERNEL (the caller knows that they name
+	// only entities of the ontologies); everything else goes through the
+	// reductions of EntailmentChecker, a kernel per test.
 	bool entails(const std::string& conclusion, bool onKernel);
 
 private:

@@ -97,7 +97,8 @@ TEST(PropertyHierarchy, ObjectPropertiesByReasoning) {
 		    << c.property << " relation " << static_cast<int>(c.relation);
 }
 
-// the hierarchy asks and isEntailed of the same axiom agree
+// the hierarchy asks and isEntailed of the same axiom agree, asked of the
+// session's kernel and through the reductions alike
 TEST(PropertyHierarchy, AgreesWithEntailment) {
 	owl::ReasonerSession session({objectPremise}, {});
 	const std::vector<std::pair<const char*, bool>> axioms = {
@@ -107,9 +108,13 @@ TEST(PropertyHierarchy, AgreesWithEntailment) {
 	    {"SubObjectPropertyOf(:e owl:bottomObjectProperty)", true},
 	    {"SubObjectPropertyOf(owl:topObjectProperty :m)", false},
 	    {"DisjointObjectProperties(:u :v)", true},     {"DisjointObjectProperties(:a :b)", false},
+	    {"SubObjectPropertyOf(ObjectPropertyChain(:r :refl) :s)", true},
+	    {"SubObjectPropertyOf(ObjectPropertyChain(:r :r) :s)", false},
+	    {"SubObjectPropertyOf(ObjectPropertyChain(:n :n) :m)", true},
 	};
-	for (const auto& [axiom, want] : axioms)
-		EXPECT_EQ(want, session.entails(document(axiom), false)) << axiom;
+	for (bool onKernel : {true, false})
+		for (const auto& [axiom, want] : axioms)
+			EXPECT_EQ(want, session.entails(document(axiom), onKernel)) << axiom << (onKernel ? " on the kernel" : "");
 }
 
 // the empty and the universal property: m is forced everywhere by a domain

@@ -1,10 +1,11 @@
-// The kernel's asks for symmetry, transitivity and asymmetry of a role: told,
+// The kernel's asks for role inclusion, symmetry, transitivity and asymmetry: told,
 // following from the hierarchy, and following only from what individuals
 // force, on small knowledge bases worked out by hand.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "kb_answers.h"
 #include "taxVertex.h"
@@ -68,6 +69,63 @@ TEST_P(RoleCharacteristic, AsWorkedOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, RoleCharacteristic, ::testing::ValuesIn(cases));
+
+struct InclusionCase
+{
+	const char* what;
+	const char* kb;
+	std::vector<const char*> chain;	// below S
+	bool included;
+};
+
+void PrintTo(const InclusionCase& c, std::ostream* os) { *os << c.what; }
+
+const InclusionCase inclusions[] = {
+	{ "told", "(defprimrole R)(defprimrole S)(implies_r R S)", { "R" }, true },
+	{ "told the other way", "(defprimrole R)(defprimrole S)(implies_r S R)", { "R" }, false },
+	{ "through a chain with a reflexive role",
+	  "(defprimrole R)(defprimrole S)(defprimrole T)(reflexive T)(implies_r (R T) S)", { "R" }, true },
+	{ "a chain without the reflexive role", "(defprimrole R)(defprimrole S)(defprimrole T)(implies_r (R T) S)",
+	  { "R" }, false },
+	// R's pairs lie inside {(a, a)}, which S holds
+	{ "through an individual",
+	  "(defprimrole R)(defprimrole S)(domain R (one-of a))(range R (one-of a))(related a S a)", { "R" }, true },
+	// R and S below the functional T, every R-subject an S-subject: the fillers are one
+	{ "through a functional super-role",
+	  "(defprimrole R)(defprimrole S)(defprimrole T)(implies_r R T)(implies_r S T)(functional T)"
+	  "(implies (some R *TOP*) (some S *TOP*))",
+	  { "R" }, true },
+	// every element has an S-filler: a probe that stood for every element
+	// would find R below S
+	{ "S everywhere, R free", "(defprimrole R)(defprimrole S)(implies *TOP* (some S *TOP*))", { "R" }, false },
+	{ "a chain of a transitive super-role", "(defprimrole R)(defprimrole S)(transitive S)(implies_r R S)",
+	  { "R", "R" }, true },
+	{ "a chain of a plain super-role", "(defprimrole R)(defprimrole S)(implies_r R S)", { "R", "R" }, false },
+	{ "an empty role", "(defprimrole R)(defprimrole S)(range R *BOTTOM*)", { "R" }, true },
+};
+
+class RoleInclusion : public ::testing::TestWithParam<InclusionCase>
+{
+};
+
+TEST_P(RoleInclusion, AsWorkedOut)
+{
+	const InclusionCase& c = GetParam();
+	auto kernel = loadLisp(c.kb);
+	std::vector<TreePtr> links;
+	std::vector<const DLTree*> chain;
+	for (const char* name : c.chain)
+	{
+		links.emplace_back(kernel->ensureRoleName(name));
+		chain.push_back(links.back().get());
+	}
+	TreePtr S(kernel->ensureRoleName("S"));
+	bool included = !c.included;
+	ASSERT_FALSE(kernel->isSubRole(chain, S.get(), included)) << c.what;
+	EXPECT_EQ(c.included, included) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernel, RoleInclusion, ::testing::ValuesIn(inclusions));
 
 // the probe concept is the kernel's own: it takes no place in the taxonomy
 TEST(ProbeConcept, StaysOutOfTheTaxonomy)
