@@ -135,13 +135,16 @@ TEST(PropertyHierarchy, TopAndBottomByReasoning) {
 
 // dE has an empty range; da below db below dt (told); dc has the one value 1, which every
 // dc-subject has by dd, so dc is below dd; dr (strings) and ds and dc
-// (integers) share no value
+// (integers) share no value; fa and fb below the functional ft, every
+// fa-subject an fb-subject: their one value is shared, fa is below fb
 const std::string dataPremise = document(
     "DataPropertyRange(:dE DataIntersectionOf(xsd:integer xsd:string)) "
     "SubDataPropertyOf(:da :db) SubDataPropertyOf(:db :dt) "
     "DataPropertyRange(:dc DataOneOf(\"1\"^^xsd:integer)) "
     "SubClassOf(DataSomeValuesFrom(:dc rdfs:Literal) DataHasValue(:dd \"1\"^^xsd:integer)) "
-    "DataPropertyRange(:dr xsd:string) DataPropertyRange(:ds xsd:integer) SubDataPropertyOf(:dx :dy)");
+    "DataPropertyRange(:dr xsd:string) DataPropertyRange(:ds xsd:integer) SubDataPropertyOf(:dx :dy) "
+    "SubDataPropertyOf(:fa :ft) SubDataPropertyOf(:fb :ft) FunctionalDataProperty(:ft) "
+    "SubClassOf(DataSomeValuesFrom(:fa rdfs:Literal) DataSomeValuesFrom(:fb rdfs:Literal))");
 
 TEST(PropertyHierarchy, DataPropertiesByReasoning) {
 	owl::ReasonerSession session({dataPremise}, {});
@@ -156,6 +159,9 @@ TEST(PropertyHierarchy, DataPropertiesByReasoning) {
 	    {"dy", owl::Relation::Equivalent, {"dy"}},
 	    {"dr", owl::Relation::Disjoint, {bottom, "dc", "ds"}},
 	    {"dd", owl::Relation::Disjoint, {bottom}},
+	    {"fa", owl::Relation::Super, {"fb", "ft", "topDataProperty"}},
+	    {"fa", owl::Relation::DirectSuper, {"fb"}},
+	    {"ft", owl::Relation::DirectSub, {"fb"}},
 	};
 	for (const PropertyCase& c : cases)
 		EXPECT_EQ(c.want, shortGroups(session.dataProperties(ns + c.property, c.relation)))
@@ -165,6 +171,7 @@ TEST(PropertyHierarchy, DataPropertiesByReasoning) {
 	    {"SubDataPropertyOf(:dc :dd)", true},       {"EquivalentDataProperties(:dx :dy)", false},
 	    {"DisjointDataProperties(:dr :ds)", true},  {"DisjointDataProperties(:dr :dd)", false},
 	    {"SubDataPropertyOf(:dE owl:bottomDataProperty)", true},
+	    {"SubDataPropertyOf(:fa :fb)", true},       {"SubDataPropertyOf(:fb :fa)", false},
 	};
 	for (const auto& [axiom, want] : axioms)
 		EXPECT_EQ(want, session.entails(document(axiom), false)) << axiom;
