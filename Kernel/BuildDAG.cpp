@@ -107,7 +107,6 @@ void TBox::buildDAG()
 		concept2dag(C);
 	for (TIndividual* I : individuals)
 		concept2dag(I);
-	addProbeConcept();
 
 	DLTree* gci = addChainedDomains(axioms.getGCI());
 	gciIndex = tree2dag(gci);
@@ -115,6 +114,7 @@ void TBox::buildDAG()
 
 	for (TKey& key : keys)
 		key.classIndex = tree2dag(key.classTree.get());
+	addProbeConcept();
 }
 
 namespace {
