@@ -203,10 +203,10 @@ private:
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);
-	/// R can relate no pair of elements
-	bool roleIsEmpty(const DLTree* R, bool& result);
 	/// no R-pair can be followed by another: R o R is empty
 	bool roleChainIsEmpty(const DLTree* R, bool& result);
+	/// QUERY (consumed), built with the probe concept, has no instance
+	bool probeTestUnsatisfiable(DLTree* query, bool& result);
 	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
 	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
@@ -369,6 +369,9 @@ public:
 	bool isInstance(const DLTree* I, const DLTree* C, bool& result);
 	bool isFunctional(const DLTree* R, bool& result);
 	bool isInverseFunctional(const DLTree* R, bool& result);
+	/// the chain R1 o ... o Rn (one role: n = 1) is below the object role S in
+	/// every model; the universal role may stand on either side
+	bool isSubRole(const std::vector<const DLTree*>& chain, const DLTree* S, bool& result);
 	bool isSymmetric(const DLTree* R, bool& result);
 	bool isAntiSymmetric(const DLTree* R, bool& result);
 	bool isTransitive(const DLTree* R, bool& result);

@@ -19,6 +19,7 @@
 #include "tRole.h"
 
 const char* const TBox::defConceptName = "Kerrow.default";
+const char* const TBox::probeConceptName = "Kerrow.probe";
 
 namespace {
 
@@ -61,6 +62,7 @@ TBox::~TBox()
 	delete progressMonitor;
 	delete pTax;
 	delete defConcept;
+	delete probeConcept;
 	delete topConcept;
 	delete bottomConcept;
 	for (DLTree* t : commonDescriptions)

@@ -104,6 +104,8 @@ public:
 
 	/// name of the temporary query concept
 	static const char* const defConceptName;
+	/// name of the probe concept
+	static const char* const probeConceptName;
 
 	/// the classification lists, filled afresh by each createTaxonomy
 	ConceptVector arrayCD;
@@ -156,6 +158,9 @@ protected:
 	/// the temporary query concept. Owned by the TBox and kept out of the
 	/// concept collection, so no user name can reach or replace it.
 	TConcept* defConcept = nullptr;
+	/// a primitive concept that no axiom mentions, outside the concept
+	/// collection (never classified), in the DAG from preprocessing on
+	TConcept* probeConcept = nullptr;
 
 	ConceptCollection concepts;
 	IndividualCollection individuals;
@@ -357,6 +362,10 @@ public:
 	TConcept* getBottom() const { return bottomConcept; }
 	/// the temporary query concept, or null
 	TConcept* getDefConcept() const { return defConcept; }
+	/// the probe concept (null before preprocessing): a fresh name for asks
+	/// that reduce to satisfiability with a name the knowledge base leaves
+	/// free, so that a model may make it any set of elements it needs
+	TConcept* getProbeConcept() const { return probeConcept; }
 	DLConceptTaxonomy* getTaxonomy() const { return pTax; }
 	/// the general concept every node gets (TOP when there is none)
 	DagIndex getTG() const { return gciIndex; }
@@ -441,6 +450,8 @@ public:
 	// ---- DAG construction: Kernel/BuildDAG.cpp
 	DagIndex tree2dag(const DLTree* t);
 	DagIndex concept2dag(TConcept* p);
+	/// puts the probe concept into the DAG (once)
+	void addProbeConcept();
 	void addConceptToHeap(TConcept* p);
 	TRole* role2dag(const DLTree* t) const;
 
