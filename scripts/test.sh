@@ -26,17 +26,19 @@ scripts/build.sh "$root/build-tsan" tsan
 (cd build-tsan && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest -j"$jobs" --output-on-failure --timeout 1200 -R '^(Concurrency|DepSet)\.')
 
+# the three fuzz targets share their objects (the OWL readers are in two of them)
+export KERROW_FUZZ_OBJECTS=${KERROW_FUZZ_OBJECTS:-$root/build-fuzz/obj}
 if [ -x tests/fuzz/run.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the scanner and parser for ${fuzz_seconds}s"
-  tests/fuzz/run.sh "$root/build-fuzz" "$fuzz_seconds"
+  tests/fuzz/run.sh "$root/build-fuzz" "$fuzz_seconds" "$jobs"
 fi
 if [ -x tests/fuzz/run_functional.sh ] && [ "$fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the OWL functional-syntax and OWL/XML readers for ${fuzz_seconds}s"
-  tests/fuzz/run_functional.sh "$root/build-fuzz-owl" "$fuzz_seconds"
+  tests/fuzz/run_functional.sh "$root/build-fuzz-owl" "$fuzz_seconds" "$jobs"
 fi
 rdf_fuzz_seconds=${KERROW_RDF_FUZZ_SECONDS:-30}
 if [ -x tests/fuzz/run_rdf.sh ] && [ "$rdf_fuzz_seconds" -gt 0 ]; then
   echo "== Fuzzing the RDF reader for ${rdf_fuzz_seconds}s"
-  tests/fuzz/run_rdf.sh "$root/build-fuzz-rdf" "$rdf_fuzz_seconds"
+  tests/fuzz/run_rdf.sh "$root/build-fuzz-rdf" "$rdf_fuzz_seconds" "$jobs"
 fi
 echo "== All tests passed"
