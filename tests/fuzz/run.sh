@@ -39,6 +39,8 @@ for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 	fi' "$OBJ_DIR" "$CXX" "$FLAGS" "$SRC"
 OBJECTS=$(for s in $SOURCES; do echo "$OBJ_DIR/$(echo "$s" | sed "s|/|_|g").o"; done)
 $CXX -fsanitize=fuzzer,address,undefined $OBJECTS -lgmpxx -lgmp -lpcre2-8 -lexpat -o "$BUILD_DIR/fuzz_parser"
+# KERROW_FUZZ_BUILD_ONLY=1: build the target, do not run it
+[ -z "${KERROW_FUZZ_BUILD_ONLY:-}" ] || exit 0
 
 # seeds: small fixtures and the benchmark suites in Lisp syntax
 cp "$SRC"/tests/kb/* "$BUILD_DIR/corpus/" 2>/dev/null || true

@@ -43,6 +43,8 @@ for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 	fi' "$OBJ_DIR" "$CXX" "$FLAGS" "$SRC"
 OBJECTS=$(for s in $SOURCES; do echo "$OBJ_DIR/$(echo "$s" | sed "s|/|_|g").o"; done)
 $CXX -fsanitize=fuzzer,address,undefined $OBJECTS -lexpat -o "$BUILD_DIR/fuzz_functional"
+# KERROW_FUZZ_BUILD_ONLY=1: build the target, do not run it
+[ -z "${KERROW_FUZZ_BUILD_ONLY:-}" ] || exit 0
 
 # seeds: small documents of our own and the W3C cases in the functional syntax
 cp "$SRC"/tests/fuzz/owl-seeds/* "$BUILD_DIR/corpus/"

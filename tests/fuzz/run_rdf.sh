@@ -45,6 +45,8 @@ for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 	fi' "$OBJ_DIR" "$CXX" "$FLAGS" "$SRC" "$RAPTOR_CFLAGS"
 OBJECTS=$(for s in $SOURCES; do echo "$OBJ_DIR/$(echo "$s" | sed "s|/|_|g").o"; done)
 $CXX -fsanitize=fuzzer,address,undefined $OBJECTS $RAPTOR_LIBS -o "$BUILD_DIR/fuzz_rdf"
+# KERROW_FUZZ_BUILD_ONLY=1: build the target, do not run it
+[ -z "${KERROW_FUZZ_BUILD_ONLY:-}" ] || exit 0
 
 # seeds: the first byte picks the syntax (0 Turtle, 1 N-Triples, 2 RDF/XML)
 cp "$SRC"/tests/fuzz/rdf_seeds/* "$BUILD_DIR/corpus/"
