@@ -40,7 +40,9 @@ namespace {
 Configuration Config;
 // process-wide: see Kernel/Kernel.h
 std::string Query[2];
-// process-wide: see Kernel/Kernel.h
+// process-wide: see Kernel/Kernel.h. The driver's times are wall-clock
+// times, what the user waited: several classification threads would add up
+// to more processor time than that.
 TsProcTimer totalTimer;
 // process-wide: see Kernel/Kernel.h
 TsProcTimer wTimer;
