@@ -104,9 +104,15 @@ DagIndex emptyBody(const TConcept* C)
 void TBox::buildDAG()
 {
 	for (TConcept* C : concepts)
+	{
+		preprocessingStep();
 		concept2dag(C);
+	}
 	for (TIndividual* I : individuals)
+	{
+		preprocessingStep();
 		concept2dag(I);
+	}
 
 	DLTree* gci = addChainedDomains(axioms.getGCI());
 	gciIndex = tree2dag(gci);
@@ -248,6 +254,8 @@ DagIndex TBox::tree2dag(const DLTree* t)
 
 	while (!tasks.empty())
 	{
+		// every vertex made so far is in the DAG: a stop here loses nothing
+		preprocessingStep();
 		const Task task = tasks.back();
 		tasks.pop_back();
 

@@ -122,10 +122,18 @@ void TBox::setProgressMonitor(TProgressMonitor* monitor)
 
 void TBox::prepareReasoning()
 {
+	struct Preprocessing
+	{
+		bool& flag;
+		explicit Preprocessing(bool& f) : flag(f) { flag = true; }
+		~Preprocessing() { flag = false; }
+	} preprocessingNow(preprocessing);
 	captureELKnowledge();
 	Preprocess();
 	closeELKnowledge();
+	interruption->pollStop();
 	initReasoner();
+	preprocessing = false;
 	setForbidUndefinedNames(true);
 
 	if (dumpQuery)

@@ -187,6 +187,8 @@ protected:
 	bool useDagCache = false;
 	bool alwaysPreferEquals = false;
 	bool verboseOutput = false;
+	/// preprocessing is under way: its long walks look for a stop
+	bool preprocessing = false;
 	/// switched off when a contradictory conjunction shows up in the DAG
 	bool useSortedReasoning = true;
 	/// relevance marking visited DAG vertices very often
@@ -384,6 +386,14 @@ public:
 	void setConsistency(bool value) { consistencyChecked = true; consistent = value; }
 	bool isVerbose() const { return verboseOutput; }
 	void useVerboseOutput() { verboseOutput = true; }
+	/// one step of a long walk: during preprocessing a stop (deadline,
+	/// cancel) is raised here now and then. A query's concept is built whole.
+	/// Call it only where everything made so far has its owner.
+	void preprocessingStep()
+	{
+		if (preprocessing)
+			interruption->check();
+	}
 	float getPreprocTime() const { return preprocTime; }
 	unsigned int getSynonymCount() const { return synonymCount; }
 	const LogicFeatures& getKBFeatures() const { return kbFeatures; }
@@ -397,6 +407,17 @@ public:
 	/// the monitor given by the kernel; the previous one is deleted
 	void setProgressMonitor(TProgressMonitor* monitor);
 	TProgressMonitor* getProgressMonitor() const { return progressMonitor; }
+	/// hands the monitor over to the caller; the TBox has none afterwards
+	TProgressMonitor* releaseProgressMonitor()
+	{
+		TProgressMonitor* monitor = progressMonitor;
+		progressMonitor = nullptr;
+		return monitor;
+	}
+	/// takes over the datatypes, values and facets of OTHER (which gets this
+	/// TBox's), as they were before OTHER built its DAG; expression trees
+	/// that name them stay valid
+	void adoptDataTypes(TBox& other) { dataCenter.adoptFrom(other.dataCenter); }
 	DlSatTester* getStdReasoner() const { return stdReasoner; }
 	DlSessionFlags& getNodeSessionFlags() { return nodeSessionFlags; }
 	DlSatTester* getNomReasoner() const { return nomReasoner; }
