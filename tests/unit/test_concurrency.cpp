@@ -69,11 +69,16 @@ std::string classifiedAlone(const std::string& kb)
 	return taxonomyOf(*loaded(kb));
 }
 
+/// the vertices of the taxonomy KB gets on THREADS threads, without the
+/// statistics printed above them (how many tests ran differs by the count)
 std::string classifiedOn(unsigned threads, const std::string& kb)
 {
 	auto kernel = loaded(kb);
 	kernel->setThreads(threads);
-	return taxonomyOf(*kernel);
+	const std::string text = taxonomyOf(*kernel);
+	const size_t format = text.find("\"entry\" {");
+	EXPECT_NE(format, std::string::npos) << "the taxonomy prints its entries";
+	return format == std::string::npos ? text : text.substr(text.find('\n', format));
 }
 
 /// the Lisp knowledge bases of the suite, by name
