@@ -239,7 +239,8 @@ def test_threads_option_gives_the_same_taxonomy():
     # integer options hold no negative numbers
     for text in ("-1", "four"):
         proc, files = run_kb(kb("driver_pets.lisp"), tuning={"threads": text})
-        expect_exit(proc, 2, b"Cannot fill options value by config file\n")
+        expect_exit(proc, 2, f"option 'threads' cannot take the value '{text}'\n".encode())
+        check(b"Cannot fill options value by config file " in proc.stderr, proc.stderr)
         check("dl.res" not in files and "Taxonomy.log" not in files, f"threads = {text}: no results")
 
 
