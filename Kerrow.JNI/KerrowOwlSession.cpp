@@ -304,6 +304,7 @@ owl::Relation relationOf(jint code) {
 	case 1: return owl::Relation::Super;
 	case 2: return owl::Relation::DirectSuper;
 	case 3: return owl::Relation::Sub;
+	case 5: return owl::Relation::Disjoint;
 	default: return owl::Relation::DirectSub;
 	}
 }
@@ -464,6 +465,16 @@ JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_owlapi_NativeSession_dataPrope
 	return withSession(env, self, h, jobjectArray(nullptr), [&](owl::ReasonerSession& s) {
 		return groupArray(env, s.dataProperties(p, relationOf(relation)));
 	});
+}
+
+JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_owlapi_NativeSession_dataValues(JNIEnv* env, jobject self,
+                                                                                   jlong h, jstring individual,
+                                                                                   jstring property) {
+	std::string a, p;
+	if (!readString(env, individual, a) || !readString(env, property, p))
+		return nullptr;
+	return withSession(env, self, h, jobjectArray(nullptr),
+	                   [&](owl::ReasonerSession& s) { return groupArray(env, s.dataValues(a, p)); });
 }
 
 JNIEXPORT jboolean JNICALL Java_orvale_kerrow_owlapi_NativeSession_entails(JNIEnv* env, jobject self, jlong h,

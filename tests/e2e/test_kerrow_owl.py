@@ -49,6 +49,17 @@ def pigeons_ofn(pigeons, holes):
 
 
 FILES["pigeons.ofn"] = pigeons_ofn(11, 10)
+def deep_definitions_ofn(n):
+    """deep definitions and general axioms whose absorption unfolds them: seconds of
+    preprocessing before the first test"""
+    lines = [f"EquivalentClasses(:C{i} ObjectIntersectionOf(:C{i - 1} ObjectSomeValuesFrom(:r :C{i - 2}) "
+             f"ObjectAllValuesFrom(:s :C{i // 2})))" for i in range(2, n)]
+    lines += [f"SubClassOf(ObjectIntersectionOf(ObjectSomeValuesFrom(:s :C{i}) :C{i * 7 % n}) "
+              f"ObjectSomeValuesFrom(:r :C{i * 13 % n}))" for i in range(0, n, 3)]
+    return HEAD + "Ontology(<urn:t:deep>\n" + "\n".join(lines) + "\n)\n"
+
+
+FILES["deep.ofn"] = deep_definitions_ofn(3000)
 FILES["pigeons-unsat.ofn"] = HEAD + "Ontology(\nSubClassOf(:P owl:Nothing)\n)\n"
 # Big needs 99000 distinct successors on each of four properties: some 500 MiB of graph
 FILES["memory.ofn"] = (HEAD + "Ontology(<urn:t:memory>\nEquivalentClasses(:Big ObjectIntersectionOf("
@@ -190,6 +201,12 @@ def main():
                        and not [f for f in os.listdir(work) if ".tmp." in f], str(os.listdir(work)))
             elif os.path.exists(stopped):
                 os.remove(stopped)
+        # a deadline that runs out while the ontology is being preprocessed stops it there:
+        # -v reports the preprocessing time only once it is done
+        rc, out, err = run("-v", "consistency", "--timeout", "300ms", paths["deep.ofn"])
+        expect("--timeout in preprocessing", rc == 3 and out == "" and "time-out after 0.3 seconds" in err
+               and "mapping:" in err and "preprocessing:" not in err, f"{rc} {err!r}")
+
         # each kernel of an entailment check runs under the same deadline
         start = time.monotonic()
         rc, out, err = run("entails", "--timeout", "300ms", paths["pigeons.ofn"], paths["pigeons-unsat.ofn"])
