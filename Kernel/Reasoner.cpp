@@ -244,6 +244,13 @@ tacticUsage DlSatTester::commonTactic()
 		return resumeKeyChoice();
 	if (curNode->isCached() || isPIBlocked())
 		return utUnusable;
+	// a choice resumed after a restore goes on: its level is the node's
+	if (curBC == nullptr && postponesOnBlockedNode() && recheckNodeDBlocked(curConcept.depSet))
+	{
+		naOps.inc();
+		return utUnusable;
+	}
+	curNode->setRulesApplied();
 	return commonTacticBody(vertexOf(curConcept.bp()));
 }
 
@@ -532,7 +539,7 @@ bool DlSatTester::straightforwardRestore()
 // at-least restriction that already made its neighbours does not make them
 // twice.
 
-void DlSatTester::recordSkip()
+void DlSatTester::recordSkip(DlCompletionTree* cover)
 {
 	if (!skippedEntries.empty())
 	{
@@ -540,7 +547,7 @@ void DlSatTester::recordSkip()
 		if (last.node == curNode && last.offset == curOffset && last.level == tryLevel)
 			return;
 	}
-	skippedEntries.push_back(SkippedEntry{curNode, curOffset, tryLevel});
+	skippedEntries.push_back(SkippedEntry{curNode, curOffset, tryLevel, cover});
 }
 
 void DlSatTester::restoreSkips(unsigned int level)
@@ -634,6 +641,14 @@ bool DlSatTester::requeueUnblockedEntries()
 			skippedEntries.push_back(s);	// the skip still stands
 			continue;
 		}
+		if (s.cover != nullptr)
+			if (DlCompletionTree* w = recheckSuccessorCover(s))
+			{
+				SkippedEntry kept = s;
+				kept.cover = w;
+				skippedEntries.push_back(kept);
+				continue;
+			}
 		addExistingToDoEntry(node, s.offset, "ub");
 		requeuedSkips.push_back(RequeuedSkip{s, tryLevel});
 		queued = true;
