@@ -441,6 +441,7 @@ TEST(ModelCacheTester, CachedNonSubsumption)
 	auto kernel = makeKernel("(defprimrole R)(defprimconcept C)(defprimconcept D)"
 							 "(defprimconcept A (and C (some R D)))"
 							 "(defconcept AC (and A C))(defprimconcept AR (some R C))"
+							 "(defprimconcept AO (or D (not C)))(defprimconcept AP (or (not C) D))"
 							 "(defconcept X (some R C))(defconcept Y (all R C))");
 	ASSERT_TRUE(isSatisfiable(*kernel, "A"));
 	TBox* tbox = kernel->getTBox();
@@ -458,6 +459,10 @@ TEST(ModelCacheTester, CachedNonSubsumption)
 		// and takes not C
 		{"A", "X", mcsSat},
 		{"AR", "X", mcsFailed},	// the R-edge's end holds C: undecided here
+		// the model takes the complement of the name, which names nothing,
+		// before D, in either order of the disjuncts
+		{"AO", "D", mcsSat},
+		{"AP", "D", mcsSat},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(tbox->testCachedNonSubsumption(conceptOf(*kernel, c.sub), conceptOf(*kernel, c.sup)), c.expected)
