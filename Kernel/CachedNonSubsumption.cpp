@@ -45,11 +45,10 @@ void collectBodyParts(const DLDag& dag, DagIndex q, std::vector<DagIndex>& parts
 }
 } // namespace
 
-bool TBox::partCachesRefuteSubsumption(const modelCacheInterface* pCache, const TConcept* q)
+bool TBox::partCachesRefuteSubsumption(DlSatTester& reasoner, const modelCacheInterface* pCache, const TConcept* q)
 {
 	std::vector<DagIndex> parts;
 	collectBodyParts(dag, q->nameIndex, parts);
-	DlSatTester& reasoner = getReasoner();
 	// a reflexive role makes the root its own neighbour, which the
 	// extension of a kept model leaves alone
 	const bool deep = !kbFlags.hasReflexive();

@@ -280,7 +280,7 @@ modelCacheState TBox::testCachedNonSubsumption(TConcept* p, const TConcept* q)
 	prepareFeatures(nullptr, q);
 	const modelCacheInterface* nCache = getReasoner().fillsCache(dagNegate(q->nameIndex));
 	const modelCacheState state = pCache->canMerge(nCache);
-	if (state != mcsSat && state != mcsUnsat && partCachesRefuteSubsumption(pCache, q))
+	if (state != mcsSat && state != mcsUnsat && partCachesRefuteSubsumption(getReasoner(), pCache, q))
 		return mcsSat;
 	return state;
 }
