@@ -5,8 +5,11 @@
 // one for not B; next to a concept P that is below B (the classification
 // tests Q only after B passed) that model clashes, and the full test runs.
 // But Q [= K for every conjunct K of Q's body, so a model of P and not K is
-// a model of P and not Q: any conjunct whose complement's cache merges with
-// P's cache refutes P [= Q without a tableau test.
+// a model of P and not Q: any conjunct whose complement fits next to P's
+// cached model refutes P [= Q without a tableau test. For an existential
+// conjunct the complement is a value restriction, which P's model may still
+// take when P has edges over its role: the tester checks it against the
+// models of P's neighbours (Kernel/NeighbourModels.cpp).
 #include <vector>
 
 #include "Reasoner.h"
