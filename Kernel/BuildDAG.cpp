@@ -104,9 +104,15 @@ DagIndex emptyBody(const TConcept* C)
 void TBox::buildDAG()
 {
 	for (TConcept* C : concepts)
+	{
+		preprocessingStep();
 		concept2dag(C);
+	}
 	for (TIndividual* I : individuals)
+	{
+		preprocessingStep();
 		concept2dag(I);
+	}
 
 	DLTree* gci = addChainedDomains(axioms.getGCI());
 	gciIndex = tree2dag(gci);
@@ -114,6 +120,7 @@ void TBox::buildDAG()
 
 	for (TKey& key : keys)
 		key.classIndex = tree2dag(key.classTree.get());
+	addProbeConcept();
 }
 
 namespace {
@@ -144,6 +151,18 @@ DLTree* TBox::addChainedDomains(DLTree* gci)
 			kbFlags.setGCI(true);
 		}
 	return gci;
+}
+
+// The probe goes into the DAG with the named concepts, below every vertex a
+// query adds, so that cutting a query's vertices never cuts it.
+void TBox::addProbeConcept()
+{
+	if (probeConcept != nullptr)
+		return;
+	probeConcept = new TConcept(probeConceptName);
+	probeConcept->setSystem();
+	probeConcept->setId(static_cast<int>(concepts.size()) + 2);
+	concept2dag(probeConcept);
 }
 
 DagIndex TBox::concept2dag(TConcept* p)
@@ -235,6 +254,8 @@ DagIndex TBox::tree2dag(const DLTree* t)
 
 	while (!tasks.empty())
 	{
+		// every vertex made so far is in the DAG: a stop here loses nothing
+		preprocessingStep();
 		const Task task = tasks.back();
 		tasks.pop_back();
 

@@ -183,6 +183,16 @@ DLTree* DataTypeCenter::applyFacet(DLTree* exprTree, const DLTree* otherExprTree
 	return exprTree;
 }
 
+void DataTypeCenter::adoptFrom(DataTypeCenter& other)
+{
+	Types.swap(other.Types);
+	for (const auto& type : Types)
+	{
+		type->forgetDagIndices();
+		type->setLocked(false);
+	}
+}
+
 void DataTypeCenter::setLocked(bool flag)
 {
 	if (flag)

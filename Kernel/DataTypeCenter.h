@@ -83,6 +83,9 @@ public:
 
 	/// false reopens every datatype collection; datatypes are never locked
 	void setLocked(bool flag);
+	/// swaps the entries of the two centres; the ones taken from OTHER
+	/// forget their DAG vertices (they are for a TBox still to build its DAG)
+	void adoptFrom(DataTypeCenter& other);
 
 	/// registers every datatype whose type entry has a data vertex with the
 	/// datatype reasoner (anything with registerDataType(const TDataEntry*))

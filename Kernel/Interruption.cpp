@@ -86,9 +86,8 @@ void TInterruption::endCall() noexcept
 	memoryLimit = 0;
 }
 
-void TInterruption::poll()
+void TInterruption::pollStop()
 {
-	countdown = pollInterval;
 	if (!running.load(std::memory_order_relaxed))
 		return;	// a tester used outside a kernel call (unit tests)
 	if (cancelRequested.load(std::memory_order_relaxed)
@@ -100,6 +99,14 @@ void TInterruption::poll()
 		if ((hasCallDeadline && now >= callDeadline) || (hasFixedDeadline && now >= fixedDeadline))
 			throw EKerrowTimeout();
 	}
+}
+
+void TInterruption::poll()
+{
+	countdown = pollInterval;
+	if (!running.load(std::memory_order_relaxed))
+		return;
+	pollStop();
 	if (memoryLimit != 0 && --memoryCountdown == 0)
 	{
 		memoryCountdown = memoryInterval;

@@ -105,6 +105,9 @@ public:
 	/// looks at the flag and the clock now (and at the memory every few
 	/// polls); throws EKerrowTimeout or EKerrowCancelled
 	void poll();
+	/// looks at the flag and the clock now, not at the memory (which is
+	/// looked at as the DAG and the graphs grow); throws as poll() does
+	void pollStop();
 
 	/// what to say in an out-of-memory message while the budget is reached
 	void setPhase(const char* what) noexcept { phase = what; }

@@ -10,6 +10,7 @@
 #include "Interruption.h"
 #include "kernelOptions.h"
 #include "tConcept.h"
+#include "tIndividual.h"
 #include "tNECollection.h"
 #include "tProgressMonitor.h"
 
@@ -23,6 +24,12 @@ namespace {
 using TreePtr = std::unique_ptr<DLTree>;
 
 bool isIndividualLeaf(const DLTree* t) { return t != nullptr && t->element.getToken() == INAME; }
+
+// every tell and name is kept in the journal (a Told scope at the top of the
+// call, before the call consumes its trees) with the way to tell it again
+using Told = TellJournal::Scope;
+using Record = TellJournal::Record;
+DLTree* copyOf(const Record& r, std::size_t i) { return clone(r.trees[i]); }
 
 } // namespace
 
@@ -76,6 +83,8 @@ bool ReasoningKernel::newKB()
 		return true;
 	pTBox = new TBox(pKernelOptions);
 	pTBox->setInterruption(&interruption);
+	journal.open();
+	tellings = 0;
 	resetCache();
 	kbStatus = ksLoading;
 	kbConsistent = true;
@@ -87,6 +96,10 @@ bool ReasoningKernel::newKB()
 
 bool ReasoningKernel::releaseKB()
 {
+	journal.drop();
+	firstEntries.clear();
+	// the current TBox holds the datatypes the stopped ones' DAGs name: it goes last
+	stoppedTBoxes.clear();
 	delete pTBox;
 	pTBox = nullptr;
 	return false;
@@ -127,7 +140,11 @@ void ReasoningKernel::setProgressMonitor(TProgressMonitor* monitor)
 	pTBox->setProgressMonitor(monitor);
 }
 
-void ReasoningKernel::useVerboseOutput() { getTBox()->useVerboseOutput(); }
+void ReasoningKernel::useVerboseOutput()
+{
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.useVerboseOutput(); }, {});
+	getTBox()->useVerboseOutput();
+}
 
 void ReasoningKernel::writeReasoningResult(std::ostream& o, float time) const
 {
@@ -168,6 +185,15 @@ void ReasoningKernel::setTimeout(unsigned long milliseconds)
 }
 
 unsigned long ReasoningKernel::getTimeout() const { return nonNegativeOption("timeout"); }
+
+void ReasoningKernel::setThreads(unsigned n)
+{
+	const unsigned most = 2147483647U;
+	const bool failed = pKernelOptions->setOption("threads", std::to_string(n > most ? most : n));
+	kr_assert(!failed);
+}
+
+unsigned ReasoningKernel::getThreads() const { return static_cast<unsigned>(nonNegativeOption("threads")); }
 
 // ---------------------------------------------------------------- builders
 
@@ -217,12 +243,14 @@ DLTree* ReasoningKernel::Compose(DLTree* R, DLTree* S) { return new DLTree(TLexe
 
 bool ReasoningKernel::openConceptList()
 {
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.openConceptList(); }, {});
 	getTBox()->openConceptList();
 	return false;
 }
 
 bool ReasoningKernel::contConceptList(DLTree* C)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.contConceptList(copyOf(r, 0)); }, { C });
 	TreePtr member(C);
 	TBox* tbox = getTBox();
 	if (C == nullptr)
@@ -230,18 +258,35 @@ bool ReasoningKernel::contConceptList(DLTree* C)
 	return tbox->contConceptList(member.release());
 }
 
-DLTree* ReasoningKernel::And() { return getTBox()->processAnd(); }
+DLTree* ReasoningKernel::And()
+{
+	Told told(journal, [](ReasoningKernel& k, const Record&) { deleteTree(k.And()); }, {});
+	return getTBox()->processAnd();
+}
 
-DLTree* ReasoningKernel::Or() { return getTBox()->processOr(); }
+DLTree* ReasoningKernel::Or()
+{
+	Told told(journal, [](ReasoningKernel& k, const Record&) { deleteTree(k.Or()); }, {});
+	return getTBox()->processOr();
+}
 
-DLTree* ReasoningKernel::processOneOf() { return getTBox()->processOneOf(); }
+DLTree* ReasoningKernel::processOneOf()
+{
+	Told told(journal, [](ReasoningKernel& k, const Record&) { deleteTree(k.processOneOf()); }, {});
+	return getTBox()->processOneOf();
+}
 
-DLTree* ReasoningKernel::Compose() { return getTBox()->processRComposition(); }
+DLTree* ReasoningKernel::Compose()
+{
+	Told told(journal, [](ReasoningKernel& k, const Record&) { deleteTree(k.Compose()); }, {});
+	return getTBox()->processRComposition();
+}
 
 // ---------------------------------------------------------------- names
 
 DLTree* ReasoningKernel::ensureConceptName(const std::string& name)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureConceptName(r.name)); }, {}, name);
 	TBox* tbox = getTBox();
 	try
 	{
@@ -256,6 +301,7 @@ DLTree* ReasoningKernel::ensureConceptName(const std::string& name)
 
 DLTree* ReasoningKernel::ensureSingletonName(const std::string& name)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureSingletonName(r.name)); }, {}, name);
 	TBox* tbox = getTBox();
 	try
 	{
@@ -270,11 +316,13 @@ DLTree* ReasoningKernel::ensureSingletonName(const std::string& name)
 
 DLTree* ReasoningKernel::ensureRoleName(const std::string& name)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureRoleName(r.name)); }, {}, name);
 	return createRole(getRM()->ensureRoleName(name, false));
 }
 
 DLTree* ReasoningKernel::ensureDataRoleName(const std::string& name)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureDataRoleName(r.name)); }, {}, name);
 	return createRole(getRM()->ensureRoleName(name, true));
 }
 
@@ -282,6 +330,7 @@ DLTree* ReasoningKernel::ensureDataRoleName(const std::string& name)
 
 bool ReasoningKernel::impliesConcepts(DLTree* C, DLTree* D)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.impliesConcepts(copyOf(r, 0), copyOf(r, 1)); }, { C, D });
 	TreePtr left(C), right(D);
 	TBox* tbox = getTBox();
 	setChanged();
@@ -292,6 +341,7 @@ bool ReasoningKernel::impliesConcepts(DLTree* C, DLTree* D)
 
 bool ReasoningKernel::equalConcepts(DLTree* C, DLTree* D)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.equalConcepts(copyOf(r, 0), copyOf(r, 1)); }, { C, D });
 	TreePtr left(C), right(D);
 	TBox* tbox = getTBox();
 	setChanged();
@@ -302,6 +352,7 @@ bool ReasoningKernel::equalConcepts(DLTree* C, DLTree* D)
 
 bool ReasoningKernel::equalConcepts()
 {
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.equalConcepts(); }, {});
 	TBox* tbox = getTBox();
 	setChanged();
 	return tbox->processEquivalent();
@@ -309,6 +360,7 @@ bool ReasoningKernel::equalConcepts()
 
 bool ReasoningKernel::processDisjoint()
 {
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.processDisjoint(); }, {});
 	TBox* tbox = getTBox();
 	setChanged();
 	return tbox->processDisjoint();
@@ -316,6 +368,7 @@ bool ReasoningKernel::processDisjoint()
 
 bool ReasoningKernel::processSame()
 {
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.processSame(); }, {});
 	TBox* tbox = getTBox();
 	setChanged();
 	return tbox->processSame();
@@ -323,6 +376,7 @@ bool ReasoningKernel::processSame()
 
 bool ReasoningKernel::processDifferent()
 {
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.processDifferent(); }, {});
 	TBox* tbox = getTBox();
 	setChanged();
 	return tbox->processDifferent();
@@ -357,6 +411,7 @@ bool chainHasUniversalRole(const DLTree* R)
 
 bool ReasoningKernel::impliesRoles(const DLTree* R, const DLTree* S)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.impliesRoles(r.trees[0], r.trees[1]); }, { R, S });
 	RoleMaster* rm = getRM();
 	setChanged();
 	TRole* parent = getRole(S);
@@ -369,6 +424,7 @@ bool ReasoningKernel::impliesRoles(const DLTree* R, const DLTree* S)
 
 bool ReasoningKernel::equalRoles(const DLTree* R, const DLTree* S)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.equalRoles(r.trees[0], r.trees[1]); }, { R, S });
 	RoleMaster* rm = getRM();
 	setChanged();
 	TRole* r = getRole(R);
@@ -382,6 +438,7 @@ bool ReasoningKernel::equalRoles(const DLTree* R, const DLTree* S)
 
 bool ReasoningKernel::equalRoles()
 {
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.equalRoles(); }, {});
 	TBox* tbox = getTBox();
 	setChanged();
 	return tbox->processEquivalentR();
@@ -389,6 +446,7 @@ bool ReasoningKernel::equalRoles()
 
 bool ReasoningKernel::disjointRoles(const DLTree* R, const DLTree* S)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.disjointRoles(r.trees[0], r.trees[1]); }, { R, S });
 	RoleMaster* rm = getRM();
 	setChanged();
 	if (isUniversalRole(R) || isUniversalRole(S))
@@ -403,6 +461,7 @@ bool ReasoningKernel::disjointRoles(const DLTree* R, const DLTree* S)
 
 bool ReasoningKernel::disjointRoles()
 {
+	Told told(journal, [](ReasoningKernel& k, const Record&) { k.disjointRoles(); }, {});
 	TBox* tbox = getTBox();
 	setChanged();
 	return tbox->processDisjointR();
@@ -410,6 +469,7 @@ bool ReasoningKernel::disjointRoles()
 
 bool ReasoningKernel::setDomain(const DLTree* R, DLTree* C)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setDomain(r.trees[0], copyOf(r, 1)); }, { R, C });
 	TreePtr domain(C);
 	getTBox();
 	setChanged();
@@ -422,6 +482,7 @@ bool ReasoningKernel::setDomain(const DLTree* R, DLTree* C)
 
 bool ReasoningKernel::setRange(const DLTree* R, DLTree* C)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setRange(r.trees[0], copyOf(r, 1)); }, { R, C });
 	TreePtr range(C);
 	getTBox();
 	setChanged();
@@ -434,6 +495,7 @@ bool ReasoningKernel::setRange(const DLTree* R, DLTree* C)
 
 bool ReasoningKernel::setTransitive(const DLTree* R)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setTransitive(r.trees[0]); }, { R });
 	getTBox();
 	setChanged();
 	TRole* r = getRole(R);
@@ -445,6 +507,7 @@ bool ReasoningKernel::setTransitive(const DLTree* R)
 
 bool ReasoningKernel::setReflexive(const DLTree* R)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setReflexive(r.trees[0]); }, { R });
 	getTBox();
 	setChanged();
 	TRole* r = getRole(R);
@@ -456,11 +519,13 @@ bool ReasoningKernel::setReflexive(const DLTree* R)
 
 bool ReasoningKernel::setIrreflexive(const DLTree* R)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setIrreflexive(r.trees[0]); }, { R });
 	return setDomain(R, createSNFNot(SelfReference(clone(R))));
 }
 
 bool ReasoningKernel::setSymmetric(const DLTree* R)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setSymmetric(r.trees[0]); }, { R });
 	if (isUniversalRole(R))
 		return false;
 	TreePtr copy(clone(R));
@@ -473,6 +538,7 @@ bool ReasoningKernel::setSymmetric(const DLTree* R)
 
 bool ReasoningKernel::setAntiSymmetric(const DLTree* R)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setAntiSymmetric(r.trees[0]); }, { R });
 	if (isUniversalRole(R))
 		return true;
 	TreePtr copy(clone(R));
@@ -485,6 +551,7 @@ bool ReasoningKernel::setAntiSymmetric(const DLTree* R)
 
 bool ReasoningKernel::setFunctional(const DLTree* R)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setFunctional(r.trees[0]); }, { R });
 	getTBox();
 	TRole* r = getRole(R);
 	if (r == nullptr)
@@ -501,6 +568,7 @@ bool ReasoningKernel::setFunctional(const DLTree* R)
 
 bool ReasoningKernel::instanceOf(const DLTree* I, DLTree* C)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.instanceOf(r.trees[0], copyOf(r, 1)); }, { I, C });
 	TreePtr type(C);
 	TBox* tbox = getTBox();
 	setChanged();
@@ -511,6 +579,7 @@ bool ReasoningKernel::instanceOf(const DLTree* I, DLTree* C)
 
 bool ReasoningKernel::relatedTo(const DLTree* I, const DLTree* R, const DLTree* J)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.relatedTo(r.trees[0], r.trees[1], r.trees[2]); }, { I, R, J });
 	TBox* tbox = getTBox();
 	setChanged();
 	if (!isIndividualLeaf(I) || !isIndividualLeaf(J))
@@ -526,6 +595,13 @@ bool ReasoningKernel::relatedTo(const DLTree* I, const DLTree* R, const DLTree* 
 bool ReasoningKernel::setKey(DLTree* C, const std::vector<const DLTree*>& objectRoles,
 	const std::vector<const DLTree*>& dataRoles)
 {
+	std::vector<const DLTree*> trees{ C };
+	trees.insert(trees.end(), objectRoles.begin(), objectRoles.end());
+	trees.insert(trees.end(), dataRoles.begin(), dataRoles.end());
+	Told told(journal, [](ReasoningKernel& k, const Record& r) {
+		const auto first = r.trees.begin() + 1, second = first + static_cast<std::ptrdiff_t>(r.firstGroup);
+		k.setKey(copyOf(r, 0), std::vector<const DLTree*>(first, second), std::vector<const DLTree*>(second, r.trees.end()));
+	}, trees, {}, objectRoles.size());
 	TreePtr keyClass(C);
 	TBox* tbox = getTBox();
 	setChanged();
@@ -554,6 +630,7 @@ bool ReasoningKernel::setKey(DLTree* C, const std::vector<const DLTree*>& object
 
 bool ReasoningKernel::setAnonymousIndividual(const DLTree* I)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.setAnonymousIndividual(r.trees[0]); }, { I });
 	getTBox();
 	setChanged();
 	if (!isIndividualLeaf(I))
@@ -564,6 +641,7 @@ bool ReasoningKernel::setAnonymousIndividual(const DLTree* I)
 
 bool ReasoningKernel::relatedToNot(const DLTree* I, DLTree* R, DLTree* J)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.relatedToNot(r.trees[0], copyOf(r, 1), copyOf(r, 2)); }, { I, R, J });
 	TreePtr role(R), target(J);
 	getTBox();
 	setChanged();
@@ -580,11 +658,13 @@ bool ReasoningKernel::relatedToNot(const DLTree* I, DLTree* R, DLTree* J)
 
 bool ReasoningKernel::valueOf(const DLTree* I, DLTree* A, DLTree* V)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.valueOf(r.trees[0], copyOf(r, 1), copyOf(r, 2)); }, { I, A, V });
 	return instanceOf(I, createSNFExists(A, V));
 }
 
 bool ReasoningKernel::valueOfNot(const DLTree* I, DLTree* A, DLTree* V)
 {
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { k.valueOfNot(r.trees[0], copyOf(r, 1), copyOf(r, 2)); }, { I, A, V });
 	return instanceOf(I, createSNFForall(A, createSNFNot(V)));
 }
 
@@ -608,6 +688,15 @@ void ReasoningKernel::prepareTBox()
 	{
 		pTBox->prepareReasoning();
 	}
+	catch (const EKerrowStopped&)
+	{
+		// the TBox is half-way preprocessed: a fresh one, told everything
+		// again, is what the next call prepares
+		if (!tellAgain())
+			preparationError = "Kerrow Kernel: preprocessing was stopped, and the knowledge base cannot be told "
+							   "again: clear it and tell it anew";
+		throw;
+	}
 	catch (const std::bad_alloc& e)
 	{
 		const auto* named = dynamic_cast<const EKerrowOutOfMemory*>(&e);
@@ -623,6 +712,60 @@ void ReasoningKernel::prepareTBox()
 		throw;
 	}
 	reasoningPrepared = true;
+	// no tell is taken from now on: nothing will be told again
+	journal.drop();
+}
+
+bool ReasoningKernel::tellAgain()
+{
+	if (!journal.isOpen())
+		return false;
+	try
+	{
+		auto fresh = std::make_unique<TBox>(pKernelOptions);
+		fresh->setInterruption(&interruption);
+		fresh->setProgressMonitor(pTBox->releaseProgressMonitor());
+		fresh->adoptDataTypes(*pTBox);
+		stoppedTBoxes.emplace_back(pTBox);
+		pTBox = fresh.release();
+
+		resetCache();
+		kbStatus = ksLoading;
+		kbConsistent = true;
+		kbChanged = true;
+		reasoningPrepared = false;
+		journal.replay(*this, *pTBox);
+		if (recorder != nullptr)
+			recorder->forEachTree([this](DLTree* t) { moveNamesInto(t, *pTBox); });
+		noteFirstEntries(*stoppedTBoxes.back());
+		++tellings;
+		return true;
+	}
+	catch (const std::exception&)
+	{
+		return false;
+	}
+}
+
+void ReasoningKernel::noteFirstEntries(TBox& stopped)
+{
+	auto note = [this](const TNamedEntry* old, const TNamedEntry* now) {
+		if (now != nullptr && now != old)
+			firstEntries[now] = firstEntryOf(old);
+	};
+	for (TConcept* C : stopped.getConcepts())
+		note(C, pTBox->getConcepts().find(C->getNameString()));
+	for (TIndividual* I : stopped.getIndividuals())
+		note(I, pTBox->getIndividuals().find(I->getNameString()));
+	// roles (inverses among them) get their identifiers in the order told,
+	// which the telling again kept
+	const RoleMaster& roles = *pTBox->getRM();
+	for (TRole* R : *stopped.getRM())
+	{
+		const TRole* now = roles.getRoleById(R->getId());
+		if (now != nullptr && now->getNameString() == R->getNameString())
+			note(R, now);
+	}
 }
 
 void ReasoningKernel::processKB(KernelStatus status)
@@ -929,6 +1072,7 @@ MMKernel::MMKernel() : kernel(new ReasoningKernel), recorder(nullptr), serial(ne
 	{
 		kernel->newKB();
 		recorder = new RefRecorder;
+		kernel->setRecorder(recorder);
 	}
 	catch (...)
 	{

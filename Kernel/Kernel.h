@@ -49,11 +49,14 @@
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "Interruption.h"
+#include "TellJournal.h"
 #include "globaldef.h"
 #include "dltree.h"
 #include "tRole.h"
@@ -65,6 +68,7 @@ class RoleMaster;
 class DataTypeCenter;
 class TProgressMonitor;
 class ifOptionSet;
+class RefRecorder;
 
 /// how far the knowledge base has been reasoned about; the order matters
 enum KernelStatus
@@ -129,6 +133,18 @@ private:
 	unsigned callDepth = 0;
 	/// what the kernel is doing, for out-of-memory messages
 	const char* phase = "reasoning";
+	/// the tells since the knowledge base was made, until it is prepared
+	TellJournal journal;
+	/// TBoxes whose preprocessing was stopped: their entries stay alive, so
+	/// trees a caller still holds never point at freed memory
+	std::vector<std::unique_ptr<TBox>> stoppedTBoxes;
+	/// an entry of the current TBox -> the entry of the same name first
+	/// handed out (in a stopped TBox); empty until a TBox is told again
+	std::unordered_map<const TNamedEntry*, const TNamedEntry*> firstEntries;
+	/// the trees handed to the Java side, moved over with the names (not owned)
+	RefRecorder* recorder = nullptr;
+	/// how often the knowledge base was told again after a stopped preprocessing
+	unsigned tellings = 0;
 
 	/// one reasoning call of the kernel: the outermost one arms the deadline
 	/// and the memory budget from the options, and names its phase
@@ -190,8 +206,14 @@ private:
 	bool setUpCacheFor(const DLTree* query, cacheStatus level);
 	bool askSatisfiable(const DLTree* C, bool& result);
 	bool askSubsumedBy(const DLTree* C, const DLTree* D, bool& result);
-	/// preprocesses the TBox once; a failure there is for good
+	/// preprocesses the TBox once; a failure there is for good, but a stop
+	/// (deadline, cancel) tells a fresh TBox everything again first
 	void prepareTBox();
+	/// replaces the TBox whose preprocessing was stopped by a fresh one told
+	/// the journal again; false when the journal could not be kept
+	bool tellAgain();
+	/// notes, for each entry of the fresh TBox, the entry first handed out
+	void noteFirstEntries(TBox& stopped);
 	/// setUpCache steps for a query not yet in the cache (or not yet at LEVEL)
 	bool cacheNamedQuery(const DLTree* query, cacheStatus level);
 	bool cacheComplexQuery(const DLTree* query, cacheStatus level);
@@ -203,10 +225,10 @@ private:
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);
-	/// R can relate no pair of elements
-	bool roleIsEmpty(const DLTree* R, bool& result);
 	/// no R-pair can be followed by another: R o R is empty
 	bool roleChainIsEmpty(const DLTree* R, bool& result);
+	/// QUERY (consumed), built with the probe concept, has no instance
+	bool probeTestUnsatisfiable(DLTree* query, bool& result);
 	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
 	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
@@ -269,6 +291,14 @@ public:
 	/// timeout); a call past it throws EKerrowTimeout
 	void setTimeout(unsigned long milliseconds);
 	unsigned long getTimeout() const;
+
+	// ---- threads ----
+
+	/// how many threads classification and realisation use (the option
+	/// threads): 1 the calling thread alone, 0 every core, N N threads; more
+	/// than the option can hold is capped there
+	void setThreads(unsigned n);
+	unsigned getThreads() const;
 	/// a deadline for every call from now on (on top of the time-out), for
 	/// programs that bound a whole run
 	void setDeadline(std::chrono::steady_clock::time_point when) { interruption.setDeadline(when); }
@@ -278,6 +308,29 @@ public:
 	void cancel() noexcept { interruption.cancel(); }
 	/// a reasoning call is running (safe from a signal handler)
 	bool isReasoning() const noexcept { return interruption.isRunning(); }
+
+	// ---- a stopped preprocessing ----
+	//
+	// A stop during preprocessing throws as any stop does; before it leaves
+	// the call, the kernel tells a fresh TBox everything that was told, so
+	// the next call preprocesses afresh. Trees made before the stop keep
+	// pointing at the stopped TBox's entries: build new ones for further
+	// tells and asks (the Java side's trees are moved over by the kernel).
+
+	/// how often the knowledge base was told again after a stopped preprocessing
+	unsigned getTellings() const { return tellings; }
+	/// the entry first handed out under E's name: E itself unless E's TBox
+	/// replaces a stopped one. Gives names a stable identity across tellings.
+	const TNamedEntry* firstEntryOf(const TNamedEntry* e) const
+	{
+		if (firstEntries.empty())
+			return e;
+		auto it = firstEntries.find(e);
+		return it == firstEntries.end() ? e : it->second;
+	}
+	/// the trees handed out to a caller that must follow the names when the
+	/// TBox is told again (the Java bridge's recorder); not owned
+	void setRecorder(RefRecorder* r) { recorder = r; }
 
 	KernelStatus getStatus() const { return kbStatus; }
 	bool isKBConsistent() const { return kbConsistent; }
@@ -361,6 +414,9 @@ public:
 	bool isInstance(const DLTree* I, const DLTree* C, bool& result);
 	bool isFunctional(const DLTree* R, bool& result);
 	bool isInverseFunctional(const DLTree* R, bool& result);
+	/// the chain R1 o ... o Rn (one role: n = 1) is below the object role S in
+	/// every model; the universal role may stand on either side
+	bool isSubRole(const std::vector<const DLTree*>& chain, const DLTree* S, bool& result);
 	bool isSymmetric(const DLTree* R, bool& result);
 	bool isAntiSymmetric(const DLTree* R, bool& result);
 	bool isTransitive(const DLTree* R, bool& result);
@@ -497,6 +553,13 @@ public:
 	/// true when OBJECT was noted since the last clear
 	bool holdsNoted(const void* object) const { return noted.count(object) != 0; }
 	size_t size() const { return trees.size(); }
+	/// applies F to every recorded tree (which F may change in place)
+	template <class F>
+	void forEachTree(F f)
+	{
+		for (DLTree* t : trees)
+			f(t);
+	}
 	/// deletes every recorded tree in insertion order
 	void clear();
 };

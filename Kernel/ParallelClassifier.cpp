@@ -115,6 +115,19 @@ void ParallelClassifier::predict(const std::vector<TConcept*>& entries, const Ta
 	bool alwaysBottomUp, const std::function<void()>& between)
 {
 	memo.clear();
+	// the entries the placement tests: not yet placed, and not placed by
+	// their told subsumers alone (the completely defined mode)
+	std::vector<const TConcept*> searched;
+	std::vector<bool> bottomUp;
+	for (const TConcept* entry : entries)
+		if (!entry->isSynonym() && !entry->isClassified()
+			&& !(cdMode && entry->getClassTag() == cctCompletelyDefined))
+		{
+			searched.push_back(entry);
+			bottomUp.push_back(alwaysBottomUp || !cdMode || !entry->isPrimitive());
+		}
+	if (searched.empty())
+		return;
 	for (auto& w : workers)
 		w->beginPhase(tBox.getInterruption());
 	// the DAG is read by every worker: it must not change under them
@@ -131,17 +144,6 @@ void ParallelClassifier::predict(const std::vector<TConcept*>& entries, const Ta
 		}
 	} phase(tBox.getDag(), workers);
 
-	// the entries the placement tests: not yet placed, and not placed by
-	// their told subsumers alone (the completely defined mode)
-	std::vector<const TConcept*> searched;
-	std::vector<bool> bottomUp;
-	for (const TConcept* entry : entries)
-		if (!entry->isSynonym() && !entry->isClassified()
-			&& !(cdMode && entry->getClassTag() == cctCompletelyDefined))
-		{
-			searched.push_back(entry);
-			bottomUp.push_back(alwaysBottomUp || !cdMode || !entry->isPrimitive());
-		}
 	SpeculativeSearch search(tax, searched, bottomUp);
 	// one task per entry: its satisfiability test, then its searches, all
 	// on one tester, whose labels kept from the entry's model spare the

@@ -73,36 +73,45 @@ void TBox::Preprocess()
 		std::cerr << "\nConstructing DAG...";
 	timer.start();
 
-	setUpUniversalRole();
-	roleMaster.initAncDesc();
+	// between two phases every part of the TBox has its owner: a stop there
+	// (or at a step of a long phase) leaves a TBox that can be deleted
+	auto phase = [this](auto run) {
+		interruption->pollStop();
+		run();
+	};
+	phase([this] { setUpUniversalRole(); });
+	phase([this] { roleMaster.initAncDesc(); });
 	if (verboseOutput)
 	{
 		std::ofstream roles("Taxonomy.Roles", std::ios::trunc);
 		roleMaster.getTaxonomy()->print(roles);
 	}
 
-	replaceAllSynonyms();
-	preprocessRelated();
-	breakNegativeDefinitionCycles();
-	ConvertAxioms();
-	transformToldCycles();
+	phase([this] { replaceAllSynonyms(); });
+	phase([this] { preprocessRelated(); });
+	phase([this] { breakNegativeDefinitionCycles(); });
+	phase([this] { ConvertAxioms(); });
+	phase([this] { transformToldCycles(); });
 	if (usePrecompletion)
-		performPrecompletion();
-	fillsClassificationTag();
-	calculateTSDepth();
+		phase([this] { performPrecompletion(); });
+	phase([this] { fillsClassificationTag(); });
+	phase([this] { calculateTSDepth(); });
 
-	buildDAG();
-	initFunctionalRoles();
-	initRangeDomain();
-	determineSorts();
-	gatherRelevanceInfo();
+	phase([this] { buildDAG(); });
+	phase([this] { initFunctionalRoles(); });
+	phase([this] { initRangeDomain(); });
+	phase([this] { determineSorts(); });
+	phase([this] { gatherRelevanceInfo(); });
 
-	if (highlyShared)
-		dag.setOrderDefaults("Ddn", "Ddn");
-	else
-		dag.setOrderDefaults("Sap", "Dap");
-	dag.gatherStatistic();
-	RemoveExtraDescriptions();
+	phase([this] {
+		if (highlyShared)
+			dag.setOrderDefaults("Ddn", "Ddn");
+		else
+			dag.setOrderDefaults("Sap", "Dap");
+		dag.gatherStatistic();
+	});
+	phase([this] { RemoveExtraDescriptions(); });
+	interruption->pollStop();
 
 	timer.stop();
 	preprocTime = timer;

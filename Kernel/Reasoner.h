@@ -132,7 +132,9 @@ protected:
 	DlCompletionGraph graph;
 	ToDoList* TODO;
 	TKBFlags kbFlags;
-	TsProcTimer satTimer, subTimer;
+	// a test runs on one thread: its processor time is this tester's work
+	// alone, whatever other testers and kernels do meanwhile
+	TsProcTimer satTimer{ TsProcTimer::Clock::threadCpu }, subTimer{ TsProcTimer::Clock::threadCpu };
 	TSaveStack<BranchingContext> Stack;
 	BranchingContext* curBC;
 	/// current branching level; 1 at the start of a test

@@ -251,13 +251,3 @@ void SpeculativeSearch::answerOf(std::size_t i, const TaxonomyVertex* v, bool ho
 {
 	searches[i]->answer(v, holds);
 }
-
-std::vector<const TaxonomyVertex*> SpeculativeSearch::parentsOf(unsigned i) const
-{
-	return searches[i]->mostSpecific(false);
-}
-
-std::vector<const TaxonomyVertex*> SpeculativeSearch::childrenOf(unsigned i) const
-{
-	return searches[i]->mostSpecific(true);
-}

@@ -34,12 +34,11 @@ class TConcept;
 class SpeculativeSearch
 {
 public:
-	/// one test of a round: whether sub [= sup
+	/// one test: whether sub [= sup
 	struct Test
 	{
 		const TConcept* sub;
 		const TConcept* sup;
-		bool holds = false;
 	};
 
 	/// the searches of ENTRIES (satisfiable, not yet placed) over TAX; an
@@ -71,10 +70,6 @@ public:
 		}
 	}
 	std::size_t size() const { return searches.size(); }
-	/// the most specific subsumers entry I found in TAX (after the last round)
-	std::vector<const TaxonomyVertex*> parentsOf(unsigned i) const;
-	/// the most general subsumees entry I found in TAX
-	std::vector<const TaxonomyVertex*> childrenOf(unsigned i) const;
 
 private:
 	class EntrySearch;

@@ -160,6 +160,7 @@ int Configuration::Load(std::istream& in)
 					: "a key line has the form 'name = value', with a name and a value");
 			if (setValue(key, value))
 				return failAt(lrNoSection, "no section to hold the key");
+			curSection->find(key)->line = lineNumber;
 		}
 	}
 	isSaved = true;
@@ -189,6 +190,17 @@ bool Configuration::Save(const std::string& name)
 	if (!failed)
 		isLoaded = true;
 	return failed;
+}
+
+unsigned Configuration::lineOf(const std::string& section, const std::string& key) const
+{
+	for (const auto& s : sections)
+		if (s->name == section)
+		{
+			const ConfElem* e = s->find(key);
+			return e != nullptr ? e->line : 0;
+		}
+	return 0;
 }
 
 std::vector<std::string> Configuration::keysOf(const std::string& section) const

@@ -16,6 +16,8 @@ class ConfElem
 public:
 	std::string name;
 	std::string value;
+	/// the line of the file the key was read from; 0 for a key a program set
+	unsigned line = 0;
 
 	ConfElem(const std::string& n, const std::string& v) : name(n), value(v) {}
 	/// the leading signed decimal number of the value; 0 when there is none
@@ -110,6 +112,8 @@ public:
 	size_t sectionCount() const { return sections.size(); }
 	/// the keys of a section in order; none when it does not exist
 	std::vector<std::string> keysOf(const std::string& section) const;
+	/// the line KEY of SECTION was read from; 0 when it was not read from the file
+	unsigned lineOf(const std::string& section, const std::string& key) const;
 
 private:
 	enum ReadState { rsLine, rsEnd };

@@ -19,6 +19,7 @@
 #include "tRole.h"
 
 const char* const TBox::defConceptName = "Kerrow.default";
+const char* const TBox::probeConceptName = "Kerrow.probe";
 
 namespace {
 
@@ -61,6 +62,7 @@ TBox::~TBox()
 	delete progressMonitor;
 	delete pTax;
 	delete defConcept;
+	delete probeConcept;
 	delete topConcept;
 	delete bottomConcept;
 	for (DLTree* t : commonDescriptions)
@@ -120,10 +122,18 @@ void TBox::setProgressMonitor(TProgressMonitor* monitor)
 
 void TBox::prepareReasoning()
 {
+	struct Preprocessing
+	{
+		bool& flag;
+		explicit Preprocessing(bool& f) : flag(f) { flag = true; }
+		~Preprocessing() { flag = false; }
+	} preprocessingNow(preprocessing);
 	captureELKnowledge();
 	Preprocess();
 	closeELKnowledge();
+	interruption->pollStop();
 	initReasoner();
+	preprocessing = false;
 	setForbidUndefinedNames(true);
 
 	if (dumpQuery)

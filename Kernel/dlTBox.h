@@ -104,6 +104,8 @@ public:
 
 	/// name of the temporary query concept
 	static const char* const defConceptName;
+	/// name of the probe concept
+	static const char* const probeConceptName;
 
 	/// the classification lists, filled afresh by each createTaxonomy
 	ConceptVector arrayCD;
@@ -156,6 +158,9 @@ protected:
 	/// the temporary query concept. Owned by the TBox and kept out of the
 	/// concept collection, so no user name can reach or replace it.
 	TConcept* defConcept = nullptr;
+	/// a primitive concept that no axiom mentions, outside the concept
+	/// collection (never classified), in the DAG from preprocessing on
+	TConcept* probeConcept = nullptr;
 
 	ConceptCollection concepts;
 	IndividualCollection individuals;
@@ -182,6 +187,8 @@ protected:
 	bool useDagCache = false;
 	bool alwaysPreferEquals = false;
 	bool verboseOutput = false;
+	/// preprocessing is under way: its long walks look for a stop
+	bool preprocessing = false;
 	/// switched off when a contradictory conjunction shows up in the DAG
 	bool useSortedReasoning = true;
 	/// relevance marking visited DAG vertices very often
@@ -357,6 +364,10 @@ public:
 	TConcept* getBottom() const { return bottomConcept; }
 	/// the temporary query concept, or null
 	TConcept* getDefConcept() const { return defConcept; }
+	/// the probe concept (null before preprocessing): a fresh name for asks
+	/// that reduce to satisfiability with a name the knowledge base leaves
+	/// free, so that a model may make it any set of elements it needs
+	TConcept* getProbeConcept() const { return probeConcept; }
 	DLConceptTaxonomy* getTaxonomy() const { return pTax; }
 	/// the general concept every node gets (TOP when there is none)
 	DagIndex getTG() const { return gciIndex; }
@@ -375,6 +386,14 @@ public:
 	void setConsistency(bool value) { consistencyChecked = true; consistent = value; }
 	bool isVerbose() const { return verboseOutput; }
 	void useVerboseOutput() { verboseOutput = true; }
+	/// one step of a long walk: during preprocessing a stop (deadline,
+	/// cancel) is raised here now and then. A query's concept is built whole.
+	/// Call it only where everything made so far has its owner.
+	void preprocessingStep()
+	{
+		if (preprocessing)
+			interruption->check();
+	}
 	float getPreprocTime() const { return preprocTime; }
 	unsigned int getSynonymCount() const { return synonymCount; }
 	const LogicFeatures& getKBFeatures() const { return kbFeatures; }
@@ -388,6 +407,17 @@ public:
 	/// the monitor given by the kernel; the previous one is deleted
 	void setProgressMonitor(TProgressMonitor* monitor);
 	TProgressMonitor* getProgressMonitor() const { return progressMonitor; }
+	/// hands the monitor over to the caller; the TBox has none afterwards
+	TProgressMonitor* releaseProgressMonitor()
+	{
+		TProgressMonitor* monitor = progressMonitor;
+		progressMonitor = nullptr;
+		return monitor;
+	}
+	/// takes over the datatypes, values and facets of OTHER (which gets this
+	/// TBox's), as they were before OTHER built its DAG; expression trees
+	/// that name them stay valid
+	void adoptDataTypes(TBox& other) { dataCenter.adoptFrom(other.dataCenter); }
 	DlSatTester* getStdReasoner() const { return stdReasoner; }
 	DlSessionFlags& getNodeSessionFlags() { return nodeSessionFlags; }
 	DlSatTester* getNomReasoner() const { return nomReasoner; }
@@ -441,6 +471,8 @@ public:
 	// ---- DAG construction: Kernel/BuildDAG.cpp
 	DagIndex tree2dag(const DLTree* t);
 	DagIndex concept2dag(TConcept* p);
+	/// puts the probe concept into the DAG (once)
+	void addProbeConcept();
 	void addConceptToHeap(TConcept* p);
 	TRole* role2dag(const DLTree* t) const;
 

@@ -1,17 +1,29 @@
 #include "procTimer.h"
 
+#include <chrono>
 #include <ctime>
 
-uint32_t TsProcTimer::readClock()
+std::uint64_t TsProcTimer::readClock(Clock which)
 {
-	return static_cast<uint32_t>(std::clock());
+	if (which == Clock::threadCpu)
+	{
+		timespec now{};
+		// the thread's own processor clock exists on every Linux; should it
+		// fail, the timer shows 0 rather than a wrong time
+		if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+			return 0;
+		return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+	}
+	const auto since = std::chrono::steady_clock::now().time_since_epoch();
+	return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(since).count());
 }
 
-float TsProcTimer::ticksToSeconds(uint32_t from, uint32_t to)
+float TsProcTimer::ticksToSeconds(std::uint64_t from, std::uint64_t to)
 {
-	const uint32_t ticks = to - from;	// unsigned: a wrapped clock still subtracts right
-	const float seconds = static_cast<float>(ticks) / static_cast<float>(CLOCKS_PER_SEC);
-	return seconds < 0.001f ? 0.0f : seconds;
+	if (to <= from)
+		return 0.0f;
+	const double seconds = static_cast<double>(to - from) / 1e9;
+	return seconds < 0.001 ? 0.0f : static_cast<float>(seconds);
 }
 
 float TsProcTimer::toHundredths(float seconds)
@@ -23,7 +35,7 @@ void TsProcTimer::start()
 {
 	if (started)
 		return;
-	startTime = readClock();
+	startTime = readClock(clock);
 	started = true;
 }
 
@@ -44,7 +56,7 @@ void TsProcTimer::reset()
 
 float TsProcTimer::calcDelta() const
 {
-	return ticksToSeconds(startTime, readClock());
+	return ticksToSeconds(startTime, readClock(clock));
 }
 
 TsProcTimer::operator float() const

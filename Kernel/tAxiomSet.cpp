@@ -1,6 +1,8 @@
 // Absorption of general axioms into told descriptions and role domains.
 #include "tAxiomSet.h"
 
+#include "dlTBox.h"
+
 TAxiomSet::~TAxiomSet()
 {
 	for (TAxiom* p : axiomList)
@@ -130,11 +132,26 @@ unsigned int TAxiomSet::absorb()
 			changed = false;
 			AxiomVector pass;
 			pass.swap(axiomList);
-			for (TAxiom* p : pass)
-				if (absorbGCI(p))
-					delete p;
-				else
-					insertGCI(p);
+			std::size_t next = 0;
+			try
+			{
+				for (; next < pass.size(); ++next)
+				{
+					tbox.preprocessingStep();
+					TAxiom* p = pass[next];
+					if (absorbGCI(p))
+						delete p;
+					else
+						insertGCI(p);
+				}
+			}
+			catch (...)
+			{
+				// stopped: the axioms of the pass not yet placed go back to
+				// the set, which deletes them with the TBox
+				axiomList.insert(axiomList.end(), pass.begin() + static_cast<std::ptrdiff_t>(next), pass.end());
+				throw;
+			}
 		} while (changed);
 	return static_cast<unsigned int>(axiomList.size());
 }

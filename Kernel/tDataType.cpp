@@ -45,6 +45,15 @@ void TDataType::setType(const std::string& name)
 	}
 }
 
+void TDataType::forgetDagIndices()
+{
+	typeEntry->setDagIndex(dagNoVertex);
+	for (TDataEntry* value : *this)
+		value->setDagIndex(dagNoVertex);
+	for (const auto& expr : exprs)
+		expr->setDagIndex(dagNoVertex);
+}
+
 TDataInterval* TDataType::getFacet()
 {
 	facets.push_back(std::make_unique<TDataInterval>());

@@ -40,6 +40,8 @@ public:
 	TDataInterval* getFacet();
 	/// a new anonymous expression entry; null when the collection is locked
 	TDataEntry* getExpr();
+	/// every entry of the type (itself, its values, its expressions) without a DAG vertex
+	void forgetDagIndices();
 };
 
 #endif

@@ -306,7 +306,13 @@ jlong getId(const DLTree* tree)
 	case CNAME:
 	case RNAME:
 	case INAME:
-		return toJava(tree->Element().getNE());
+	{
+		// a name keeps its identifier when its knowledge base is told again
+		// after a stopped preprocessing
+		const MMKernel* mm = BridgeLock::callKernel();
+		const TNamedEntry* entry = tree->Element().getNE();
+		return toJava(mm != nullptr ? mm->kernel->firstEntryOf(entry) : entry);
+	}
 	default:
 		return 0;
 	}

@@ -40,7 +40,9 @@ namespace {
 Configuration Config;
 // process-wide: see Kernel/Kernel.h
 std::string Query[2];
-// process-wide: see Kernel/Kernel.h
+// process-wide: see Kernel/Kernel.h. The driver's times are wall-clock
+// times, what the user waited: several classification threads would add up
+// to more processor time than that.
 TsProcTimer totalTimer;
 // process-wide: see Kernel/Kernel.h
 TsProcTimer wTimer;
@@ -138,14 +140,61 @@ const char* const queryKeys[] = { "TBox", "Target", "Target2", "Timeout" };
 
 /// a key the driver would silently ignore is an error: a typo in an option
 /// name must not pass for its default
+/// "FILE:LINE" of KEY in SECTION, for messages about its value
+std::string placeOf(const std::string& confName, const char* section, const std::string& key)
+{
+	const unsigned line = Config.lineOf(section, key);
+	return confName + (line != 0 ? ":" + std::to_string(line) : std::string());
+}
+
+std::string configAt(const std::string& confName, const char* section, const std::string& key)
+{
+	return "Config " + placeOf(confName, section, key);
+}
+
 void checkKnownKeys(ReasoningKernel& kernel, const std::string& confName)
 {
 	for (const std::string& key : Config.keysOf(tuningSection))
 		if (kernel.getOptions()->locateOption(key) == nullptr)
-			fail("Config " + confName + ": unknown option '" + key + "' in [Tuning]");
+			fail(configAt(confName, tuningSection, key) + ": unknown option '" + key + "' in [Tuning]");
 	for (const std::string& key : Config.keysOf(querySection))
 		if (std::find(std::begin(queryKeys), std::end(queryKeys), key) == std::end(queryKeys))
-			fail("Config " + confName + ": unknown key '" + key + "' in [Query]");
+			fail(configAt(confName, querySection, key) + ": unknown key '" + key + "' in [Query]");
+}
+
+/// every [Tuning] key sets its option; a value the option cannot take is an
+/// error naming the key's line
+void setTuningOptions(ReasoningKernel& kernel, const std::string& confName)
+{
+	for (const std::string& key : Config.keysOf(tuningSection))
+	{
+		Config.checkValue(tuningSection, key);
+		if (kernel.getOptions()->setOption(key, Config.getValue()))
+			fail("Cannot fill options value by config file " + placeOf(confName, tuningSection, key)
+				+ ": option '" + key + "' cannot take the value '" + Config.getValue() + "'");
+	}
+}
+
+/// the target texts are names in the Lisp syntax: a text that does not scan
+/// is an error of the configuration, found before the knowledge base is read
+void checkTargetTexts(const std::string& confName)
+{
+	for (const char* key : { "Target", "Target2" })
+	{
+		if (Config.checkValue(querySection, key))
+			continue;
+		std::istringstream text(Config.getValue());
+		TsScanner scanner(&text);
+		try
+		{
+			while (scanner.GetLex() != END_OF_FILE)
+				;
+		}
+		catch (const ESyntaxError& e)
+		{
+			fail(configAt(confName, querySection, key) + ": in " + key + " of [Query]: " + e.getText());
+		}
+	}
 }
 
 /// [Query] Timeout: the seconds (a fraction allowed) the run may take from
@@ -159,7 +208,8 @@ void startTimeout(const std::string& confName, ReasoningKernel& kernel)
 	char* end = nullptr;
 	const double seconds = std::strtod(text.c_str(), &end);
 	if (end == text.c_str() || *end != '\0' || !(seconds >= 0) || seconds > 1000000)
-		fail("Config " + confName + ": Timeout in [Query] must be a number of seconds, not '" + text + "'");
+		fail(configAt(confName, querySection, "Timeout") + ": Timeout in [Query] must be a number of seconds, not '"
+			+ text + "'");
 	if (seconds > 0)
 	{
 		queryTimeoutSet = true;
@@ -300,13 +350,13 @@ int run(int argc, char** argv)
 		fail("Cannot load Config file " + Config.describeError(confName));
 	checkKnownKeys(kernel, confName);
 	// without a [Tuning] section the defaults stand; a bad value in it is an error
-	if (!Config.useSection("Tuning") && kernel.getOptions()->initByConfigure(Config, "Tuning"))
-		fail("Cannot fill options value by config file");
+	setTuningOptions(kernel, confName);
+	checkTargetTexts(confName);
 	if (Config.checkValue("Query", "TBox"))
 		fail("Config: no TBox file defined");
 	const std::string kbName = Config.getValue();
 	if (kbName.find('\0') != std::string::npos)
-		fail("Config " + confName + ": the TBox file name in [Query] contains a NUL byte");
+		fail(configAt(confName, querySection, "TBox") + ": the TBox file name in [Query] contains a NUL byte");
 	std::error_code ec;
 	if (std::filesystem::is_directory(kbName, ec))
 		fail("Cannot open input TBox file");

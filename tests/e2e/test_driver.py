@@ -220,6 +220,30 @@ def test_tuning_options_are_applied():
     expect_exit(proc, 2, b"Incorrect absorption flags given\n")
 
 
+def taxonomy_vertices(files):
+    """The vertex lines of a written Taxonomy.log (the statistics above them may vary)."""
+    text = files.get("Taxonomy.log", b"")
+    return text[text.find(b"\n\n", text.find(b'"entry" {')) + 2:].splitlines()
+
+
+def test_threads_option_gives_the_same_taxonomy():
+    # pets by hand: Dog, Cat under Animal; DogOwner under PetOwner; DogCat unsatisfiable
+    want = [b'"TOP" {0:} {2: "Animal" "PetOwner"}', b'"Animal" {1: "TOP"} {2: "Dog" "Cat"}',
+            b'"PetOwner" {1: "TOP"} {1: "DogOwner"}', b'"Dog" {1: "Animal"} {1: "BOTTOM"}',
+            b'"Cat" {1: "Animal"} {1: "BOTTOM"}', b'"DogOwner" {1: "PetOwner"} {1: "BOTTOM"}',
+            b'("BOTTOM"="DogCat") {3: "Dog" "Cat" "DogOwner"} {0:}']
+    for threads in ("1", "4", "0"):
+        proc, files = run_kb(kb("driver_pets.lisp"), tuning={"threads": threads})
+        expect_exit(proc, 0)
+        check(taxonomy_vertices(files) == want, f"threads = {threads}: {taxonomy_vertices(files)!r}")
+    # integer options hold no negative numbers
+    for text in ("-1", "four"):
+        proc, files = run_kb(kb("driver_pets.lisp"), tuning={"threads": text})
+        expect_exit(proc, 2, f"option 'threads' cannot take the value '{text}'\n".encode())
+        check(b"Cannot fill options value by config file " in proc.stderr, proc.stderr)
+        check("dl.res" not in files and "Taxonomy.log" not in files, f"threads = {text}: no results")
+
+
 def test_inconsistent_kb_is_no_failure():
     proc, files = run_kb(kb("driver_inconsistent.lisp"), query={"Target": "A"})
     expect_exit(proc, 0, b"WARNING: KB is inconsistent. Query is NOT processed\n")
@@ -275,7 +299,8 @@ def test_configuration_errors():
         proc = run([kb("driver_no_tbox.conf")], work)
         expect_exit(proc, 2, b"Config: no TBox file defined\n")
         proc = run([kb("driver_bad_tuning.conf")], work)
-        expect_exit(proc, 2, b"Cannot fill options value by config file\n")
+        expect_exit(proc, 2, b"Cannot fill options value by config file " + kb("driver_bad_tuning.conf").encode()
+                    + b":3: option 'useBackjumping' cannot take the value 'maybe'\n")
     proc, _ = run_kb(os.path.join(ARGS.source, "tests", "kb", "no-such-file.lisp"))
     expect_exit(proc, 2, b"Cannot open input TBox file\n")
     proc, _ = run_kb(os.path.join(ARGS.source, "tests", "kb"))
@@ -303,14 +328,17 @@ def test_configuration_is_read_as_users_write_it():
         os.remove(os.path.join(work, "dl.res"))
         cases = [
             (b"[Tuning]\nuseSemanticBrunching = 1\n[Query]\nTBox = " + pets + b"\n",
-             b": unknown option 'useSemanticBrunching' in [Tuning]\n"),
-            (b"[Query]\nTBox = " + pets + b"\nTraget = A\n", b": unknown key 'Traget' in [Query]\n"),
-            (b"[Query]\nTBox = " + pets + b"\x00.bak\n", b": the TBox file name in [Query] contains a NUL byte\n"),
+             b"raw.conf:2: unknown option 'useSemanticBrunching' in [Tuning]\n"),
+            (b"[Query]\nTBox = " + pets + b"\nTraget = A\n", b"raw.conf:3: unknown key 'Traget' in [Query]\n"),
+            (b"[Query]\nTBox = " + pets + b"\x00.bak\n", b"raw.conf:2: the TBox file name in [Query] contains a NUL byte\n"),
             (b"[Query]\nTBox = " + pets + b"\nnoequals\n",
              b":3: a key line has the form 'name = value', with a name and a value\n"),
-            (b"[Query]\nTBox = " + pets + b"\nTarget = |Dog\n", b"Config: in Target of [Query]: "),
+            (b"[Query]\nTBox = " + pets + b"\nTarget = |Dog\n",
+             b"raw.conf:3: in Target of [Query]: quoted name is not closed before the end of input\n"),
+            (b"[Query]\nTBox = " + pets + b"\nTarget = Dog\nTarget2 = Cat |Dog\n",
+             b"raw.conf:4: in Target2 of [Query]: quoted name is not closed before the end of input\n"),
             (b"[Query]\nTBox = " + pets + b"\nTimeout = soon\n",
-             b": Timeout in [Query] must be a number of seconds, not 'soon'\n"),
+             b"raw.conf:3: Timeout in [Query] must be a number of seconds, not 'soon'\n"),
         ]
         for text, message in cases:
             proc = run([conf_text(work, text)], work)
@@ -358,7 +386,8 @@ def test_timeouts_and_signals_stop_the_run():
 def test_deadlines_stop_the_reasoning_call():
     # the kernel stops the call soon after its deadline; the run says which time ran out
     cases = [({"Timeout": "0.3"}, None, b"Kerrow: time-out: the time given by Timeout in [Query] ran out\n"),
-             ({}, {"timeout": "300"}, b"Kerrow: time-out: a reasoning call ran past the timeout option in [Tuning]\n")]
+             ({}, {"timeout": "300"}, b"Kerrow: time-out: a reasoning call ran past the timeout option in [Tuning]\n"),
+             ({"Timeout": "0.3"}, {"threads": "8"}, b"Kerrow: time-out: the time given by Timeout in [Query] ran out\n")]
     with tempfile.TemporaryDirectory() as work:
         for query, tuning, message in cases:
             conf = write_conf(work, kb("driver_pigeons.lisp"), query=dict(query, Target="Q"), tuning=tuning)
@@ -372,6 +401,30 @@ def test_deadlines_stop_the_reasoning_call():
             # the role taxonomy of preprocessing is complete; no result of the stopped call is there
             check(set(os.listdir(work)) - {"Taxonomy.Roles"} == {"test.conf"},
                   f"no results of a stopped run: {os.listdir(work)}")
+
+
+def deep_definitions_lisp(n):
+    """deep definitions and general axioms whose absorption unfolds them: seconds of
+    preprocessing before the first test"""
+    lines = ["(defprimrole r)", "(defprimrole s)", "(defprimconcept C0)", "(defprimconcept C1)"]
+    lines += [f"(defconcept C{i} (and C{i - 1} (some r C{i - 2}) (all s C{i // 2})))" for i in range(2, n)]
+    lines += [f"(implies (and (some s C{i}) C{i * 7 % n}) (some r C{i * 13 % n}))" for i in range(0, n, 3)]
+    return "\n".join(lines + ["(defprimconcept A)", "(defconcept Q (and A (not A)))", ""])
+
+
+def test_a_deadline_stops_preprocessing():
+    # the [Tuning] time-out of a call runs out while the knowledge base is preprocessed
+    with tempfile.TemporaryDirectory() as work:
+        deep = os.path.join(work, "deep.lisp")
+        with open(deep, "w") as f:
+            f.write(deep_definitions_lisp(3000))
+        conf = write_conf(work, deep, query={"Target": "Q"}, tuning={"timeout": "300"})
+        proc = run([conf], work)
+        expect_exit(proc, 3, b"Kerrow: time-out: a reasoning call ran past the timeout option in [Tuning]\n")
+        # the time of preprocessing is reported once it is done
+        check(b"Constructing DAG..." in proc.stderr and b"DAG constructed" not in proc.stderr,
+              f"stopped in preprocessing: {proc.stderr[-300:]!r}")
+        check(not os.path.exists(os.path.join(work, "dl.res")), "no results of a stopped run")
 
 
 def test_out_of_memory_names_the_phase():

@@ -166,6 +166,24 @@ TEST(ConfigLoad, ErrorsNameTheirLineAndReason)
 	}
 }
 
+// every key knows the line it was read from, so a bad value can name it;
+// comments, blank lines and CR LF ends count as lines, a key set again keeps
+// its last line, a key a program sets has none
+TEST(ConfigLoad, KeysKnowTheirLines)
+{
+	Configuration conf;
+	ASSERT_EQ(loadText(conf, "; first\r\n[A]\r\nk = 1\r\n\r\n# note\r\nj = 2\r\n[B]\nk = 3\nk = 4\n"), 0);
+	struct Case { const char* section; const char* key; unsigned line; };
+	const Case table[] = {
+		{ "A", "k", 3 }, { "A", "j", 6 }, { "B", "k", 9 }, { "A", "absent", 0 }, { "C", "k", 0 },
+	};
+	for (const Case& c : table)
+		EXPECT_EQ(conf.lineOf(c.section, c.key), c.line) << c.section << "/" << c.key;
+	ASSERT_FALSE(conf.useSection("A"));
+	ASSERT_FALSE(conf.setValue("set", "x"));
+	EXPECT_EQ(conf.lineOf("A", "set"), 0u);
+}
+
 TEST(ConfigAccess, SelectionLookupAndValues)
 {
 	Configuration conf;

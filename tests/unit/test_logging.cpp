@@ -2,10 +2,13 @@
 // tests that need it closed come first.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "configure.h"
 #include "logging.h"
@@ -82,14 +85,14 @@ TEST(Logger, OpensWithItsLevel)
 
 TEST(Timer, Arithmetic)
 {
-	ASSERT_EQ(CLOCKS_PER_SEC, 1000000);	// POSIX
-	struct Case { uint32_t from, to; float seconds; };
+	struct Case { std::uint64_t from, to; float seconds; };
 	const Case table[] = {
 		{ 100, 100, 0.0f },				// unchanged clock
-		{ 100, 999, 0.0f },				// below a millisecond
-		{ 0, 1000, 0.001f },
-		{ 0, 1239000, 1.239f },
-		{ 0xFFFFFFFFu - 999999u, 1000000u, 2.0f },	// the clock wrapped: 2,000,000 ticks
+		{ 100, 999999, 0.0f },			// below a millisecond
+		{ 0, 1000000, 0.001f },
+		{ 0, 1239000000, 1.239f },
+		{ 5000000000u, 7000000000u, 2.0f },	// beyond 32 bits of nanoseconds
+		{ 2000000000u, 1000000000u, 0.0f },	// a reading before the start is no time
 	};
 	for (const Case& c : table)
 		EXPECT_FLOAT_EQ(TsProcTimer::ticksToSeconds(c.from, c.to), c.seconds) << c.from << " -> " << c.to;
@@ -99,6 +102,55 @@ TEST(Timer, Arithmetic)
 	};
 	for (auto [in, out] : rounding)
 		EXPECT_FLOAT_EQ(TsProcTimer::toHundredths(in), out) << in;
+}
+
+namespace {
+
+/// keeps the calling thread's processor busy for SECONDS of wall time
+void burnProcessor(float seconds)
+{
+	TsProcTimer running(TsProcTimer::Clock::wall);
+	running.start();
+	volatile unsigned sink = 0;
+	while (running.calcDelta() < seconds)
+		for (int i = 0; i < 10000; ++i)
+			sink = sink + i;
+}
+
+} // namespace
+
+// the two clocks measure what they are meant to: the wall clock counts a
+// sleep and another thread's work; a thread's processor clock counts neither.
+// Bounds are generous: only the half that must be missing is asserted.
+TEST(Timer, WallClockCountsWaitingThreadClockDoesNot)
+{
+	struct Case { const char* what; std::function<void()> meanwhile; };
+	const Case table[] = {
+		{ "sleeping", [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); } },
+		{ "another thread working", [] { std::thread worker([] { burnProcessor(0.3f); }); worker.join(); } },
+	};
+	for (const Case& c : table)
+	{
+		TsProcTimer wall(TsProcTimer::Clock::wall), cpu(TsProcTimer::Clock::threadCpu);
+		wall.start();
+		cpu.start();
+		c.meanwhile();
+		cpu.stop();
+		wall.stop();
+		EXPECT_GE(float(wall), 0.29f) << c.what;
+		EXPECT_LT(float(cpu), 0.15f) << c.what;
+	}
+}
+
+TEST(Timer, ThreadClockCountsTheThreadsOwnWork)
+{
+	TsProcTimer cpu(TsProcTimer::Clock::threadCpu);
+	cpu.start();
+	burnProcessor(0.2f);
+	cpu.stop();
+	// on a loaded machine the thread may get less than all of its wall time
+	EXPECT_GT(float(cpu), 0.02f);
+	EXPECT_LE(float(cpu), 0.25f);
 }
 
 TEST(Timer, RunsAccumulateAndARunningTimerShowsItsRun)
