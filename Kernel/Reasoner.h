@@ -251,16 +251,6 @@ protected:
 	// blocking short-cuts and re-validation of skipped entries
 	bool isPIBlocked();
 	bool recheckNodeDBlocked(const depSet_bdd& dep);
-	/// without inverse roles a directly blocked node's label needs no
-	/// expansion at all: its blocker holds all of it and is expanded itself.
-	/// Looked at before the node's first rule only: a node whose expansion
-	/// is under way is checked before its generating rules, as ever (a
-	/// blocking test on every rule of a deep node walks its whole path)
-	bool postponesOnBlockedNode() const
-	{
-		return !graph.sessionFlags().hasInverseRoles && curNode->isBlockableNode() && !curNode->isDataNode()
-			&& !curNode->hasRulesApplied();
-	}
 	/// the current entry is used up because its node is blocked
 	void recordSkip(DlCompletionTree* cover = nullptr);
 	/// the skips as they stood at LEVEL: later ones dropped, requeued ones
