@@ -5,8 +5,7 @@ Ontologies with constructs the reasoner cannot express yet run with
 or an ontology is too slow for this test today, it is listed as waiting, with
 the reason, and printed. KERROW_CORPUS_ALL=1 runs the waiting ones too. Each
 ontology is classified on one thread and on four (kerrow-owl -w): both
-hierarchies must be the expected one, and the same where none is expected;
-under the sanitizers the heaviest run on one thread only (printed)."""
+hierarchies must be the expected one, and the same where none is expected."""
 import concurrent.futures
 import os
 import subprocess
@@ -21,11 +20,6 @@ TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
 
 # classification on the calling thread alone, and on four
 THREADS = ("1", "4")
-# the ontologies that take most of this test's time: under the sanitizers
-# (some ten times slower) they run on one thread only; the Release run and
-# the ThreadSanitizer run of the DL'98 suite cover four threads
-HEAVY = ("not-galen", "galen-simple", "lubm-university0")
-SANITIZED = "ASAN_OPTIONS" in os.environ
 
 # name -> why it runs with --lenient
 LENIENT = {
@@ -98,8 +92,7 @@ def main():
                 return name, "waiting"
             expected = os.path.join(folder, "expected", name + ".tsv")
             answers = []
-            counts = THREADS[:1] if SANITIZED and name in HEAVY else THREADS
-            for threads in counts:
+            for threads in THREADS:
                 out = os.path.join(work, f"{name}-w{threads}.tsv")
                 problem = classify(binary, os.path.join(folder, file), name in LENIENT, out, threads)
                 if problem is None and os.path.exists(expected):
@@ -110,7 +103,7 @@ def main():
                     answers.append(set(f.read().splitlines()))
             # without an expected hierarchy the runs must still agree (missing: of one thread)
             problem = difference(answers[-1], answers[0])
-            return name, None if problem is None else f"-w {counts[-1]} against -w 1: {problem}"
+            return name, None if problem is None else f"-w {THREADS[-1]} against -w 1: {problem}"
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 2)) as pool:
             for name, problem in pool.map(one, names):
@@ -126,8 +119,6 @@ def main():
                 else:
                     failures.append(f"{name}: {problem}")
 
-    if SANITIZED:
-        print(f"NOTE: under the sanitizers {', '.join(HEAVY)} run with -w 1 only")
     for name, (issue, reason) in sorted(WAITING.items()):
         print(f"WAITING (issue {issue}): {name}: {reason}")
     for failure in failures:
