@@ -120,6 +120,7 @@ void TBox::buildDAG()
 
 	for (TKey& key : keys)
 		key.classIndex = tree2dag(key.classTree.get());
+	addProbeConcept();
 }
 
 namespace {
@@ -150,6 +151,18 @@ DLTree* TBox::addChainedDomains(DLTree* gci)
 			kbFlags.setGCI(true);
 		}
 	return gci;
+}
+
+// The probe goes into the DAG with the named concepts, below every vertex a
+// query adds, so that cutting a query's vertices never cuts it.
+void TBox::addProbeConcept()
+{
+	if (probeConcept != nullptr)
+		return;
+	probeConcept = new TConcept(probeConceptName);
+	probeConcept->setSystem();
+	probeConcept->setId(static_cast<int>(concepts.size()) + 2);
+	concept2dag(probeConcept);
 }
 
 DagIndex TBox::concept2dag(TConcept* p)

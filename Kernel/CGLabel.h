@@ -152,6 +152,10 @@ protected:
 	CWDArray scLabel;
 	/// dtAll, dtAtMost, dtAllU, dtIrreflexive (in either polarity)
 	CWDArray ccLabel;
+	/// positions of the positive entries of ccLabel (value, at-most and
+	/// irreflexivity restrictions), ascending: what a new arc must look at,
+	/// without walking the existentials
+	std::vector<unsigned> ccPositive;
 
 public:
 	/// whether concepts with this tag go into the complex part
@@ -168,6 +172,7 @@ public:
 	{
 		scLabel.init(8);
 		ccLabel.init(4);
+		ccPositive.clear();
 	}
 
 	CWDArray& getLabel(DagTag tag) { return isComplexTag(tag) ? ccLabel : scLabel; }
@@ -175,8 +180,15 @@ public:
 	const CWDArray& getSimpleLabel() const { return scLabel; }
 	const CWDArray& getComplexLabel() const { return ccLabel; }
 
-	void add(const ConceptWDep& p, DagTag tag) { getLabel(tag).add(p); }
-	void add(DagIndex c, const depSet_bdd& dep, DagTag tag) { getLabel(tag).add(c, dep); }
+	void add(const ConceptWDep& p, DagTag tag) { add(p.conceptIndex, p.depSet, tag); }
+	void add(DagIndex c, const depSet_bdd& dep, DagTag tag)
+	{
+		if (isComplexTag(tag) && c > 0)
+			ccPositive.push_back(ccLabel.size());
+		getLabel(tag).add(c, dep);
+	}
+	/// the positions in the complex part of its positive entries, ascending
+	const std::vector<unsigned>& getPositiveComplex() const { return ccPositive; }
 
 	addConceptResult checkAddedConcept(DagTag tag, DagIndex p, const depSet_bdd& dep) const
 		{ return getLabel(tag).checkAddedConcept(p, dep); }
@@ -211,6 +223,8 @@ public:
 	{
 		scLabel.restore(ss.sc, level);
 		ccLabel.restore(ss.cc, level);
+		while (!ccPositive.empty() && ccPositive.back() >= ss.cc)
+			ccPositive.pop_back();
 	}
 
 	/// the simple part's text, then the complex part's

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SubsumptionMemo.h"
 #include "dlTBox.h"
 #include "tConcept.h"
 #include "tKBFlags.h"
@@ -101,6 +102,16 @@ bool DLConceptTaxonomy::testSub(const TConcept* p, const TConcept* q)
 	// be equal must meet in one vertex
 	if (tBox.testSortedNonSubsumption(p, q))
 		return false;
+	// an answer found ahead by a parallel worker, by a cache merge or a test
+	if (knownSubsumptions != nullptr)
+	{
+		const SubsumptionMemo::Answer known = knownSubsumptions->find(p, q);
+		if (known != SubsumptionMemo::unknown)
+		{
+			++nKnown;
+			return known == SubsumptionMemo::yes;
+		}
+	}
 	switch (tBox.testCachedNonSubsumption(const_cast<TConcept*>(p), q))
 	{
 	case mcsUnsat:
@@ -299,6 +310,8 @@ void DLConceptTaxonomy::print(std::ostream& o) const
 	std::uint32_t divisor = tries ? tries : 1;
 	o << "Totally " << tries << " subsumption tests was made\nAmong them " << positives << " ("
 	  << positives * 100u / divisor << "%) successfull\n";
+	if (nKnown != 0)
+		o << "Besides that " << nKnown << " subsumptions were answered ahead by parallel workers\n";
 	o << "Besides that " << nCachedPositive << " successfull and " << nCachedNegative
 	  << " unsuccessfull subsumption tests were cached\n";
 	o << "Current efficiency (wrt Brute-force) is " << entries * (entries - 1u) / divisor << "\n";

@@ -9,6 +9,7 @@
 
 #include "Taxonomy.h"
 
+class SubsumptionMemo;
 class TBox;
 class TConcept;
 class TKBFlags;
@@ -33,6 +34,11 @@ protected:
 
 	/// receives progress; not owned
 	TProgressMonitor* pTaxProgress = nullptr;
+	/// answers found ahead by the parallel classifier; not owned, null on
+	/// the serial path
+	const SubsumptionMemo* knownSubsumptions = nullptr;
+	/// subsumptions whose answer was found ahead
+	unsigned nKnown = 0;
 	/// general axioms (or reflexive roles with ranges/domains) make the
 	/// bottom-up phase necessary for every entry
 	bool alwaysBottomUp;
@@ -70,6 +76,12 @@ public:
 	~DLConceptTaxonomy() override;
 
 	void setProgressIndicator(TProgressMonitor* pMon) { pTaxProgress = pMon; }
+	/// answers to consult before a tableau test (null: none)
+	void setKnownSubsumptions(const SubsumptionMemo* known) { knownSubsumptions = known; }
+	/// general axioms (or reflexive roles with domains or ranges) ask for a
+	/// bottom-up search of every entry
+	bool isAlwaysBottomUp() const { return alwaysBottomUp; }
+	unsigned getNKnown() const { return nKnown; }
 	bool needLogging() const override { return true; }
 
 	unsigned getNTries() const { return nTries; }

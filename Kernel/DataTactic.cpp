@@ -8,6 +8,7 @@
 #include "Reasoner.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "DistinctValues.h"
 #include "dlTBox.h"
@@ -54,15 +55,20 @@ const DataValueSet& DlSatTester::dataValuesOf(DagIndex c)
 
 DataValueSet DlSatTester::dataValuesOfNode(const DlCompletionTree* node, depSet_bdd& dep)
 {
-	DataValueSet values = DataValueSet::allValues();
+	// the first concept's values to start with, not every value: an
+	// intersection with all strings is an automaton product, and most data
+	// nodes hold one value and its datatype
+	std::optional<DataValueSet> values;
 	const CGLabel& label = node->getLabel();
 	for (const CWDArray* part : {&label.getSimpleLabel(), &label.getComplexLabel()})
 		for (const ConceptWDep& c : *part)
 		{
-			values = values.intersect(dataValuesOf(c.bp()));
+			values = values ? values->intersect(dataValuesOf(c.bp())) : dataValuesOf(c.bp());
 			dep.add(c.getDep());
+			if (values->empty())
+				return *values;	// the concepts so far are the reason
 		}
-	return values;
+	return values ? *values : DataValueSet::allValues();
 }
 
 tacticUsage DlSatTester::checkDataClash(DlCompletionTree* Node)

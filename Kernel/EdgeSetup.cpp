@@ -50,6 +50,11 @@ tacticUsage DlSatTester::setupAddedRole(DlCompletionTreeArc* arc, DlCompletionTr
 		return utClash;
 	if (to->isDataNode())
 	{
+		// the source's restrictions over R now reach the data node too (a
+		// value restriction over R met first here when a functional
+		// super-role made this node the R-filler)
+		if (addUsage(ret, applyUniversalNR(from, arc, dep, 15)))
+			return utClash;
 		checkDataNode = true;
 		return addUsage(ret, checkDataClash(to)) ? utClash : ret;
 	}

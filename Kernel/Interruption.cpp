@@ -59,8 +59,28 @@ void TInterruption::beginCall(unsigned long timeoutMs, unsigned long memoryMiB)
 	}
 }
 
+void TInterruption::beginWorker(const TInterruption& call)
+{
+	cancelRequested.store(false);
+	owner = &call;
+	hasCallDeadline = call.hasCallDeadline;
+	callDeadline = call.callDeadline;
+	hasFixedDeadline = call.hasFixedDeadline;
+	fixedDeadline = call.fixedDeadline;
+	memoryLimitMiB = call.memoryLimitMiB;
+	memoryLimit = call.memoryLimit;
+	countdown = pollInterval;
+	memoryCountdown = memoryInterval;
+	growthCountdown = growthInterval;
+	phase = call.phase;
+	// a worker polls its flags even outside a kernel call: the pool stops
+	// it through them
+	running.store(true);
+}
+
 void TInterruption::endCall() noexcept
 {
+	owner = nullptr;
 	running.store(false);
 	hasCallDeadline = false;
 	memoryLimit = 0;
@@ -70,7 +90,8 @@ void TInterruption::pollStop()
 {
 	if (!running.load(std::memory_order_relaxed))
 		return;	// a tester used outside a kernel call (unit tests)
-	if (cancelRequested.load(std::memory_order_relaxed))
+	if (cancelRequested.load(std::memory_order_relaxed)
+		|| (owner != nullptr && owner->cancelRequested.load(std::memory_order_relaxed)))
 		throw EKerrowCancelled();
 	if (hasCallDeadline || hasFixedDeadline)
 	{

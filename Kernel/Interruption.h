@@ -83,6 +83,11 @@ public:
 	void beginCall(unsigned long timeoutMs, unsigned long memoryMiB);
 	/// the outermost call ends, however it ends
 	void endCall() noexcept;
+	/// the ways out of one worker of a parallel phase of OWNER's call: the
+	/// same deadlines and memory budget, and OWNER's cancel stops it too.
+	/// Each worker has its own, since the poll counters are not shared;
+	/// cancel() stops just this worker. Ended by endCall.
+	void beginWorker(const TInterruption& owner);
 
 	/// one step of a long loop: polls now and then, throws EKerrowStopped
 	void check()
@@ -118,6 +123,8 @@ private:
 
 	std::atomic<bool> cancelRequested{ false };
 	std::atomic<bool> running{ false };
+	/// the call a worker works for (beginWorker); null outside a worker
+	const TInterruption* owner = nullptr;
 	bool hasCallDeadline = false;
 	bool hasFixedDeadline = false;
 	Clock::time_point callDeadline;

@@ -186,6 +186,15 @@ void ReasoningKernel::setTimeout(unsigned long milliseconds)
 
 unsigned long ReasoningKernel::getTimeout() const { return nonNegativeOption("timeout"); }
 
+void ReasoningKernel::setThreads(unsigned n)
+{
+	const unsigned most = 2147483647U;
+	const bool failed = pKernelOptions->setOption("threads", std::to_string(n > most ? most : n));
+	kr_assert(!failed);
+}
+
+unsigned ReasoningKernel::getThreads() const { return static_cast<unsigned>(nonNegativeOption("threads")); }
+
 // ---------------------------------------------------------------- builders
 
 DLTree* ReasoningKernel::Top() { return createTop(); }

@@ -12,6 +12,10 @@
 // on its own thread; one kernel takes one call at a time (the Java bridge
 // holds each Kerrow object's monitor for the whole call). A kernel's calls
 // may come from different threads one after another.
+// With the option threads above 1, one classification call runs several
+// testers of the kernel at once, on a pool of its own; what they share and
+// how is in Kernel/ParallelClassifier.h (the DAG frozen, model caches
+// published once by compare-and-swap, everything else per tester).
 //
 // What is not a kernel's:
 //  * read-only tables built before any kernel runs (option descriptions,
@@ -221,10 +225,10 @@ private:
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);
-	/// R can relate no pair of elements
-	bool roleIsEmpty(const DLTree* R, bool& result);
 	/// no R-pair can be followed by another: R o R is empty
 	bool roleChainIsEmpty(const DLTree* R, bool& result);
+	/// QUERY (consumed), built with the probe concept, has no instance
+	bool probeTestUnsatisfiable(DLTree* query, bool& result);
 	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
 	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
@@ -287,6 +291,14 @@ public:
 	/// timeout); a call past it throws EKerrowTimeout
 	void setTimeout(unsigned long milliseconds);
 	unsigned long getTimeout() const;
+
+	// ---- threads ----
+
+	/// how many threads classification and realisation use (the option
+	/// threads): 1 the calling thread alone, 0 every core, N N threads; more
+	/// than the option can hold is capped there
+	void setThreads(unsigned n);
+	unsigned getThreads() const;
 	/// a deadline for every call from now on (on top of the time-out), for
 	/// programs that bound a whole run
 	void setDeadline(std::chrono::steady_clock::time_point when) { interruption.setDeadline(when); }
@@ -402,6 +414,9 @@ public:
 	bool isInstance(const DLTree* I, const DLTree* C, bool& result);
 	bool isFunctional(const DLTree* R, bool& result);
 	bool isInverseFunctional(const DLTree* R, bool& result);
+	/// the chain R1 o ... o Rn (one role: n = 1) is below the object role S in
+	/// every model; the universal role may stand on either side
+	bool isSubRole(const std::vector<const DLTree*>& chain, const DLTree* S, bool& result);
 	bool isSymmetric(const DLTree* R, bool& result);
 	bool isAntiSymmetric(const DLTree* R, bool& result);
 	bool isTransitive(const DLTree* R, bool& result);

@@ -42,9 +42,14 @@ void DlSatTester::BranchingContext::nextOption()
 // --- construction ---
 
 DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
+	: DlSatTester(tbox, options, tbox.getInterruption(), tbox.getNodeSessionFlags())
+{
+}
+
+DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options, TInterruption& stop, DlSessionFlags& flags)
 	: tBox(tbox)
 	, dlHeap(tbox.getDag())
-	, interruption(tbox.getInterruption())
+	, interruption(stop)
 	, graph(1)
 	, TODO(new ToDoList())
 	, kbFlags(tbox.getKBFlags())
@@ -66,7 +71,7 @@ DlSatTester::DlSatTester(TBox& tbox, const ifOptionSet* options)
 	subTimer.reset();
 	readConfig(options);
 	graph.setBlockingContext(&dlHeap, useLazyBlocking);
-	graph.useSessionFlags(&tbox.getNodeSessionFlags());
+	graph.useSessionFlags(&flags);
 	graph.setInterruption(&interruption);
 	initNominalVector();
 	kbFlags.setReflexive(tBox.getRM()->fillReflexiveRoles(reflexiveRoles));
@@ -106,6 +111,9 @@ void DlSatTester::initToDoPrioritiesSat(const ifOptionSet* options)
 
 void DlSatTester::resetSessionFlags()
 {
+	// the query's vertices may have been added since the last test
+	if (useMarks.size() < 2 * static_cast<std::size_t>(dlHeap.size()))
+		useMarks.resize(2 * static_cast<std::size_t>(dlHeap.size()), 0);
 	useLabel.newLab();
 	setUsed(dagTop);
 	setUsed(dagBottom);
@@ -236,6 +244,13 @@ tacticUsage DlSatTester::commonTactic()
 		return resumeKeyChoice();
 	if (curNode->isCached() || isPIBlocked())
 		return utUnusable;
+	// a choice resumed after a restore goes on: its level is the node's
+	if (curBC == nullptr && postponesOnBlockedNode() && recheckNodeDBlocked(curConcept.depSet))
+	{
+		naOps.inc();
+		return utUnusable;
+	}
+	curNode->setRulesApplied();
 	return commonTacticBody(vertexOf(curConcept.bp()));
 }
 
@@ -300,12 +315,19 @@ tacticUsage DlSatTester::reportClash(const depSet_bdd& dep, const char* /*reason
 
 void DlSatTester::setUsed(DagIndex c)
 {
-	dlHeap[c].setUsed(c > 0, useLabel.getLab());
+	const std::size_t i = useMarkIndex(c);
+	// a kept model takes tests of vertices added after it was built
+	if (i >= useMarks.size())
+		useMarks.resize(2 * static_cast<std::size_t>(dlHeap.size()), 0);
+	useMarks[i] = useLabel.getLab();
 }
 
 bool DlSatTester::isUsed(DagIndex c) const
 {
-	return !trustUseMarks || dlHeap[c].getUsed(c > 0) == useLabel.getLab();
+	if (!trustUseMarks)
+		return true;
+	const std::size_t i = useMarkIndex(c);
+	return i < useMarks.size() && useMarks[i] == useLabel.getLab();
 }
 
 // --- queueing concepts ---
@@ -517,7 +539,7 @@ bool DlSatTester::straightforwardRestore()
 // at-least restriction that already made its neighbours does not make them
 // twice.
 
-void DlSatTester::recordSkip()
+void DlSatTester::recordSkip(DlCompletionTree* cover)
 {
 	if (!skippedEntries.empty())
 	{
@@ -525,7 +547,7 @@ void DlSatTester::recordSkip()
 		if (last.node == curNode && last.offset == curOffset && last.level == tryLevel)
 			return;
 	}
-	skippedEntries.push_back(SkippedEntry{curNode, curOffset, tryLevel});
+	skippedEntries.push_back(SkippedEntry{curNode, curOffset, tryLevel, cover});
 }
 
 void DlSatTester::restoreSkips(unsigned int level)
@@ -619,6 +641,14 @@ bool DlSatTester::requeueUnblockedEntries()
 			skippedEntries.push_back(s);	// the skip still stands
 			continue;
 		}
+		if (s.cover != nullptr)
+			if (DlCompletionTree* w = recheckSuccessorCover(s))
+			{
+				SkippedEntry kept = s;
+				kept.cover = w;
+				skippedEntries.push_back(kept);
+				continue;
+			}
 		addExistingToDoEntry(node, s.offset, "ub");
 		requeuedSkips.push_back(RequeuedSkip{s, tryLevel});
 		queued = true;

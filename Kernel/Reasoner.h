@@ -164,6 +164,14 @@ protected:
 	DlCompletionTree* iBlockedNode;
 	/// current use-mark value of DAG vertices
 	TLabeller useLabel;
+	/// the use marks of this tester, two per DAG vertex (positive, then
+	/// negative): the tester's own, so that testers of one TBox running at
+	/// once never overwrite each other's marks
+	std::vector<unsigned> useMarks;
+	static std::size_t useMarkIndex(DagIndex c)
+	{
+		return 2 * static_cast<std::size_t>(dagAbs(c)) + (c > 0 ? 0 : 1);
+	}
 
 	bool useSemanticBranching;
 	bool useBackjumping;
@@ -184,6 +192,9 @@ protected:
 		DlCompletionTree* node;
 		int offset;
 		unsigned int level;
+		/// for an existential satisfied without a successor: the node that
+		/// stands for the successor (see Kernel/SuccessorCover.cpp)
+		DlCompletionTree* cover = nullptr;
 	};
 	/// skipped entries still waiting for their node to be unblocked
 	std::vector<SkippedEntry> skippedEntries;
@@ -240,8 +251,18 @@ protected:
 	// blocking short-cuts and re-validation of skipped entries
 	bool isPIBlocked();
 	bool recheckNodeDBlocked(const depSet_bdd& dep);
+	/// without inverse roles a directly blocked node's label needs no
+	/// expansion at all: its blocker holds all of it and is expanded itself.
+	/// Looked at before the node's first rule only: a node whose expansion
+	/// is under way is checked before its generating rules, as ever (a
+	/// blocking test on every rule of a deep node walks its whole path)
+	bool postponesOnBlockedNode() const
+	{
+		return !graph.sessionFlags().hasInverseRoles && curNode->isBlockableNode() && !curNode->isDataNode()
+			&& !curNode->hasRulesApplied();
+	}
 	/// the current entry is used up because its node is blocked
-	void recordSkip();
+	void recordSkip(DlCompletionTree* cover = nullptr);
 	/// the skips as they stood at LEVEL: later ones dropped, requeued ones
 	/// whose requeue is undone put back
 	void restoreSkips(unsigned int level);
@@ -289,6 +310,19 @@ protected:
 
 public:
 	tacticUsage createNewEdge(const TRole* R, DagIndex C, const depSet_bdd& dep, unsigned int flags);
+
+	// --- successors that need not be made (Kernel/SuccessorCover.cpp) ---
+	/// what a new R-successor of x made for C would start with (C, the
+	/// general axioms, the fillers of x's value restrictions over R) into
+	/// start; false where a node standing for that successor would not do
+	bool successorStart(const DlCompletionTree* x, const TRole* R, DagIndex C, std::vector<DagIndex>& start) const;
+	/// a node of the graph that may stand for x's new R-successor for C, or null
+	DlCompletionTree* findSuccessorCover(const DlCompletionTree* x, const TRole* R, DagIndex C);
+	/// the cover of a covered skip as things stand now (the old one or a new
+	/// one), or null when the existential needs its successor after all
+	DlCompletionTree* recheckSuccessorCover(const SkippedEntry& s);
+	/// scratch list of successorStart
+	std::vector<DagIndex> successorStartScratch;
 	DlCompletionTreeArc* createOneNeighbour(const TRole* R, const depSet_bdd& dep,
 		unsigned int level = DlCompletionTree::BlockableLevel);
 	tacticUsage applySimpleAutomaton(DlCompletionTreeArc* arc, const RoleAutomaton& A, DagIndex C,
@@ -499,6 +533,10 @@ protected:
 
 public:
 	DlSatTester(TBox& tbox, const ifOptionSet* options);
+	/// a tester of TBOX that stops through STOP and takes what its queries
+	/// allow from FLAGS (both outlive the tester), not from the TBox's own:
+	/// one of the testers of a parallel classification
+	DlSatTester(TBox& tbox, const ifOptionSet* options, TInterruption& stop, DlSessionFlags& flags);
 	DlSatTester(const DlSatTester&) = delete;
 	DlSatTester& operator=(const DlSatTester&) = delete;
 	~DlSatTester();

@@ -48,9 +48,9 @@ modelCacheInterface* DlSatTester::fillsCache(DagIndex p)
 	cache = dlHeap.getCache(p);
 	if (cache != nullptr)
 		return cache;
-	cache = createCache(p);
-	dlHeap.setCache(p, cache);
-	return cache;
+	// testers running at once may build the same cache: the first one
+	// stored stays, so every caller holds the one the DAG keeps
+	return dlHeap.publishCache(p, createCache(p));
 }
 
 bool DlSatTester::isCascadeInProcess(DagIndex p) const

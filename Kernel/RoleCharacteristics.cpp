@@ -1,9 +1,17 @@
 // Asks about object-property characteristics and the sameness of two
 // individuals. A characteristic holds when it is told or follows from the
 // property hierarchy (an inverse under the property, a disjoint inverse, a
-// transitive chain), and where the knowledge base leaves nothing to check:
-// symmetry when the property has no pair at all, transitivity and asymmetry
-// when no two of its pairs can follow each other.
+// transitive chain); otherwise the tableau decides it.
+// Role inclusion, symmetry and transitivity reduce to unsatisfiability with
+// the probe concept X, a name the knowledge base leaves free (so a model may
+// make it one element): R is below S iff no element has an R-filler in X
+// while its S-fillers all lie outside X; R is symmetric iff no x in X has an
+// R-filler whose R-fillers all lie outside X, and transitive iff no x has an
+// R-R-path to X while its R-fillers all lie outside X. Each is complete,
+// nominals and number restrictions included.
+// Asymmetry needs x R y R x for one x, which a free name cannot pin down: it
+// holds when told (a disjoint inverse) or when no R-pair can be followed by
+// another, and is answered false otherwise.
 // Reflexivity and irreflexivity of a simple property are decided by the
 // tableau itself: every element has an R-loop exactly when "no R-loop" is
 // unsatisfiable.
@@ -19,11 +27,13 @@ using TreePtr = std::unique_ptr<DLTree>;
 
 } // namespace
 
-bool ReasoningKernel::roleIsEmpty(const DLTree* R, bool& result)
+bool ReasoningKernel::probeTestUnsatisfiable(DLTree* query, bool& result)
 {
-	TreePtr someR(createSNFExists(clone(R), createTop()));
+	TreePtr owned(query);
+	if (pTBox->getProbeConcept() == nullptr)	// a TBox that was never prepared
+		return true;
 	bool satisfiable = false;
-	if (isSatisfiable(someR.get(), satisfiable))
+	if (isSatisfiable(owned.get(), satisfiable))
 		return true;
 	result = !satisfiable;
 	return false;
@@ -39,6 +49,19 @@ bool ReasoningKernel::roleChainIsEmpty(const DLTree* R, bool& result)
 	return false;
 }
 
+bool ReasoningKernel::isSubRole(const std::vector<const DLTree*>& chain, const DLTree* S, bool& result)
+{
+	preprocessKB();
+	if (chain.empty() || S == nullptr)
+		return true;
+	auto probe = [this] { return createEntry(CNAME, pTBox->getProbeConcept()); };
+	// some R1 (... (some Rn X)) and all S (not X): a chain whose S-pair is missing
+	DLTree* path = probe();
+	for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+		path = createSNFExists(clone(*link), path);
+	return probeTestUnsatisfiable(createSNFAnd(path, createSNFForall(clone(S), createSNFNot(probe()))), result);
+}
+
 bool ReasoningKernel::isSymmetric(const DLTree* R, bool& result)
 {
 	preprocessKB();
@@ -50,7 +73,10 @@ bool ReasoningKernel::isSymmetric(const DLTree* R, bool& result)
 	r = r->resolve();
 	if (*r->inverse() <= *r)
 		return result = true, false;
-	return roleIsEmpty(R, result);
+	// X and some R (all R (not X)): an R-pair whose reverse is missing
+	auto probe = [this] { return createEntry(CNAME, pTBox->getProbeConcept()); };
+	return probeTestUnsatisfiable(
+		createSNFAnd(probe(), createSNFExists(clone(R), createSNFForall(clone(R), createSNFNot(probe())))), result);
 }
 
 bool ReasoningKernel::isAntiSymmetric(const DLTree* R, bool& result)
@@ -77,7 +103,11 @@ bool ReasoningKernel::isTransitive(const DLTree* R, bool& result)
 		return true;
 	if (r->resolve()->isTransitive())
 		return result = true, false;
-	return roleChainIsEmpty(R, result);
+	// some R (some R X) and all R (not X): an R-R-path whose shortcut is missing
+	auto probe = [this] { return createEntry(CNAME, pTBox->getProbeConcept()); };
+	return probeTestUnsatisfiable(createSNFAnd(createSNFExists(clone(R), createSNFExists(clone(R), probe())),
+									  createSNFForall(clone(R), createSNFNot(probe()))),
+		result);
 }
 
 bool ReasoningKernel::hasSelfLoops(const DLTree* R, bool everywhere, bool& result)

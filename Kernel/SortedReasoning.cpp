@@ -74,6 +74,24 @@ void DLDag::determineSorts(RoleMaster& roles)
 			R->getDomainLabel().resolve();
 }
 
+void DLDag::resolveAllSorts()
+{
+	for (unsigned i = 1; i < sortedSize && i < size(); ++i)
+		(*this)[static_cast<DagIndex>(i)].getSort().resolve();
+}
+
+bool DLDag::haveSameSortResolved(DagIndex p, DagIndex q) const
+{
+	kr_assert(p > 0 && q > 0);
+	if (p == dagTop || q == dagTop)
+		return true;
+	if (static_cast<unsigned>(p) >= sortedSize || static_cast<unsigned>(q) >= sortedSize)
+		return true;
+	// after resolveAllSorts every label points at its root, or is the root
+	auto root = [](const mergableLabel& l) { return l.isSample() ? &l : l.getSample(); };
+	return root((*this)[p].getSort()) == root((*this)[q].getSort());
+}
+
 bool DLDag::haveSameSort(DagIndex p, DagIndex q)
 {
 	kr_assert(p > 0 && q > 0);

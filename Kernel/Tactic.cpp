@@ -244,6 +244,12 @@ tacticUsage DlSatTester::createNewEdge(const TRole* R, DagIndex C, const depSet_
 		naOps.inc();
 		return utUnusable;
 	}
+	if (DlCompletionTree* w = findSuccessorCover(curNode, R, C))
+	{
+		recordSkip(w);
+		naOps.inc();
+		return utUnusable;
+	}
 	DlCompletionTreeArc* a = createOneNeighbour(R, dep);
 	if (initNewNode(a->getArcEnd(), dep, C) == utClash)
 		return utClash;
@@ -364,12 +370,13 @@ tacticUsage DlSatTester::applyUniversalNR(DlCompletionTree* node, DlCompletionTr
 	tacticUsage ret = utUnusable;
 	// by index and up to the size at entry: on a loop the node itself gains
 	// concepts, and those are expanded over every arc on their own
-	const unsigned int n = node->getLabel().getComplexLabel().size();
-	for (unsigned int i = 0; i < n; ++i)
+	// only value, at-most and irreflexivity restrictions act on a new arc:
+	// the positive entries, listed apart from the existentials
+	const unsigned int n = static_cast<unsigned>(node->getLabel().getPositiveComplex().size());
+	for (unsigned int k = 0; k < n; ++k)
 	{
+		const unsigned int i = node->getLabel().getPositiveComplex()[k];
 		const ConceptWDep p = node->getLabel().getComplexLabel()[i];
-		if (p.bp() <= 0)
-			continue;
 		const DLVertex& v = vertexOf(p.bp());
 		switch (v.getTag())
 		{

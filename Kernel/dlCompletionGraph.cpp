@@ -1,5 +1,7 @@
 #include "dlCompletionGraph.h"
 
+#include <algorithm>
+
 #include "tRole.h"
 
 DlCompletionGraph::DlCompletionGraph(unsigned n)
@@ -256,6 +258,32 @@ bool DlCompletionGraph::recheckBlockedNodes()
 			n->recheckDBlocker();
 	}
 	return hasUnblockedNodes();
+}
+
+DlCompletionTree* DlCompletionGraph::findCoveringNode(const std::vector<DagIndex>& concepts, bool allowDBlocked) const
+{
+	/// holders looked at per search: stopping early only makes a successor
+	constexpr unsigned maxCandidates = 64;
+	const std::vector<unsigned>* list = blockingLog.holdersOf(concepts.front());
+	if (list == nullptr)
+		return nullptr;
+	unsigned looked = 0;
+	// oldest first: those are the nodes expanded first
+	for (unsigned i : *list)
+	{
+		if (++looked > maxCandidates)
+			break;
+		if (i >= endUsed)
+			continue;
+		DlCompletionTree* w = nodePool[i];
+		if (w->isNominalNode() || w->isDataNode() || w->isCached() || w->isPBlocked() || w->isIBlocked()
+			|| (w->isDBlocked() && !allowDBlocked))
+			continue;
+		// stale entries (restored labels, reused ids) fail here
+		if (std::all_of(concepts.begin(), concepts.end(), [w](DagIndex c) { return w->getLabel().contains(c); }))
+			return w;
+	}
+	return nullptr;
 }
 
 // ---- output ----

@@ -160,6 +160,12 @@ public:
 	/// node); true when some node got unblocked, to be taken with
 	/// takeUnblockedNodes. The tester calls it before it answers satisfiable.
 	bool recheckBlockedNodes();
+	/// a node in use, expanded or to be expanded (not blocked, merged away,
+	/// cached, nominal or data; directly blocked only when allowDBlocked),
+	/// whose label holds every one of concepts, the first of them a simple
+	/// one; null when the holders of the first show none. Needs the holder
+	/// lists, kept only with anywhere blocking.
+	DlCompletionTree* findCoveringNode(const std::vector<DagIndex>& concepts, bool allowDBlocked) const;
 
 	// ---- statistics and output ----
 	unsigned maxSize() const { return static_cast<unsigned>(nodePool.size()); }

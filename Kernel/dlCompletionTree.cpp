@@ -11,6 +11,7 @@ void DlCompletionTree::init(unsigned level)
 	nominalLevel = BlockableLevel;
 	curLevel = level;
 	cached = false;
+	rulesApplied = false;
 	affected = true;
 	label.init();
 	saves.clear();
@@ -165,12 +166,14 @@ bool DlCompletionTree::isSomeApplicable(const TRole* R, DagIndex C) const
 
 bool DlCompletionTree::isNSomeApplicable(const TRole* R, DagIndex C) const
 {
+	// the label first: a look at a few concepts is cheaper than a role
+	// comparison, and most successors fail it
 	for (const DlCompletionTreeArc* arc : children)
-		if (arc->isNeighbour(R) && arc->getArcEnd()->label.contains(C))
+		if (arc->getArcEnd()->label.contains(C) && arc->isNeighbour(R))
 			return true;
 	if (session->flags->hasInverseRoles)
 		for (const DlCompletionTreeArc* arc : parents)
-			if (arc->isNeighbour(R) && arc->getArcEnd()->label.contains(C))
+			if (arc->getArcEnd()->label.contains(C) && arc->isNeighbour(R))
 				return true;
 	return false;
 }

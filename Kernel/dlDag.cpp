@@ -53,8 +53,19 @@ dlVHashTable* DLDag::tableFor(DagTag tag)
 	}
 }
 
+void DLDag::checkNotFrozen() const
+{
+	if (frozen.load(std::memory_order_relaxed))
+		error("DAG: a vertex was to be added or removed while testers run in parallel");
+}
+
 DagIndex DLDag::add(DLVertex* v)
 {
+	if (frozen.load(std::memory_order_relaxed))
+	{
+		delete v;
+		checkNotFrozen();
+	}
 	if (indexing)
 	{
 		dlVHashTable* table = tableFor(v->getTag());
@@ -76,6 +87,11 @@ DagIndex DLDag::add(DLVertex* v)
 
 DagIndex DLDag::directAdd(DLVertex* v)
 {
+	if (frozen.load(std::memory_order_relaxed))
+	{
+		delete v;
+		checkNotFrozen();
+	}
 	if (size() >= maxSize())
 	{
 		delete v;
@@ -113,6 +129,7 @@ DagIndex DLDag::directAddAndCache(DLVertex* v)
 void DLDag::resize(unsigned n)
 {
 	kr_assert(n < size());
+	checkNotFrozen();
 	for (unsigned i = n; i < size(); ++i)
 		delete vertices[i];
 	vertices.resize(n);
@@ -137,6 +154,11 @@ modelCacheInterface* DLDag::getCache(DagIndex p) const
 void DLDag::setCache(DagIndex p, modelCacheInterface* cache)
 {
 	(*this)[p].setCache(p > 0, cache);
+}
+
+modelCacheInterface* DLDag::publishCache(DagIndex p, modelCacheInterface* cache)
+{
+	return (*this)[p].publishCache(p > 0, cache);
 }
 
 DagIndex DLDag::initFunctionalRole(TRole* R)

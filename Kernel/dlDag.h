@@ -3,6 +3,7 @@
 #ifndef KERROW_DLDAG_H
 #define KERROW_DLDAG_H
 
+#include <atomic>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -40,6 +41,12 @@ protected:
 	bool indexing = true;
 	/// the owner's ways out; asked for the memory budget as the DAG grows
 	TInterruption* interruption = nullptr;
+	/// set while several testers read the DAG at once (parallel
+	/// classification): no vertex may be added or removed then, since the
+	/// vertex vector may move and the indices are not guarded
+	std::atomic<bool> frozen{false};
+	/// refuses a change of the vertex set while the DAG is frozen
+	void checkNotFrozen() const;
 
 	dlVHashTable* tableFor(DagTag tag);
 	void mergeRoleSorts(TRole* R);
@@ -85,6 +92,14 @@ public:
 	modelCacheInterface* getCache(DagIndex p) const;
 	/// stores (and owns) CACHE for the polarity of P
 	void setCache(DagIndex p, modelCacheInterface* cache);
+	/// stores CACHE for P unless another tester did first; returns the
+	/// stored one (CACHE is deleted when it lost). Safe from several testers.
+	modelCacheInterface* publishCache(DagIndex p, modelCacheInterface* cache);
+
+	/// while frozen, adding or removing a vertex throws EKerrow: the
+	/// testers of a parallel phase only read the DAG (and fill caches)
+	void setFrozen(bool on) { frozen.store(on); }
+	bool isFrozen() const { return frozen.load(); }
 
 	/// ≤ 1 R.TOP, stored as R's functionalIndex
 	DagIndex initFunctionalRole(TRole* R);
@@ -117,6 +132,12 @@ public:
 	void mergeSorts(DLVertex& v);
 	void determineSorts(RoleMaster& roles);
 	bool haveSameSort(DagIndex p, DagIndex q);
+	/// compresses every sort label to its representative, so that
+	/// haveSameSortResolved answers without writing
+	void resolveAllSorts();
+	/// haveSameSort without path compression: exact after resolveAllSorts
+	/// while no sorts merge; safe from several threads
+	bool haveSameSortResolved(DagIndex p, DagIndex q) const;
 
 	// output
 

@@ -19,6 +19,7 @@
 #include "tRole.h"
 
 const char* const TBox::defConceptName = "Kerrow.default";
+const char* const TBox::probeConceptName = "Kerrow.probe";
 
 namespace {
 
@@ -61,6 +62,7 @@ TBox::~TBox()
 	delete progressMonitor;
 	delete pTax;
 	delete defConcept;
+	delete probeConcept;
 	delete topConcept;
 	delete bottomConcept;
 	for (DLTree* t : commonDescriptions)
@@ -297,40 +299,51 @@ bool TBox::testSortedNonSubsumption(const TConcept* p, const TConcept* q)
 
 void TBox::updateAuxFeatures(const LogicFeatures& F)
 {
-	if (F.empty())
-		return;
-	queryFeatures |= F;
-	queryFeatures.mergeRoles();
+	addAuxFeatures(queryFeatures, F);
 }
 
-void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
+void TBox::addAuxFeatures(LogicFeatures& features, const LogicFeatures& F)
 {
-	queryFeatures = gciFeatures;
+	if (F.empty())
+		return;
+	features |= F;
+	features.mergeRoles();
+}
+
+void TBox::featuresOfTest(const TConcept* pConcept, const TConcept* qConcept, LogicFeatures& features,
+	DlSessionFlags& flags) const
+{
+	features = gciFeatures;
 	if (pConcept != nullptr)
-		updateAuxFeatures(pConcept->positiveFeatures);
+		addAuxFeatures(features, pConcept->positiveFeatures);
 	if (qConcept != nullptr)
-		updateAuxFeatures(qConcept->negativeFeatures);
-	if (queryFeatures.hasSingletons())
+		addAuxFeatures(features, qConcept->negativeFeatures);
+	if (features.hasSingletons())
 	{
-		queryFeatures |= aboxFeatures;
-		queryFeatures.mergeRoles();
+		features |= aboxFeatures;
+		features.mergeRoles();
 	}
-	curFeature = &queryFeatures;
-	nodeSessionFlags.hasInverseRoles = isIRinQuery();
+	flags.hasInverseRoles = features.hasInverseRoles();
 	// the whole knowledge base, not only the query: labels found satisfiable
 	// in one test are reused in others, and features gathered per query
 	// are an estimate
 	LogicFeatures kb = kbFeatures;
 	kb.mergeRoles();
-	nodeSessionFlags.allowsAnywhereBlocking = !queryFeatures.hasInverseRoles()
-		&& !queryFeatures.hasSingletons() && !kb.hasInverseRoles() && !kb.hasSingletons();
+	flags.allowsAnywhereBlocking = !features.hasInverseRoles()
+		&& !features.hasSingletons() && !kb.hasInverseRoles() && !kb.hasSingletons();
 	// labels kept from earlier tests wherever anywhere blocking is sound:
 	// without inverse roles and nominals a node's subtree depends on its
 	// label alone, merges and number restrictions included (they act on the
 	// node's own successors). Kept labels come from complete graphs only:
 	// a blocked node's postponed rules are never lost (they once were, and
 	// kept labels then spread the wrong answers over a GALEN variant)
-	nodeSessionFlags.allowsSatLabels = nodeSessionFlags.allowsAnywhereBlocking;
+	flags.allowsSatLabels = flags.allowsAnywhereBlocking;
+}
+
+void TBox::prepareFeatures(const TConcept* pConcept, const TConcept* qConcept)
+{
+	featuresOfTest(pConcept, qConcept, queryFeatures, nodeSessionFlags);
+	curFeature = &queryFeatures;
 }
 
 DlSatTester& TBox::getReasoner()

@@ -41,6 +41,7 @@
 #include "tNECollection.h"
 
 class DLConceptTaxonomy;
+class ParallelClassifier;
 class DLVertex;
 class ELOntology;
 class DlSatTester;
@@ -103,6 +104,8 @@ public:
 
 	/// name of the temporary query concept
 	static const char* const defConceptName;
+	/// name of the probe concept
+	static const char* const probeConceptName;
 
 	/// the classification lists, filled afresh by each createTaxonomy
 	ConceptVector arrayCD;
@@ -129,6 +132,10 @@ protected:
 	TProgressMonitor* progressMonitor = nullptr;
 	/// the concept taxonomy once built; owned
 	DLConceptTaxonomy* pTax = nullptr;
+	/// the testers that run ahead of the placement while createTaxonomy
+	/// classifies in parallel (option threads); null otherwise. Owned by
+	/// createTaxonomy's frame.
+	ParallelClassifier* parallelClassifier = nullptr;
 	DataTypeCenter dataCenter;
 	/// the kernel's options; not owned
 	const ifOptionSet* options;
@@ -151,6 +158,9 @@ protected:
 	/// the temporary query concept. Owned by the TBox and kept out of the
 	/// concept collection, so no user name can reach or replace it.
 	TConcept* defConcept = nullptr;
+	/// a primitive concept that no axiom mentions, outside the concept
+	/// collection (never classified), in the DAG from preprocessing on
+	TConcept* probeConcept = nullptr;
 
 	ConceptCollection concepts;
 	IndividualCollection individuals;
@@ -313,6 +323,12 @@ protected:
 	// ---- classification: Kernel/ConceptClassification.cpp
 	void fillArrays(TConcept* p);
 	void classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined);
+	/// hands the next unclassified entries of COLLECTION from FROM on to
+	/// the parallel classifier; returns the position after the last one
+	std::size_t predictBatch(const ConceptVector& collection, std::size_t from);
+	/// the parallel classifier the option threads asks for, or null for the
+	/// serial path
+	std::unique_ptr<ParallelClassifier> makeParallelClassifier();
 
 public:
 	/// reads the options, makes TOP and BOTTOM, opens the name sets.
@@ -338,6 +354,7 @@ public:
 	const DataTypeCenter* getDataTypeCenter() const { return &dataCenter; }
 	ConceptCollection& getConcepts() { return concepts; }
 	IndividualCollection& getIndividuals() { return individuals; }
+	bool hasIndividuals() const { return individuals.size() != 0; }
 	/// whether the tableau may ever make a nominal node (and so apply the NN rule)
 	bool nominalsPossible() const;
 
@@ -347,6 +364,10 @@ public:
 	TConcept* getBottom() const { return bottomConcept; }
 	/// the temporary query concept, or null
 	TConcept* getDefConcept() const { return defConcept; }
+	/// the probe concept (null before preprocessing): a fresh name for asks
+	/// that reduce to satisfiability with a name the knowledge base leaves
+	/// free, so that a model may make it any set of elements it needs
+	TConcept* getProbeConcept() const { return probeConcept; }
 	DLConceptTaxonomy* getTaxonomy() const { return pTax; }
 	/// the general concept every node gets (TOP when there is none)
 	DagIndex getTG() const { return gciIndex; }
@@ -450,6 +471,8 @@ public:
 	// ---- DAG construction: Kernel/BuildDAG.cpp
 	DagIndex tree2dag(const DLTree* t);
 	DagIndex concept2dag(TConcept* p);
+	/// puts the probe concept into the DAG (once)
+	void addProbeConcept();
 	void addConceptToHeap(TConcept* p);
 	TRole* role2dag(const DLTree* t) const;
 
@@ -471,6 +494,11 @@ public:
 	bool testSortedNonSubsumption(const TConcept* p, const TConcept* q);
 	/// collects the features of a test of P and not Q (either may be null)
 	void prepareFeatures(const TConcept* pConcept, const TConcept* qConcept);
+	/// what prepareFeatures sets, into FEATURES and FLAGS instead of the
+	/// TBox's own: testers of a parallel phase each keep theirs
+	void featuresOfTest(const TConcept* pConcept, const TConcept* qConcept, LogicFeatures& features,
+		DlSessionFlags& flags) const;
+	static void addAuxFeatures(LogicFeatures& features, const LogicFeatures& F);
 	/// the tester the current features call for
 	DlSatTester& getReasoner();
 	bool isIRinQuery() const;

@@ -24,17 +24,24 @@ const char* getTagName(unsigned tag)
 
 DLVertexCache::~DLVertexCache()
 {
-	delete posCache;
-	delete negCache;
+	delete posCache.load();
+	delete negCache.load();
 }
 
 void DLVertexCache::setCache(bool positive, modelCacheInterface* cache)
 {
-	modelCacheInterface*& slot = positive ? posCache : negCache;
-	if (slot == cache)
-		return;
-	delete slot;
-	slot = cache;
+	modelCacheInterface* old = slot(positive).exchange(cache, std::memory_order_acq_rel);
+	if (old != cache)
+		delete old;
+}
+
+modelCacheInterface* DLVertexCache::publishCache(bool positive, modelCacheInterface* cache)
+{
+	modelCacheInterface* expected = nullptr;
+	if (slot(positive).compare_exchange_strong(expected, cache, std::memory_order_acq_rel))
+		return cache;
+	delete cache;
+	return expected;
 }
 
 // ---- DLVertexStatistic ----

@@ -5,6 +5,7 @@
 #ifndef KERROW_DLVERTEX_H
 #define KERROW_DLVERTEX_H
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <vector>
@@ -44,12 +45,19 @@ constexpr bool isCNameTag(DagTag t) { return t >= dtPrimConcept && t <= dtSingle
 /// datatype, data value and data expression tags
 constexpr bool isDataTag(DagTag t) { return t >= dtDataType && t <= dtDataExpr; }
 
-/// model caches of the vertex and of its complement; owned
+/// model caches of the vertex and of its complement; owned.
+/// While classification runs on several threads, testers read the slots and
+/// fill empty ones at once: a slot goes from null to a cache exactly once
+/// (publishCache), and a published cache is never changed or freed until
+/// the parallel phase is over. The slots are atomic so that a tester that
+/// sees a cache also sees it fully built.
 class DLVertexCache
 {
 protected:
-	modelCacheInterface* posCache = nullptr;
-	modelCacheInterface* negCache = nullptr;
+	std::atomic<modelCacheInterface*> posCache{nullptr};
+	std::atomic<modelCacheInterface*> negCache{nullptr};
+
+	std::atomic<modelCacheInterface*>& slot(bool positive) { return positive ? posCache : negCache; }
 
 public:
 	DLVertexCache() = default;
@@ -57,23 +65,17 @@ public:
 	DLVertexCache& operator=(const DLVertexCache&) = delete;
 	virtual ~DLVertexCache();
 
-	modelCacheInterface* getCache(bool positive) const { return positive ? posCache : negCache; }
-	/// replaces (and deletes) the cache of that polarity; takes ownership
+	modelCacheInterface* getCache(bool positive) const
+	{
+		return (positive ? posCache : negCache).load(std::memory_order_acquire);
+	}
+	/// replaces (and deletes) the cache of that polarity; takes ownership.
+	/// Only while no other thread reads the vertex.
 	void setCache(bool positive, modelCacheInterface* cache);
-};
-
-/// use marks set by the tableau from its use labeller
-class DLVertexUsed
-{
-protected:
-	unsigned posUsed = 0;
-	unsigned negUsed = 0;
-
-public:
-	virtual ~DLVertexUsed() = default;
-
-	unsigned getUsed(bool positive) const { return positive ? posUsed : negUsed; }
-	void setUsed(bool positive, unsigned label) { (positive ? posUsed : negUsed) = label; }
+	/// stores CACHE if the slot is empty and returns it; otherwise deletes
+	/// CACHE and returns the cache another tester stored first. Safe while
+	/// other threads read and publish.
+	modelCacheInterface* publishCache(bool positive, modelCacheInterface* cache);
 };
 
 /// per-polarity statistics; 16-bit counters that wrap
@@ -163,7 +165,7 @@ public:
 	void merge(mergableLabel& label) { sortLabel.merge(label); }
 };
 
-class DLVertex : public DLVertexCache, public DLVertexUsed, public DLVertexStatistic,
+class DLVertex : public DLVertexCache, public DLVertexStatistic,
 	public DLVertexTagDFS, public DLVertexSort
 {
 protected:

@@ -304,6 +304,7 @@ owl::Relation relationOf(jint code) {
 	case 1: return owl::Relation::Super;
 	case 2: return owl::Relation::DirectSuper;
 	case 3: return owl::Relation::Sub;
+	case 5: return owl::Relation::Disjoint;
 	default: return owl::Relation::DirectSub;
 	}
 }
@@ -350,6 +351,15 @@ JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_setTimeout(JNIEnv
 	withSession(env, self, h, 0, [&](owl::ReasonerSession& s) {
 		return s.setTimeout(milliseconds > 0 ? static_cast<unsigned long>(milliseconds) : 0UL), 0;
 	});
+}
+
+JNIEXPORT void JNICALL Java_orvale_kerrow_owlapi_NativeSession_setThreads(JNIEnv* env, jobject self, jlong h,
+                                                                            jint threads) {
+	if (threads < 0) {
+		raise(env, kerrowException, "Kerrow: the number of threads cannot be negative (0 uses every core)");
+		return;
+	}
+	withSession(env, self, h, 0, [&](owl::ReasonerSession& s) { return s.setThreads(unsigned(threads)), 0; });
 }
 
 // the one native called without the bridge's lock: it runs on another thread
@@ -455,6 +465,16 @@ JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_owlapi_NativeSession_dataPrope
 	return withSession(env, self, h, jobjectArray(nullptr), [&](owl::ReasonerSession& s) {
 		return groupArray(env, s.dataProperties(p, relationOf(relation)));
 	});
+}
+
+JNIEXPORT jobjectArray JNICALL Java_orvale_kerrow_owlapi_NativeSession_dataValues(JNIEnv* env, jobject self,
+                                                                                   jlong h, jstring individual,
+                                                                                   jstring property) {
+	std::string a, p;
+	if (!readString(env, individual, a) || !readString(env, property, p))
+		return nullptr;
+	return withSession(env, self, h, jobjectArray(nullptr),
+	                   [&](owl::ReasonerSession& s) { return groupArray(env, s.dataValues(a, p)); });
 }
 
 JNIEXPORT jboolean JNICALL Java_orvale_kerrow_owlapi_NativeSession_entails(JNIEnv* env, jobject self, jlong h,

@@ -66,6 +66,8 @@ const char* const usageText =
     "  --catalog FILE             resolve imports through this XML catalog first\n"
     "  --timeout TIME             give up after TIME: seconds (2, 1.5, 2s) or milliseconds\n"
     "                             (500ms); reasoning stops within milliseconds (exit status 3)\n"
+    "  -w N, --threads N          classify and realise on N threads (0: every core; default 1,\n"
+    "                             the calling thread alone); the answer is the same for every N\n"
     "  --progress, --no-progress  a progress bar on stderr (default: when stderr is a terminal)\n"
     "  --fail-on-inconsistent     exit with status 5 when the ontology is inconsistent\n"
     "  -v                         load, preprocessing and reasoning times on stderr;\n"
@@ -97,6 +99,7 @@ struct Options {
 	bool failOnInconsistent = false;
 	int progress = -1;  // -1: when stderr is a terminal
 	double timeout = 0;
+	int threads = -1;  // -1: the kernel's default
 	owl::SessionOptions session;
 };
 
@@ -109,6 +112,18 @@ double parseTimeout(const std::string& text) {
 		throw UsageError{"--timeout needs a positive time: seconds (2, 1.5, 2s) or milliseconds (500ms), not '" +
 		                 text + "'"};
 	return unit == "ms" ? amount / 1000 : amount;
+}
+
+// a thread count: 0 (every core) or a positive number, digits only
+int parseThreads(const std::string& flag, const std::string& text) {
+	const int most = 4096;
+	bool digits = !text.empty() && text.size() <= 4 &&
+	              std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+	int n = digits ? std::stoi(text) : -1;
+	if (n < 0 || n > most)
+		throw UsageError{flag + " needs a number of threads from 0 (every core) to " + std::to_string(most) +
+		                 ", not '" + text + "'"};
+	return n;
 }
 
 Options parseCommandLine(int argc, char** argv) {
@@ -136,7 +151,10 @@ Options parseCommandLine(int argc, char** argv) {
 		else if (arg == "--catalog")
 			o.session.load.catalog = value(i, arg);
 		else if (arg == "--timeout")
-			o.timeout = parseTimeout(value(i, arg)); else if (arg == "--progress")
+			o.timeout = parseTimeout(value(i, arg));
+		else if (arg == "-w" || arg == "--threads")
+			o.threads = parseThreads(arg, value(i, arg));
+		else if (arg == "--progress")
 			o.progress = 1;
 		else if (arg == "--no-progress")
 			o.progress = 0;
@@ -413,9 +431,15 @@ private:
 		for (const std::string& iri : session->loaded().missingImports)
 			std::fprintf(stderr, "kerrow-owl: warning: import <%s> not found, ignored\n", iri.c_str());
 		session->kernel().setProgressMonitor(new ProgressBar(o_.progress != 0));
+		applyThreads(session->kernel());
 		deadline_.applyTo(session->kernel());
 		checkTime();
 		return session;
+	}
+
+	void applyThreads(ReasoningKernel& kernel) const {
+		if (o_.threads >= 0)
+			kernel.setThreads(unsigned(o_.threads));
 	}
 
 	static void warnSkipped(const owl::MappingReport& report) {
@@ -531,6 +555,7 @@ private:
 			target.reset();
 			if (kernel == nullptr)
 				return;
+			applyThreads(*kernel);
 			deadline_.applyTo(*kernel);
 			target = std::make_unique<SignalTarget>(kernel);
 		});

@@ -50,6 +50,9 @@ public:
 	ExprId fresh() {
 		return to_->entity(ExprKind::NamedIndividual, "urn:kerrow:entailment#x" + std::to_string(++freshCount_));
 	}
+	ExprId freshDataProperty() {
+		return to_->entity(ExprKind::DataProperty, "urn:kerrow:entailment#p" + std::to_string(++freshCount_));
+	}
 	ExprId node(ExprKind kind, std::vector<ExprId> args, uint32_t n = 0) {
 		return to_->node(kind, std::move(args), n);
 	}
@@ -72,6 +75,11 @@ private:
 
 using Negations = std::vector<std::unique_ptr<Ontology>>;
 
+bool isEntity(const Ontology& o, ExprId id, std::string_view iri) {
+	const Expr& e = o.expr(id);
+	return (e.kind == ExprKind::ObjectProperty || e.kind == ExprKind::DataProperty) && o.iri(e.iri) == iri;
+}
+
 // C and not D together: C is not a subclass of D
 std::unique_ptr<Ontology> notSubClass(const Ontology& from, ExprId c, ExprId d) {
 	Negation n(from);
@@ -87,10 +95,37 @@ std::unique_ptr<Ontology> notSubProperty(const Ontology& from, ExprId r, ExprId 
 	ExprId start = n.fresh(), at = start;
 	for (ExprId link : links) {
 		ExprId next = n.fresh();
-		n.add(AxiomKind::ObjectPropertyAssertion, {n.copy(link), at, next});
+		// the top property relates every pair already: its edge says nothing
+		if (!isEntity(from, link, vocab::topObjectProperty))
+			n.add(AxiomKind::ObjectPropertyAssertion, {n.copy(link), at, next});
 		at = next;
 	}
-	n.add(AxiomKind::NegativeObjectPropertyAssertion, {n.copy(s), start, at});
+	// no pair is in the bottom property: its negative assertion says nothing
+	if (!isEntity(from, s, vocab::bottomObjectProperty))
+		n.add(AxiomKind::NegativeObjectPropertyAssertion, {n.copy(s), start, at});
+	return n.take();
+}
+
+// Some x has a D-value that is not an E-value. No literal can name that
+// value, so a fresh data property F picks it: F below D, disjoint with E,
+// and x has an F-value. A model of that is one where D is not below E, and
+// from such a model (x, v) F = {(x, v)} makes one of the negation.
+std::unique_ptr<Ontology> notSubDataProperty(const Ontology& from, ExprId d, ExprId e) {
+	Negation n(from);
+	ExprId f = n.freshDataProperty();
+	n.add(AxiomKind::SubDataPropertyOf, {f, n.copy(d)});
+	n.add(AxiomKind::DisjointDataProperties, {f, n.copy(e)});
+	n.instance(n.node(ExprKind::DataSomeValuesFrom, {f, n.literalTop()}));
+	return n.take();
+}
+
+// some x has one value by D and by E: a fresh F below both, with a value at x
+std::unique_ptr<Ontology> sharedDataValue(const Ontology& from, ExprId d, ExprId e) {
+	Negation n(from);
+	ExprId f = n.freshDataProperty();
+	n.add(AxiomKind::SubDataPropertyOf, {f, n.copy(d)});
+	n.add(AxiomKind::SubDataPropertyOf, {f, n.copy(e)});
+	n.instance(n.node(ExprKind::DataSomeValuesFrom, {f, n.literalTop()}));
 	return n.take();
 }
 
@@ -167,6 +202,18 @@ Negations negationsOf(const Ontology& from, const Axiom& axiom) {
 			out.push_back(notSubProperty(from, a[i - 1], a[i]));
 			out.push_back(notSubProperty(from, a[i], a[i - 1]));
 		}
+		break;
+	case AxiomKind::SubDataPropertyOf:
+		out.push_back(notSubDataProperty(from, a[0], a[1]));
+		break;
+	case AxiomKind::EquivalentDataProperties:
+		for (size_t i = 1; i < a.size(); ++i) {
+			out.push_back(notSubDataProperty(from, a[i - 1], a[i]));
+			out.push_back(notSubDataProperty(from, a[i], a[i - 1]));
+		}
+		break;
+	case AxiomKind::DisjointDataProperties:
+		eachPair([&](ExprId d, ExprId e) { return sharedDataValue(from, d, e); });
 		break;
 	case AxiomKind::DisjointObjectProperties:
 		eachPair([&](ExprId p, ExprId q) {

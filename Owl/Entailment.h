@@ -19,8 +19,8 @@
 
 namespace owl {
 
-// an axiom no reduction covers (keys, datatype definitions, most data
-// property axioms, conclusions with anonymous individuals)
+// an axiom no reduction covers (keys over data properties, datatype
+// definitions, conclusions whose anonymous individuals form a cycle)
 class EntailmentNotSupported : public std::runtime_error {
 public:
 	using std::runtime_error::runtime_error;

@@ -54,7 +54,8 @@ struct IndividualCollector {
 	}
 };
 
-void sortUnique(std::vector<std::string>& names) {
+template <class T>
+void sortUnique(std::vector<T>& names) {
 	std::sort(names.begin(), names.end());
 	names.erase(std::unique(names.begin(), names.end()), names.end());
 }
@@ -69,54 +70,6 @@ struct ClassCollector {
 			return false;
 		found.push_back(&v);
 		return true;
-	}
-};
-
-// the entries of role vertices: object or data roles, inverses by their "-"
-// name. The universal and the empty role count only where SPECIAL is set (an
-// equivalence question); elsewhere the walk's caller adds them by the rules
-// of the hierarchy.
-struct RoleCollector {
-	bool dataRoles;
-	bool special = false;
-	Groups found;
-	bool apply(const TaxonomyVertex& v) {
-		std::vector<std::string> group;
-		auto take = [&](const ClassifiableEntry* e) {
-			const auto* role = dynamic_cast<const TRole*>(e);
-			if (role == nullptr)
-				return;
-			if (role->getNameString() == "universalRole" || role->getNameString() == "emptyRole") {
-				if (special)
-					group.emplace_back(role->getNameString() == "universalRole"
-					                       ? (dataRoles ? vocab::topDataProperty : vocab::topObjectProperty)
-					                       : (dataRoles ? vocab::bottomDataProperty : vocab::bottomObjectProperty));
-				return;
-			}
-			// an inverse is of the kind of the role it inverts; data roles have none to show
-			const TRole* named = role->getId() < 0 ? role->realInverse() : role;
-			if (!role->isSystem() && named != nullptr && named->isDataRole() == dataRoles &&
-			    (!dataRoles || role->getId() > 0))
-				group.push_back(role->getNameString());
-		};
-		take(v.getPrimer());
-		for (auto p = v.begin_syn(); p != v.end_syn(); ++p)
-			take(*p);
-		if (group.empty())
-			return false;
-		sortUnique(group);
-		found.push_back(std::move(group));
-		return true;
-	}
-	// the top above and the bottom below every property, as the hierarchy has them
-	Groups finish(Relation relation, bool fromTop) {
-		std::string top(dataRoles ? vocab::topDataProperty : vocab::topObjectProperty);
-		std::string bottom(dataRoles ? vocab::bottomDataProperty : vocab::bottomObjectProperty);
-		if (relation == Relation::Sub || (relation == Relation::DirectSub && found.empty()))
-			found.push_back({bottom});
-		if (!fromTop && (relation == Relation::Super || (relation == Relation::DirectSuper && found.empty())))
-			found.push_back({top});
-		return std::move(found);
 	}
 };
 
@@ -138,8 +91,10 @@ ReasonerSession::ReasonerSession(const std::vector<std::string>& documents, Mapp
 	mapping_->addAll(premise);
 	checker_ = std::make_unique<EntailmentChecker>(std::move(premise), options);
 	checker_->onKernel([this](ReasoningKernel* test) {
-		if (test)
+		if (test) {
 			test->setTimeout(timeout_);
+			test->setThreads(threads_);
+		}
 		std::lock_guard<std::mutex> guard(testKernelLock_);
 		testKernel_ = test;
 	});
@@ -148,6 +103,11 @@ ReasonerSession::ReasonerSession(const std::vector<std::string>& documents, Mapp
 void ReasonerSession::setTimeout(unsigned long milliseconds) {
 	timeout_ = milliseconds;
 	kernel_->setTimeout(milliseconds);
+}
+
+void ReasonerSession::setThreads(unsigned threads) {
+	threads_ = threads;
+	kernel_->setThreads(threads);
 }
 
 void ReasonerSession::cancel() noexcept {
@@ -271,6 +231,8 @@ Groups ReasonerSession::classWalk(DLTree* c, Relation relation) {
 		if (collector.found.empty())
 			collector.found.push_back(bottom_);
 		break;
+	case Relation::Disjoint:
+		throw QueryError("disjoint classes are asked as DisjointClasses entailments");
 	}
 	if ((relation == Relation::Super || relation == Relation::DirectSuper) && !isTop && collector.found.empty())
 		collector.found.push_back(top_);
@@ -352,71 +314,119 @@ std::vector<std::string> ReasonerSession::sameIndividuals(const std::string& ind
 	return out;
 }
 
-Groups ReasonerSession::roleWalk(DLTree* role, Relation relation, bool dataRoles) {
-	RoleCollector collector{dataRoles, false, {}};
-	collector.special = relation == Relation::Equivalent;
-	switch (relation) {
-	case Relation::Equivalent:
-		kernel_->getREquivalents(role, collector);
-		break;
-	case Relation::Super:
-		kernel_->getRAncestors(role, collector);
-		break;
-	case Relation::DirectSuper:
-		kernel_->getRParents(role, collector);
-		break;
-	case Relation::Sub:
-		kernel_->getRDescendants(role, collector);
-		break;
-	case Relation::DirectSub:
-		kernel_->getRChildren(role, collector);
-		break;
-	}
-	return relation == Relation::Equivalent ? std::move(collector.found) : collector.finish(relation, false);
+std::vector<std::string> ReasonerSession::namedProperties(bool dataProperties) const {
+	const ExprKind kind = dataProperties ? ExprKind::DataProperty : ExprKind::ObjectProperty;
+	std::vector<std::string> out;
+	for (const std::unique_ptr<Ontology>& o : ontologies_)
+		for (ExprId id = 0; id < o->exprCount(); ++id) {
+			const Expr& e = o->expr(id);
+			if (e.kind != kind)
+				continue;
+			const std::string& iri = o->iri(e.iri);
+			if (iri != vocab::topObjectProperty && iri != vocab::bottomObjectProperty &&
+			    iri != vocab::topDataProperty && iri != vocab::bottomDataProperty)
+				out.push_back(iri);
+		}
+	sortUnique(out);
+	return out;
 }
 
-// the universal role stands for the top of the role taxonomy, which the
-// kernel's role asks do not reach through its name
-Groups ReasonerSession::topRoleWalk(Relation relation, bool dataRoles) {
-	const TaxonomyVertex* top = kernel_->getRM()->getTaxonomy()->getTop();
-	RoleCollector collector{dataRoles, false, {}};
-	collector.special = relation == Relation::Equivalent;
-	switch (relation) {
-	case Relation::Equivalent:
-		collector.apply(*top);
-		break;
-	case Relation::Sub:
-		top->getRelativesInfo<false, false, false>(collector);
-		break;
-	case Relation::DirectSub:
-		top->getRelativesInfo<false, true, false>(collector);
-		break;
-	case Relation::Super:
-	case Relation::DirectSuper:
-		break;
-	}
-	return relation == Relation::Equivalent ? std::move(collector.found) : collector.finish(relation, true);
+PropertyHierarchy& ReasonerSession::hierarchy(bool dataProperties) {
+	std::unique_ptr<PropertyHierarchy>& h = dataProperties ? dataHierarchy_ : objectHierarchy_;
+	if (!h)
+		h = std::make_unique<PropertyHierarchy>(*kernel_, *mapping_, *checker_, namedProperties(dataProperties),
+		                                        dataProperties);
+	return *h;
 }
+
+namespace {
+// the object property a query names: a named one or an inverse of one (of an inverse ...)
+PropertyName objectPropertyName(const Ontology& query, ExprId id) {
+	bool inverse = false;
+	while (query.expr(id).kind == ExprKind::ObjectInverseOf) {
+		inverse = !inverse;
+		id = query.expr(id).args.at(0);
+	}
+	const Expr& e = query.expr(id);
+	if (e.kind != ExprKind::ObjectProperty)
+		throw QueryError("the query names no object property");
+	std::string iri = query.iri(e.iri);
+	if (iri == vocab::topObjectProperty || iri == vocab::bottomObjectProperty)
+		inverse = false;  // each is its own inverse
+	return {iri, inverse};
+}
+}  // namespace
 
 Groups ReasonerSession::objectProperties(const std::string& propertyQuery, Relation relation) {
 	if (!isConsistent())
 		throw InconsistentKB();
 	std::unique_ptr<Ontology> query = readQuery(propertyQuery);
 	const Axiom& axiom = queryAxiom(*query, AxiomKind::SubObjectPropertyOf);
-	const Expr& property = query->expr(axiom.args[0]);
-	if (property.kind == ExprKind::ObjectProperty && query->iri(property.iri) == vocab::topObjectProperty)
-		return topRoleWalk(relation, false);
-	Tree role(mapping_->objectProperty(*query, axiom.args[0]));
-	return roleWalk(role.get(), relation, false);
+	return hierarchy(false).related(objectPropertyName(*query, axiom.args[0]), relation);
 }
 
 Groups ReasonerSession::dataProperties(const std::string& iri, Relation relation) {
 	if (!isConsistent())
 		throw InconsistentKB();
-	if (iri == vocab::topDataProperty)
-		return topRoleWalk(relation, true);
-	Tree role(kernel_->ensureDataRoleName(iri));
-	return roleWalk(role.get(), relation, true);
+	return hierarchy(true).related({iri, false}, relation);
+}
+
+namespace {
+// the literals that the logical axioms of ONTOLOGY write
+void writtenLiterals(const Ontology& ontology, std::vector<const Expr*>& into) {
+	std::vector<bool> seen(ontology.exprCount(), false);
+	std::vector<ExprId> todo;
+	for (const Axiom& axiom : ontology.axioms())
+		if (isLogical(axiom.kind))
+			todo.insert(todo.end(), axiom.args.begin(), axiom.args.end());
+	while (!todo.empty()) {
+		ExprId id = todo.back();
+		todo.pop_back();
+		if (seen[id])
+			continue;
+		seen[id] = true;
+		const Expr& e = ontology.expr(id);
+		if (e.kind == ExprKind::Literal)
+			into.push_back(&e);
+		todo.insert(todo.end(), e.args.begin(), e.args.end());
+	}
+}
+}  // namespace
+
+Groups ReasonerSession::dataValues(const std::string& individual, const std::string& property) {
+	if (!isConsistent())
+		throw InconsistentKB();
+	Ontology scratch;
+	ExprId p = scratch.entity(ExprKind::DataProperty, property);
+	Tree a(kernel_->ensureSingletonName(individual));
+	auto entailed = [&](ExprId filler, ExprKind restriction) {
+		Tree c(mapping_->classExpression(scratch, scratch.node(restriction, {p, filler})));
+		bool result = false;
+		kernel_->isInstance(a.get(), c.get(), result);
+		return result;
+	};
+	Groups out;
+	// an individual with no value at all has none of the candidates
+	if (!entailed(scratch.entity(ExprKind::Datatype, vocab::rdfsLiteral), ExprKind::DataSomeValuesFrom))
+		return out;
+	std::vector<const Expr*> literals;
+	for (const std::unique_ptr<Ontology>& o : ontologies_) {
+		std::vector<const Expr*> written;
+		writtenLiterals(*o, written);
+		for (const Expr* e : written)
+			out.push_back({e->text, o->iri(e->iri), e->lang});
+	}
+	sortUnique(out);
+	Groups values;
+	for (const std::vector<std::string>& literal : out) {
+		try {
+			if (entailed(scratch.literal(literal[0], literal[1], literal[2]), ExprKind::DataHasValue))
+				values.push_back(literal);
+		} catch (const MappingError&) {
+			// a literal the kernel cannot express names no value it can find
+		}
+	}
+	return values;
 }
 
 bool ReasonerSession::entails(const std::string& conclusion, bool onKernel) {
@@ -433,8 +443,18 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 			return false;
 	for (const Axiom& axiom : q.axioms())
 		if (isLogical(axiom.kind) && axiom.kind != AxiomKind::SubClassOf && axiom.kind != AxiomKind::EquivalentClasses &&
-		    axiom.kind != AxiomKind::DisjointClasses && axiom.kind != AxiomKind::ClassAssertion)
+		    axiom.kind != AxiomKind::DisjointClasses && axiom.kind != AxiomKind::ClassAssertion &&
+		    axiom.kind != AxiomKind::SubObjectPropertyOf && axiom.kind != AxiomKind::EquivalentObjectProperties)
 			return false;
+	// the top and the bottom property are not roles the kernel's inclusion ask takes
+	for (ExprId id = 0; id < q.exprCount(); ++id) {
+		const Expr& e = q.expr(id);
+		if (e.kind == ExprKind::ObjectProperty &&
+		    (q.iri(e.iri) == vocab::topObjectProperty || q.iri(e.iri) == vocab::bottomObjectProperty))
+			for (const Axiom& axiom : q.axioms())
+				if (axiom.kind == AxiomKind::SubObjectPropertyOf || axiom.kind == AxiomKind::EquivalentObjectProperties)
+					return false;
+	}
 	if (!isConsistent())
 		throw InconsistentKB();
 	auto expression = [&](ExprId id) { return Tree(mapping_->classExpression(q, id)); };
@@ -443,10 +463,29 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 		ask(result);
 		return result;
 	};
+	// the chain (or the one property) SUB below SUPER, as the property hierarchy decides it
+	auto subRole = [&](ExprId sub, ExprId super) {
+		const Expr& e = q.expr(sub);
+		std::vector<Tree> links;
+		for (ExprId link : e.kind == ExprKind::ObjectPropertyChain ? e.args : std::vector<ExprId>{sub})
+			links.emplace_back(mapping_->objectProperty(q, link));
+		std::vector<const DLTree*> chain;
+		for (const Tree& link : links)
+			chain.push_back(link.get());
+		Tree s(mapping_->objectProperty(q, super));
+		return holds([&](bool& r) { kernel_->isSubRole(chain, s.get(), r); });
+	};
 	entailed = true;
 	for (const Axiom& axiom : q.axioms()) {
 		const std::vector<ExprId>& a = axiom.args;
 		switch (axiom.kind) {
+		case AxiomKind::SubObjectPropertyOf:
+			entailed = subRole(a[0], a[1]);
+			break;
+		case AxiomKind::EquivalentObjectProperties:
+			for (size_t i = 1; entailed && i < a.size(); ++i)
+				entailed = subRole(a[i - 1], a[i]) && subRole(a[i], a[i - 1]);
+			break;
 		case AxiomKind::SubClassOf: {
 			Tree c = expression(a[0]), d = expression(a[1]);
 			entailed = holds([&](bool& r) { kernel_->isSubsumedBy(c.get(), d.get(), r); });

@@ -21,6 +21,7 @@
 #include "Kernel.h"
 #include "KernelMapping.h"
 #include "OwlModel.h"
+#include "PropertyHierarchy.h"
 
 class TProgressMonitor;
 class TaxonomyVertex;
@@ -33,9 +34,6 @@ public:
 	using std::runtime_error::runtime_error;
 };
 
-using Groups = std::vector<std::vector<std::string>>;
-
-enum class Relation { Equivalent, Super, DirectSuper, Sub, DirectSub };
 
 class ReasonerSession {
 public:
@@ -54,6 +52,9 @@ public:
 	// session's kernel and every kernel an entailment test makes; a call past
 	// it throws EKerrowTimeout
 	void setTimeout(unsigned long milliseconds);
+	// threads for classification and realisation (0: every core), for the
+	// session's kernel and every kernel an entailment test makes
+	void setThreads(unsigned threads);
 	// stops the running call with EKerrowCancelled; safe from any thread
 	void cancel() noexcept;
 
@@ -70,16 +71,24 @@ public:
 	// the individual and those it equals
 	std::vector<std::string> sameIndividuals(const std::string& individual);
 
-	// property hierarchies from the told role hierarchy; inverses of object
-	// properties appear as "-IRI" (the kernel's name for them)
+	// the property hierarchies the knowledge base entails (PropertyHierarchy);
+	// inverses of object properties appear as "-IRI" (the kernel's name for them)
 	Groups objectProperties(const std::string& propertyQuery, Relation relation);
 	Groups dataProperties(const std::string& iri, Relation relation);
 
+	// the literals L for which DataPropertyAssertion(PROPERTY INDIVIDUAL L) is
+	// entailed, as {lexical form, datatype IRI, language tag}. The candidates
+	// are the literals that the logical axioms of the ontologies write (in
+	// assertions, value restrictions, enumerations, facets), one per lexical
+	// form and datatype; a value that no axiom writes is not found.
+	Groups dataValues(const std::string& individual, const std::string& property);
+
 	// every logical axiom of the document entailed; throws
-	// EntailmentNotSupported. Class axioms and class assertions about named
-	// individuals are asked of the session's kernel when ON_KERNEL (the caller
-	// knows that they name only entities of the ontologies); everything else
-	// goes through the reductions of EntailmentChecker, a kernel per test.
+	// EntailmentNotSupported. Class axioms, class assertions about named
+	// individuals and object property inclusions and equivalences are asked
+	// of the session's kernel when ON_KERNEL (the caller knows that they name
+	// only entities of the ontologies); everything else goes through the
+	// reductions of EntailmentChecker, a kernel per test.
 	bool entails(const std::string& conclusion, bool onKernel);
 
 private:
@@ -88,6 +97,7 @@ private:
 	std::unique_ptr<KernelMapping> mapping_;
 	std::unique_ptr<EntailmentChecker> checker_;
 	unsigned long timeout_ = 0;
+	unsigned threads_ = 1;
 	// the kernel of the running entailment test, for cancel()
 	std::mutex testKernelLock_;
 	ReasoningKernel* testKernel_ = nullptr;
@@ -101,8 +111,10 @@ private:
 	std::unique_ptr<Ontology> readQuery(const std::string& document) const;
 	std::unique_ptr<DLTree> classExpression(const std::string& classQuery);
 	Groups classWalk(DLTree* expression, Relation relation);
-	Groups roleWalk(DLTree* role, Relation relation, bool dataRoles);
-	Groups topRoleWalk(Relation relation, bool dataRoles);
+	std::unique_ptr<PropertyHierarchy> objectHierarchy_, dataHierarchy_;
+	PropertyHierarchy& hierarchy(bool dataProperties);
+	// the named properties of the ontologies, without top and bottom
+	std::vector<std::string> namedProperties(bool dataProperties) const;
 	// the answer of the session's kernel for CONCLUSION, when every axiom is one it decides
 	bool entailedOnKernel(const Ontology& conclusion, bool& entailed);
 };

@@ -12,6 +12,12 @@ from measure import FAILED, run_measured
 KONCLUDE_ARGS = ["-w", "1", "+=Konclude.Calculation.AdaptThreadPoolSizeProcessorCount=false"]
 
 
+def konclude_args(workers):
+    """Konclude's worker options: with one worker it must also be told not to
+    size its thread pool by the processor count."""
+    return KONCLUDE_ARGS if workers == 1 else ["-w", str(workers)]
+
+
 class Limits:
     def __init__(self, timeout, mem_limit_kib):
         self.timeout = timeout
@@ -20,17 +26,18 @@ class Limits:
 
 class LispDriver:
     """`Kerrow kb.conf` on a Lisp knowledge base: it loads, classifies and,
-    with no query given, realises; the taxonomy goes to Taxonomy.log."""
+    with no query given, realises; the taxonomy goes to Taxonomy.log. With
+    `threads`, the configuration's [Tuning] sets the option threads."""
     name = "Lisp driver"
 
     def __init__(self, binary):
         self.binary = os.path.abspath(binary)
 
-    def run(self, kb, limits, want_records=True):
+    def run(self, kb, limits, want_records=True, threads=None):
         kb = os.path.abspath(kb)
         with tempfile.TemporaryDirectory(prefix="kerrow-bench-") as work:
             with open(os.path.join(work, "kb.conf"), "w") as f:
-                f.write(f"[Query]\nTBox = {kb}\n")
+                f.write(driver_conf(kb, threads))
             m = run_measured([self.binary, "kb.conf"], work, limits.timeout, limits.mem_limit_kib)
             m.records, m.load, m.stats = None, None, {}
             if m.status == FAILED:
@@ -48,6 +55,12 @@ class LispDriver:
                 if want_records:
                     m.records = records_of(taxonomy, kb)
             return m
+
+
+def driver_conf(kb, threads=None):
+    """The driver's configuration for classifying KB, on THREADS threads where given."""
+    tuning = "" if threads is None else f"[Tuning]\nthreads = {threads}\n"
+    return f"{tuning}[Query]\nTBox = {kb}\n"
 
 
 def driver_message(stderr, path=None):
@@ -90,17 +103,19 @@ def records_of(taxonomy, kb):
 
 
 class OwlCommand:
-    """`kerrow-owl classify FILE --format tsv -v` on an OWL file: the records
-    on its standard output, its phase times on its standard error."""
+    """`kerrow-owl classify FILE --format tsv -v [-w N]` on an OWL file: the
+    records on its standard output, its phase times on its standard error."""
     name = "kerrow-owl"
 
     def __init__(self, binary, lenient=False):
         self.binary = os.path.abspath(binary)
         self.options = ["--lenient"] if lenient else []
 
-    def run(self, path, limits, want_records=True):
+    def run(self, path, limits, want_records=True, threads=None):
         with tempfile.TemporaryDirectory(prefix="kerrow-owl-bench-") as work:
             cmd = [self.binary, "classify", os.path.abspath(path), "--format", "tsv", "-v"]
+            if threads is not None:
+                cmd += ["-w", str(threads)]
             m = run_measured(cmd + self.options, work, limits.timeout, limits.mem_limit_kib)
         m.records, m.stats = None, {}
         # loading is reading the file and telling its axioms to the kernel
@@ -131,15 +146,15 @@ def phase_seconds(stderr, phase):
 
 class Konclude:
     """The peer: `Konclude classification` (or `realization`) on an OWL
-    file, one worker thread. It exits 0 even when it failed, so its log
-    decides."""
+    file, one worker thread unless `workers` says otherwise. It exits 0 even
+    when it failed, so its log decides."""
     def __init__(self, binary):
         self.binary = binary
 
-    def run(self, path, limits, command="classification"):
+    def run(self, path, limits, command="classification", workers=1):
         with tempfile.TemporaryDirectory(prefix="konclude-bench-") as work:
             cmd = [self.binary, command, "-i", os.path.abspath(path),
-                   "-o", os.path.join(work, "out.owl")] + KONCLUDE_ARGS
+                   "-o", os.path.join(work, "out.owl")] + konclude_args(workers)
             m = run_measured(cmd, work, limits.timeout, limits.mem_limit_kib)
         m.records, m.load, m.stats = None, None, {}
         m.skipped = 0

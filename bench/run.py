@@ -6,7 +6,10 @@ reasoners, interleaved in one run, with the ratios. Sections:
             else the Lisp driver on owl/lisp/NAME.lisp);
   families  the generated families of gen_families.py at doubling sizes,
             with the fitted growth exponents;
-  dl98      the DL'98 suite (Lisp driver; Konclude on the .ofn copies).
+  dl98      the DL'98 suite (Lisp driver; Konclude on the .ofn copies);
+  threads   the largest ontologies of the corpus and the DL'98 suite at each
+            thread count of --threads (default 1,2,4,all), beside Konclude
+            with as many workers, with ratios and our speed-up.
 
 Prints markdown tables on stdout (progress on stderr) and writes every
 measurement to RESULTS/bench-TIME.json beside the tables in a .md file."""
@@ -24,13 +27,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import answers  # noqa: E402
 import gen_families  # noqa: E402
+import thread_table  # noqa: E402
 from reasoners import Konclude, LispDriver, Limits, OwlCommand  # noqa: E402
 from measure import TIMEOUT  # noqa: E402
 from tables import (fmt_exponent, fmt_mib, fmt_ratio, fmt_seconds, growth_exponent,  # noqa: E402
                     growth_lower_bound, markdown_table, median, ratio,
                     super_linear_where_peer_linear)
 
-SECTIONS = ("corpus", "families", "dl98")
+SECTIONS = ("corpus", "families", "dl98", "threads")
 # a run longer than this is not repeated: its noise is small beside it, and
 # repeating it would cost more than it tells
 REPEAT_BELOW_SECONDS = 20.0
@@ -304,6 +308,82 @@ def dl98_section(args, driver, konclude, limits, report):
     return data
 
 
+# -- the thread table
+
+def thread_runs(inputs, counts, run_ours, run_theirs, repeat, label):
+    """For each (name, our input, peer input): the Sides of both reasoners at
+    each count, interleaved count by count, alternating which goes first."""
+    measured = []
+    for i, (name, our_input, peer_input) in enumerate(inputs):
+        sides = {}
+        for j, n in enumerate(counts):
+            progress(f"threads: {label} {name} w{n}")
+            sides[n] = interleave(
+                (lambda: run_ours(our_input, n)) if our_input else None,
+                (lambda: run_theirs(peer_input, n)) if run_theirs and peer_input else None,
+                repeat, first_ours=(i + j) % 2 == 0)
+        measured.append((name, sides))
+    return measured
+
+
+def failure_text(side):
+    """Why a side failed, for its time cell; None when it did not."""
+    return side.failed.detail if side.failed else None
+
+
+def thread_table_of(measured, counts, with_total):
+    rows, data, totals_ours, totals_theirs = [], [], [], []
+    for name, sides in measured:
+        ours = {n: mine.secs for n, (mine, _) in sides.items()}
+        theirs = {n: peer.secs for n, (_, peer) in sides.items()}
+        records = {n: next((m.records for m in mine.runs if m.ok), None) for n, (mine, _) in sides.items()}
+        cells = {n: (failure_text(mine), failure_text(peer)) for n, (mine, peer) in sides.items()}
+        rows.append(thread_table.row(name, ours, theirs, records, counts, cells))
+        totals_ours.append(ours)
+        totals_theirs.append(theirs)
+        data.append({"name": name, "ours": {n: s[0].to_json() for n, s in sides.items()},
+                     "konclude": {n: s[1].to_json() for n, s in sides.items()},
+                     "speed_up": thread_table.speed_ups(ours, counts),
+                     "goal": rows[-1][-2], "answers": rows[-1][-1]})
+    if with_total and measured:
+        rows.append(thread_table.total_row(totals_ours, totals_theirs, counts))
+    return rows, data
+
+
+def threads_section(args, ours, driver, konclude, limits, report):
+    cores = os.cpu_count() or 1
+    counts = args.thread_counts
+    owl_mode = isinstance(ours, OwlCommand)
+    names = args.names or list(thread_table.THREAD_ONTOLOGIES)
+    items = [(name, owl if owl_mode else lisp, owl)
+             for name, owl, lisp, _ in corpus_inputs(args.corpus) if name in names]
+    run_theirs = (lambda path, n: konclude.run(path, limits, workers=n)) if konclude else None
+    measured = thread_runs(items, counts, lambda path, n: ours.run(path, limits, threads=n),
+                           run_theirs, args.repeat, "corpus")
+    rows, data = thread_table_of(measured, counts, with_total=False)
+    header = thread_table.header(counts, cores)
+    notes = [f"`wN`: N threads for us (`-w N`), N workers for Konclude (`-w N`); all = {cores} cores. "
+             "`ratio`: ours / Konclude's at that count; `speed-up`: our one-thread time over ours at N.",
+             f"`goal`: on inputs over {thread_table.GOAL_ABOVE_SECONDS:g} s on one thread, a speed-up of at "
+             f"least {thread_table.GOAL_FACTOR:g} x N at every N. `answers`: our answer the same at every count."]
+    report.section(f"Threads: the largest ontologies ({len(items)}), ours = {ours.name}",
+                   markdown_table(header, rows), notes)
+    results = {"counts": counts, "cores": cores, "corpus": data}
+
+    suite = os.path.join(args.corpus, "dl98")
+    kbs = sorted(f[:-5] for f in os.listdir(suite) if f.endswith(".lisp")) if os.path.isdir(suite) else []
+    if args.names:
+        kbs = [k for k in kbs if k in args.names]
+    if kbs:
+        inputs = [(k, os.path.join(suite, k + ".lisp"), os.path.join(suite, k + ".ofn")) for k in kbs]
+        measured = thread_runs(inputs, counts, lambda path, n: driver.run(path, limits, threads=n),
+                               run_theirs, args.repeat, "dl98")
+        rows, results["dl98"] = thread_table_of(measured, counts, with_total=True)
+        report.section(f"Threads: the DL'98 suite ({len(kbs)} KBs, Lisp driver)",
+                       markdown_table(header, rows), [])
+    return results
+
+
 # -- output
 
 class Report:
@@ -363,12 +443,19 @@ def parse_args(argv):
     p.add_argument("--family", dest="families", action="append",
                    choices=sorted(gen_families.FAMILIES), help="only these families")
     p.add_argument("--max-size", type=int, help="largest family size to try")
+    p.add_argument("--threads", default=thread_table.DEFAULT_COUNTS,
+                   help="thread counts of the thread table: positive numbers and 'all' "
+                        f"(every core), comma-separated (default {thread_table.DEFAULT_COUNTS})")
     p.add_argument("--results", help="folder for the JSON and markdown results "
                                      "(default: bench/results)")
     p.add_argument("names", nargs="*", help="only these ontologies or DL'98 KBs")
     args = p.parse_args(argv)
     if args.repeat < 1:
         p.error("--repeat must be at least 1")
+    try:
+        args.thread_counts = thread_table.parse_thread_counts(args.threads, os.cpu_count() or 1)
+    except ValueError as e:
+        p.error(f"--threads: {e}")
     return args
 
 
@@ -395,7 +482,7 @@ def main(argv=None):
         "commit": source_commit(root),
         "machine": f"{os.cpu_count()} cores, {cpu_model()}",
         "corpus reasoner": f"{corpus_ours.name} ({getattr(corpus_ours, 'binary', '')})",
-        "Konclude": (f"{konclude_version(konclude_binary)}, -w 1" if konclude
+        "Konclude": (f"{konclude_version(konclude_binary)}, -w 1 (in the thread table -w N)" if konclude
                      else "not installed: no comparison (bench/run.sh installs it)"),
         "timeout": f"{args.timeout:g} s per run", "memory limit": f"{args.mem_limit:g} GiB per run",
         "repeat": f"{args.repeat} (median; runs over {REPEAT_BELOW_SECONDS:g} s once)",
@@ -409,6 +496,8 @@ def main(argv=None):
         results["families"] = family_section(args, driver, konclude, limits, report)
     if "dl98" in sections:
         results["dl98"] = dl98_section(args, driver, konclude, limits, report)
+    if "threads" in sections:
+        results["threads"] = threads_section(args, corpus_ours, driver, konclude, limits, report)
 
     out_dir = args.results or os.path.join(root, "bench", "results")
     os.makedirs(out_dir, exist_ok=True)

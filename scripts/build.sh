@@ -7,11 +7,14 @@ dir=${1:-$root/build}
 kind=${2:-release}
 case "$kind" in
   release)  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-  sanitize) flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERROW_SANITIZE=ON) ;;
+  sanitize) # -O1 with line tables: half the compile time of -O2 -g, and every
+            # finding still comes with its source lines
+            flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+                   -DKERROW_SANITIZE=ON) ;;
   tsan)     # -O1 with line tables: quick to build, and races still show with their lines
             flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" -DKERROW_TSAN=ON
                    -DKERROW_JAVA=OFF)
-            targets=(--target test_concurrency test_depset) ;;
+            targets=(--target test_concurrency test_depset test_parallel_classification) ;;
   *) echo "build.sh: unknown build kind '$kind'" >&2; exit 1 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null

@@ -14,6 +14,7 @@ import gen_families  # noqa: E402
 import measure  # noqa: E402
 import reasoners  # noqa: E402
 import tables  # noqa: E402
+import thread_table  # noqa: E402
 
 T = answers.THING
 
@@ -181,6 +182,56 @@ class Families(unittest.TestCase):
         for argv in (["numbers", "0"], ["no-such-family", "3"], ["abox", "x"]):
             with self.assertRaises(SystemExit, msg=argv):
                 gen_families.main(argv)
+
+
+class ThreadTable(unittest.TestCase):
+    def test_thread_counts(self):
+        for text, want in [("1,2,4,all", [1, 2, 4, 8]), ("all", [8]), (" 2 , 1 ", [2, 1]),
+                           ("1,8,all,1", [1, 8])]:
+            self.assertEqual(thread_table.parse_thread_counts(text, 8), want, text)
+        for text in ("0", "-1", "two", "1,,2", "1.5", ""):
+            with self.assertRaises(ValueError, msg=text):
+                thread_table.parse_thread_counts(text, 8)
+
+    def test_header_names_each_count_and_all_cores(self):
+        self.assertEqual(thread_table.header([1, 4, 8], 8),
+                         ["input", "ours w1", "Konclude w1", "ratio w1", "ours w4", "Konclude w4", "ratio w4",
+                          "ours w8 (all)", "Konclude w8 (all)", "ratio w8 (all)", "speed-up w4",
+                          "speed-up w8 (all)", "goal", "answers"])
+
+    def test_goal_is_a_speed_up_of_six_tenths_of_n_over_a_second(self):
+        counts = [1, 2, 4]
+        cases = [({1: 4.0, 2: 2.0, 4: 1.6}, "met"),            # 2.0 >= 1.2, 2.5 >= 2.4
+                 ({1: 4.0, 2: 2.0, 4: 1.7}, "missed at w4"),   # 2.35 < 2.4
+                 ({1: 4.0, 2: 4.0, 4: None}, "missed at w2, w4"),
+                 ({1: 1.0, 2: 1.0, 4: 1.0}, "-"),              # not over a second serially
+                 ({1: None, 2: 1.0, 4: 1.0}, "-")]
+        for ours, want in cases:
+            self.assertEqual(thread_table.goal_verdict(ours, counts), want, ours)
+        self.assertEqual(thread_table.speed_ups({1: 4.0, 2: 2.0, 4: None}, counts), {2: 2.0, 4: None})
+
+    def test_answers_agree_or_name_the_counts_that_differ(self):
+        a, b = {"SUB\tA\tB"}, {"SUB\tA\tC"}
+        cases = [({1: a, 2: a, 4: a}, "same"), ({1: a, 2: b, 4: b}, "differs at w2, w4"),
+                 ({1: None, 2: a, 4: b}, "differs at w4"), ({1: a, 2: None, 4: None}, "-")]
+        for records, want in cases:
+            self.assertEqual(thread_table.answers_verdict(records, [1, 2, 4]), want, records)
+
+    def test_rows_and_totals(self):
+        counts = [1, 2]
+        row = thread_table.row("emap", {1: 2.0, 2: 1.0}, {1: 4.0, 2: None}, {1: {"x"}, 2: {"x"}}, counts,
+                               {2: (None, "timeout")})
+        self.assertEqual(row, ["emap", "2.000", "4.000", "0.50", "1.000", "timeout", "-", "2.00", "met", "same"])
+        total = thread_table.total_row([{1: 1.0, 2: 0.5}, {1: 3.0, 2: 1.5}], [{1: 2.0, 2: 2.0}, {1: 2.0, 2: None}],
+                                       counts)
+        self.assertEqual(total, ["total", "4.000", "4.000", "1.00", "2.000", "-", "-", "2.00", "met", "-"])
+
+    def test_the_reasoners_get_the_count(self):
+        self.assertEqual(reasoners.konclude_args(1), reasoners.KONCLUDE_ARGS)
+        self.assertIn("+=Konclude.Calculation.AdaptThreadPoolSizeProcessorCount=false", reasoners.KONCLUDE_ARGS)
+        self.assertEqual(reasoners.konclude_args(4), ["-w", "4"])
+        self.assertEqual(reasoners.driver_conf("/kb.lisp"), "[Query]\nTBox = /kb.lisp\n")
+        self.assertEqual(reasoners.driver_conf("/kb.lisp", 4), "[Tuning]\nthreads = 4\n[Query]\nTBox = /kb.lisp\n")
 
 
 if __name__ == "__main__":

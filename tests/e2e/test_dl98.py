@@ -1,6 +1,7 @@
 """Classifies every knowledge base of the DL'98 suite with the driver and
-compares the taxonomy with the expected one; then loads each KRSS original
-(.tkb) and checks that it gives the same taxonomy as its Lisp form."""
+compares the taxonomy with the expected one, on one thread and on four; then
+loads each KRSS original (.tkb) and checks that it gives the same taxonomy as
+its Lisp form."""
 import os
 import re
 import sys
@@ -17,9 +18,13 @@ KRSS_KEYWORDS = {"and", "or", "not", "some", "all", "at-least", "at-most", "exac
                  "implies", "equivalent", "top", "bottom"}
 
 
-def classify(kerrow, path):
+# classification on the calling thread alone, and on four
+THREADS = (1, 4)
+
+
+def classify(kerrow, path, threads=1):
     """The vertices of the taxonomy the driver builds for path, or an error text."""
-    proc, tax = run_driver(kerrow, path)
+    proc, tax = run_driver(kerrow, path, tuning={"threads": threads})
     if proc.returncode != 0 or tax is None:
         return None, f"driver exit {proc.returncode}: {proc.stderr.strip()[-400:]}"
     vertices = parse_taxonomy(tax)
@@ -57,19 +62,30 @@ def main():
             print(f"WAITING {name}: {WAITING[name]}")
             continue
         unlisted = read_lines(base + ".unlisted") if os.path.exists(base + ".unlisted") else set()
-        vertices, err = classify(args.kerrow, base + ".lisp")
-        if err:
-            failures.append(f"{name}: {err}")
-            print(f"FAIL {name}: {err}")
-            continue
-        got, _ = normal_form(vertices, ignore=frozenset(unlisted))
         want = read_lines(base + ".expected")
-        if got != want:
-            failures.append(name)
-            print(f"FAIL {name}: taxonomy differs\n{diff_report(got, want)}")
-            continue
-        print(f"ok   {name}")
-        check_krss_form(args.kerrow, base, name, normal_form(vertices)[0], failures)
+        serial = None
+        for threads in THREADS:
+            label = f"{name} threads={threads}"
+            vertices, err = classify(args.kerrow, base + ".lisp", threads)
+            if err:
+                failures.append(f"{label}: {err}")
+                print(f"FAIL {label}: {err}")
+                continue
+            got, _ = normal_form(vertices, ignore=frozenset(unlisted))
+            if got != want:
+                failures.append(label)
+                print(f"FAIL {label}: taxonomy differs\n{diff_report(got, want)}")
+                continue
+            full = normal_form(vertices)[0]
+            if serial is not None and full != serial:
+                # the unlisted names too must sit where one thread puts them
+                failures.append(label)
+                print(f"FAIL {label}: differs from threads=1\n{diff_report(full, serial)}")
+                continue
+            serial = full if serial is None else serial
+            print(f"ok   {label}")
+        if serial is not None:
+            check_krss_form(args.kerrow, base, name, serial, failures)
     if failures:
         print(f"\n{len(failures)} failure(s)")
         sys.exit(1)

@@ -220,6 +220,30 @@ def test_tuning_options_are_applied():
     expect_exit(proc, 2, b"Incorrect absorption flags given\n")
 
 
+def taxonomy_vertices(files):
+    """The vertex lines of a written Taxonomy.log (the statistics above them may vary)."""
+    text = files.get("Taxonomy.log", b"")
+    return text[text.find(b"\n\n", text.find(b'"entry" {')) + 2:].splitlines()
+
+
+def test_threads_option_gives_the_same_taxonomy():
+    # pets by hand: Dog, Cat under Animal; DogOwner under PetOwner; DogCat unsatisfiable
+    want = [b'"TOP" {0:} {2: "Animal" "PetOwner"}', b'"Animal" {1: "TOP"} {2: "Dog" "Cat"}',
+            b'"PetOwner" {1: "TOP"} {1: "DogOwner"}', b'"Dog" {1: "Animal"} {1: "BOTTOM"}',
+            b'"Cat" {1: "Animal"} {1: "BOTTOM"}', b'"DogOwner" {1: "PetOwner"} {1: "BOTTOM"}',
+            b'("BOTTOM"="DogCat") {3: "Dog" "Cat" "DogOwner"} {0:}']
+    for threads in ("1", "4", "0"):
+        proc, files = run_kb(kb("driver_pets.lisp"), tuning={"threads": threads})
+        expect_exit(proc, 0)
+        check(taxonomy_vertices(files) == want, f"threads = {threads}: {taxonomy_vertices(files)!r}")
+    # integer options hold no negative numbers
+    for text in ("-1", "four"):
+        proc, files = run_kb(kb("driver_pets.lisp"), tuning={"threads": text})
+        expect_exit(proc, 2, f"option 'threads' cannot take the value '{text}'\n".encode())
+        check(b"Cannot fill options value by config file " in proc.stderr, proc.stderr)
+        check("dl.res" not in files and "Taxonomy.log" not in files, f"threads = {text}: no results")
+
+
 def test_inconsistent_kb_is_no_failure():
     proc, files = run_kb(kb("driver_inconsistent.lisp"), query={"Target": "A"})
     expect_exit(proc, 0, b"WARNING: KB is inconsistent. Query is NOT processed\n")
@@ -384,7 +408,8 @@ def test_timeouts_and_signals_stop_the_run():
 def test_deadlines_stop_the_reasoning_call():
     # the kernel stops the call soon after its deadline; the run says which time ran out
     cases = [({"Timeout": "0.3"}, None, b"Kerrow: time-out: the time given by Timeout in [Query] ran out\n"),
-             ({}, {"timeout": "300"}, b"Kerrow: time-out: a reasoning call ran past the timeout option in [Tuning]\n")]
+             ({}, {"timeout": "300"}, b"Kerrow: time-out: a reasoning call ran past the timeout option in [Tuning]\n"),
+             ({"Timeout": "0.3"}, {"threads": "8"}, b"Kerrow: time-out: the time given by Timeout in [Query] ran out\n")]
     with tempfile.TemporaryDirectory() as work:
         for query, tuning, message in cases:
             conf = write_conf(work, kb("driver_pigeons.lisp"), query=dict(query, Target="Q"), tuning=tuning)

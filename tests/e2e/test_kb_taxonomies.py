@@ -1,6 +1,7 @@
 """Classifies every knowledge base NAME.lisp of tests/kb and examples that has
 a hand-worked NAME.taxonomy beside it (corpus normal form: SUB/EQUIV/UNSAT lines) and
-compares; each is run with the tableau options on and off."""
+compares; each is run with the tableau options on and off, on one thread and
+on four."""
 import os
 import sys
 
@@ -12,6 +13,8 @@ OPTION_SETS = [
     # existentials over primitive names absorbed into the names
     {"absorptionFlags": "cfSCR"},
 ]
+# classification on the calling thread alone, and on four
+THREADS = (1, 4)
 
 
 def main():
@@ -24,7 +27,7 @@ def main():
     failures = 0
     for case, folder in cases:
         want = read_lines(os.path.join(folder, case + ".taxonomy"))
-        for tuning in OPTION_SETS:
+        for tuning in ({**options, "threads": n} for options in OPTION_SETS for n in THREADS):
             label = f"{case} {tuning or 'defaults'}"
             proc, tax = run_driver(args.kerrow, os.path.join(folder, case + ".lisp"), tuning=tuning)
             if proc.returncode != 0 or tax is None:

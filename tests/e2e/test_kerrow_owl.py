@@ -117,6 +117,23 @@ def main():
                      f"EquivalentClasses(<{T}Ghost> owl:Nothing)", f"SubClassOf(<{T}Person> owl:Thing)"]:
             expect("classify ofn", line in text, f"no {line!r} in\n{text}")
 
+        # -w N / --threads N: the same answers on any number of threads (0: every core)
+        for flag, n in (("-w", "1"), ("-w", "4"), ("--threads", "2"), ("--threads", "0")):
+            rc, out, err = run("classify", "--format", "tsv", flag, n, paths["people.ofn"])
+            expect(f"classify {flag} {n}", rc == 0 and out.splitlines() == want, f"exit {rc}\n{out}{err}")
+            rc, out, err = run("realise", "--format", "tsv", flag, n, paths["people.ofn"])
+            expect(f"realise {flag} {n}", (rc, out) == (0, f"TYPE\t{T}ann\t{T}Student\nTYPE\t{T}bob\t{T}Teacher\n"
+                                                            f"TYPE\t{T}bob\t{T}Tutor\n"), f"{rc} {out!r} {err!r}")
+        rc, out, err = run("entails", "-w", "4", paths["premise.ofn"], paths["no.ofn"])
+        expect("entails -w 4", (rc, out) == (0, "not entailed\n"), f"{rc} {out!r} {err!r}")
+        for flag, text in (("-w", "-1"), ("-w", "x"), ("-w", "1.5"), ("-w", ""), ("--threads", "+2"),
+                           ("--threads", "4097"), ("--threads", "99999999999"), ("-w", "2threads")):
+            rc, out, err = run("classify", flag, text, paths["people.ofn"])
+            expect(f"{flag} {text!r} refused", rc == 1 and out == "" and "needs a number of threads" in err
+                   and "Usage:" in err, f"{rc} {err!r}")
+        rc, _, err = run("classify", paths["people.ofn"], "-w")
+        expect("-w without a value", rc == 1 and "-w needs a value" in err, f"{rc} {err!r}")
+
         # consistency, and inconsistency as an answer
         rc, out, _ = run("consistency", paths["people.ofn"])
         expect("consistent", (rc, out) == (0, "consistent\n"), f"{rc} {out!r}")
@@ -168,16 +185,16 @@ def main():
             rc, out, err = run("satisfiable", "--timeout", text, paths["people.ofn"], T + "Tutor")
             expect(f"--timeout {text!r} accepted", (rc, out) == (0, f"{T}Tutor\tsatisfiable\n"), f"{rc} {err!r}")
         stopped = os.path.join(work, "stopped.ofn")
-        for command, limit, seconds in (("classify", "300ms", "0.3"), ("satisfiable", "0.3", "0.3"),
-                                        ("consistency", "0.3s", "0.3")):
-            argv = [command, "--timeout", limit, "-o", stopped, paths["pigeons.ofn"]]
+        for command, limit, seconds, threads in (("classify", "300ms", "0.3", "1"), ("satisfiable", "0.3", "0.3", "1"),
+                                                 ("consistency", "0.3s", "0.3", "1"), ("classify", "300ms", "0.3", "8")):
+            argv = [command, "-w", threads, "--timeout", limit, "-o", stopped, paths["pigeons.ofn"]]
             if command == "satisfiable":
                 argv.append(T + "P")
             start = time.monotonic()
             rc, out, err = run(*argv)
             took = time.monotonic() - start
             wanted = 3 if command != "consistency" else 0
-            expect(f"{command} --timeout {limit}", rc == wanted and took < 5, f"{rc} after {took:.1f} s {err!r}")
+            expect(f"{command} -w {threads} --timeout {limit}", rc == wanted and took < 5, f"{rc} after {took:.1f} s {err!r}")
             if wanted == 3:
                 expect(f"{command} time-out message", f"kerrow-owl: time-out after {seconds} seconds\n" in err, err)
                 expect(f"{command} time-out leaves no output", not os.path.exists(stopped)
@@ -198,14 +215,16 @@ def main():
                f"{rc} after {took:.1f} s {err!r}")
 
         # SIGINT and SIGTERM stop the reasoning: a message, a status of their own, no output
-        for sig, status, message in ((signal.SIGINT, 130, "kerrow-owl: interrupted (SIGINT)"),
-                                     (signal.SIGTERM, 143, "kerrow-owl: terminated (SIGTERM)")):
-            child = subprocess.Popen([binary, "--no-progress", "classify", "-o", stopped, paths["pigeons.ofn"]],
+        for sig, status, message, threads in ((signal.SIGINT, 130, "kerrow-owl: interrupted (SIGINT)", "1"),
+                                              (signal.SIGTERM, 143, "kerrow-owl: terminated (SIGTERM)", "1"),
+                                              (signal.SIGINT, 130, "kerrow-owl: interrupted (SIGINT)", "8")):
+            child = subprocess.Popen([binary, "--no-progress", "classify", "-w", threads, "-o", stopped,
+                                      paths["pigeons.ofn"]],
                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors="replace")
             time.sleep(1)
             child.send_signal(sig)
             _, err = child.communicate(timeout=30)
-            expect(f"{sig.name}", child.returncode == status and message in err, f"{child.returncode} {err!r}")
+            expect(f"{sig.name} -w {threads}", child.returncode == status and message in err, f"{child.returncode} {err!r}")
             expect(f"{sig.name} leaves no output", not os.path.exists(stopped)
                    and not [f for f in os.listdir(work) if ".tmp." in f], str(os.listdir(work)))
 
@@ -219,7 +238,8 @@ def main():
                        and f"kerrow-owl: out of memory while {phase}\n" in p.stderr, f"{p.returncode} {p.stderr!r}")
 
         rc, out, _ = run("--help")
-        expect("help", rc == 0 and "Exit statuses" in out and "5  inconsistent" in out, f"{rc}")
+        expect("help", rc == 0 and "Exit statuses" in out and "5  inconsistent" in out and "-w N, --threads N" in out,
+               f"{rc}")
 
     for failure in failures:
         print(f"FAIL {failure}")

@@ -3,7 +3,10 @@ kerrow-owl and compared with owl/expected/NAME.tsv (a peer's classification).
 Ontologies with constructs the reasoner cannot express yet run with
 --lenient, for the reason given; where the skipped axioms change the answer,
 or an ontology is too slow for this test today, it is listed as waiting, with
-the reason, and printed. KERROW_CORPUS_ALL=1 runs the waiting ones too."""
+the reason, and printed. KERROW_CORPUS_ALL=1 runs the waiting ones too. Each
+ontology is classified on one thread and on four (kerrow-owl -w): both
+hierarchies must be the expected one, and the same where none is expected;
+under the sanitizers the heaviest run on one thread only (printed)."""
 import concurrent.futures
 import os
 import subprocess
@@ -15,6 +18,14 @@ from kerrow_e2e import parse_args  # noqa: E402
 
 # seconds per ontology; sanitizer builds (ASAN_OPTIONS set by the test command) run slower
 TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
+
+# classification on the calling thread alone, and on four
+THREADS = ("1", "4")
+# the ontologies that take most of this test's time: under the sanitizers
+# (some ten times slower) they run on one thread only; the Release run and
+# the ThreadSanitizer run of the DL'98 suite cover four threads
+HEAVY = ("not-galen", "galen-simple", "lubm-university0")
+SANITIZED = "ASAN_OPTIONS" in os.environ
 
 # name -> why it runs with --lenient
 LENIENT = {
@@ -36,8 +47,8 @@ def kerrow_owl(args):
     return os.path.join(os.path.dirname(os.path.abspath(args.kerrow)), "kerrow-owl")
 
 
-def classify(binary, path, lenient, out):
-    cmd = [binary, "classify", "--format", "tsv", "--no-progress", "-o", out, path]
+def classify(binary, path, lenient, out, threads):
+    cmd = [binary, "classify", "--format", "tsv", "--no-progress", "-w", threads, "-o", out, path]
     if lenient:
         cmd.insert(2, "--lenient")
     try:
@@ -54,6 +65,10 @@ def compare(out, expected):
         ours = set(f.read().splitlines())
     with open(expected) as f:
         theirs = set(f.read().splitlines())
+    return difference(ours, theirs)
+
+
+def difference(ours, theirs):
     missing = sorted(theirs - ours)
     extra = sorted(ours - theirs)
     if not missing and not extra:
@@ -81,12 +96,21 @@ def main():
             name, file = item
             if name in WAITING and not run_all:
                 return name, "waiting"
-            out = os.path.join(work, name + ".tsv")
-            problem = classify(binary, os.path.join(folder, file), name in LENIENT, out)
             expected = os.path.join(folder, "expected", name + ".tsv")
-            if problem is None and os.path.exists(expected):
-                problem = compare(out, expected)
-            return name, problem
+            answers = []
+            counts = THREADS[:1] if SANITIZED and name in HEAVY else THREADS
+            for threads in counts:
+                out = os.path.join(work, f"{name}-w{threads}.tsv")
+                problem = classify(binary, os.path.join(folder, file), name in LENIENT, out, threads)
+                if problem is None and os.path.exists(expected):
+                    problem = compare(out, expected)
+                if problem is not None:
+                    return name, f"-w {threads}: {problem}"
+                with open(out) as f:
+                    answers.append(set(f.read().splitlines()))
+            # without an expected hierarchy the runs must still agree (missing: of one thread)
+            problem = difference(answers[-1], answers[0])
+            return name, None if problem is None else f"-w {counts[-1]} against -w 1: {problem}"
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=min(4, os.cpu_count() or 2)) as pool:
             for name, problem in pool.map(one, names):
@@ -102,6 +126,8 @@ def main():
                 else:
                     failures.append(f"{name}: {problem}")
 
+    if SANITIZED:
+        print(f"NOTE: under the sanitizers {', '.join(HEAVY)} run with -w 1 only")
     for name, (issue, reason) in sorted(WAITING.items()):
         print(f"WAITING (issue {issue}): {name}: {reason}")
     for failure in failures:

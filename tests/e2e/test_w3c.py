@@ -1,7 +1,8 @@
 """The W3C OWL 2 conformance cases of the corpus (approved, DL, direct
 semantics) through kerrow-owl: every reasoning test type of every case, once
 per syntax the case comes in, against the expected answer. Imports resolve
-through a catalog written from the manifest. Cases that need constructs of
+through a catalog written from the manifest. Every run is made on one thread
+and again on four (kerrow-owl -w), with the same expected answer. Cases that need constructs of
 later work are listed in WAITING with the reason and print as waiting."""
 import concurrent.futures
 import os
@@ -13,6 +14,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from kerrow_e2e import parse_args  # noqa: E402
 
 SYNTAXES = ("ofn", "rdf", "owx")
+# reasoning on the calling thread alone, and on four
+THREADS = ("1", "4")
 # seconds per run of kerrow-owl; sanitizer builds (ASAN_OPTIONS set by the test command) run slower
 TIMEOUT = 60 * (5 if "ASAN_OPTIONS" in os.environ else 1)
 
@@ -46,8 +49,8 @@ def write_catalog(work, w3c, imports):
     return path
 
 
-def run(binary, argv, catalog):
-    cmd = [binary] + argv + ["--no-progress"]
+def run(binary, argv, catalog, threads):
+    cmd = [binary] + argv + ["--no-progress", "-w", threads]
     if catalog:
         cmd += ["--catalog", catalog]
     try:
@@ -57,26 +60,26 @@ def run(binary, argv, catalog):
     return p, p.stdout.strip()
 
 
-def check(binary, w3c, work, case, test_type, ext):
+def check(binary, w3c, work, case, test_type, ext, threads):
     folder = os.path.join(w3c, case["id"])
     premise = os.path.join(folder, f"premise.{ext}")
     conclusion = os.path.join(folder, f"conclusion.{ext}")
     catalog = write_catalog(work, w3c, case["imports"])
     broken = BROKEN.get((case["id"], ext))
     if broken is not None:
-        p, _ = run(binary, ["consistency", premise], catalog)
+        p, _ = run(binary, ["consistency", premise], catalog, threads)
         if p is None or p.returncode != 2 or broken not in p.stderr:
             return f"want refusal naming {broken!r}, got " + (
                 "no answer" if p is None else f"exit {p.returncode}: {p.stderr.strip()[:300]}")
         return ""
     if test_type in ("ConsistencyTest", "InconsistencyTest"):
         want = "consistent" if test_type == "ConsistencyTest" else "inconsistent"
-        p, got = run(binary, ["consistency", premise], catalog)
+        p, got = run(binary, ["consistency", premise], catalog, threads)
     else:
         if not os.path.exists(conclusion):
             return None
         want = "entailed" if test_type == "PositiveEntailmentTest" else "not entailed"
-        p, got = run(binary, ["entails", premise, conclusion], catalog)
+        p, got = run(binary, ["entails", premise, conclusion], catalog, threads)
     if p is None:
         return f"{got}"
     if p.returncode != 0 or got != want:
@@ -106,19 +109,19 @@ def main():
                 continue
             for ext in SYNTAXES:
                 if os.path.exists(os.path.join(w3c, case["id"], f"premise.{ext}")):
-                    runs.append((case, test_type, ext))
+                    runs += [(case, test_type, ext, threads) for threads in THREADS]
 
     failures, waiting, passed, waiting_passed = [], [], 0, []
     with tempfile.TemporaryDirectory(prefix="kerrow-w3c-") as work:
         def one(item):
-            case, test_type, ext = item
-            scratch = os.path.join(work, f"{case['id']}-{test_type}-{ext}")
+            case, test_type, ext, threads = item
+            scratch = os.path.join(work, f"{case['id']}-{test_type}-{ext}-{threads}")
             os.makedirs(scratch, exist_ok=True)
-            return item, check(binary, w3c, scratch, case, test_type, ext)
+            return item, check(binary, w3c, scratch, case, test_type, ext, threads)
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, os.cpu_count() or 2)) as pool:
-            for (case, test_type, ext), outcome in pool.map(one, runs):
-                label = f"{case['id']} {test_type} {ext}"
+            for (case, test_type, ext, threads), outcome in pool.map(one, runs):
+                label = f"{case['id']} {test_type} {ext} -w {threads}"
                 if outcome is None:
                     continue
                 if case["id"] in WAITING:

@@ -10,6 +10,9 @@ if [ $# -lt 2 ]; then
 	exit 2
 fi
 BUILD_DIR=$1
+# the objects may live elsewhere, shared by the fuzz targets: each source is
+# compiled with the same flags by all of them
+OBJ_DIR=${KERROW_FUZZ_OBJECTS:-$BUILD_DIR/obj}
 SECONDS_TO_RUN=$2
 JOBS=${3:-4}
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,25 +20,27 @@ CORPUS_DIR=${KERROW_CORPUS_DIR:-$SRC/../shared/corpus}
 CXX=${CXX_FUZZ:-clang++}
 FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-mkdir -p "$BUILD_DIR/obj" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
+mkdir -p "$OBJ_DIR" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
 # objects are rebuilt when their source is newer; a changed header makes
 # them all stale, so they are dropped then
-if [ -n "$(find "$SRC/Kernel" "$SRC/Kerrow" "$SRC/Owl" "$SRC/tests/fuzz" -name '*.h' -newer "$BUILD_DIR/obj/.stamp" 2>/dev/null | head -1)" ] \
-	|| [ ! -f "$BUILD_DIR/obj/.stamp" ]; then
-	rm -f "$BUILD_DIR"/obj/*.o
-	touch "$BUILD_DIR/obj/.stamp"
+if [ -n "$(find "$SRC/Kernel" "$SRC/Kerrow" "$SRC/Owl" "$SRC/tests/fuzz" -name '*.h' -newer "$OBJ_DIR/.stamp" 2>/dev/null | head -1)" ] \
+	|| [ ! -f "$OBJ_DIR/.stamp" ]; then
+	rm -f "$OBJ_DIR"/*.o
+	touch "$OBJ_DIR/.stamp"
 fi
 
 # the library sources the parser reaches (the kernel pulls in the TBox and all below it)
 SOURCES=$(ls "$SRC"/Kernel/*.cpp "$SRC/Kerrow/scanner.cpp" "$SRC/Kerrow/parser.cpp" "$SRC/tests/fuzz/fuzz_parser.cpp")
 for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 	src={}
-	obj="$0/obj/$(echo "$src" | sed "s|/|_|g").o"
+	obj="$0/$(echo "$src" | sed "s|/|_|g").o"
 	if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then
 		$1 $2 -I"$3/Kernel" -I"$3/Kerrow" -c "$src" -o "$obj"
-	fi' "$BUILD_DIR" "$CXX" "$FLAGS" "$SRC"
-OBJECTS=$(for s in $SOURCES; do echo "$BUILD_DIR/obj/$(echo "$s" | sed "s|/|_|g").o"; done)
+	fi' "$OBJ_DIR" "$CXX" "$FLAGS" "$SRC"
+OBJECTS=$(for s in $SOURCES; do echo "$OBJ_DIR/$(echo "$s" | sed "s|/|_|g").o"; done)
 $CXX -fsanitize=fuzzer,address,undefined $OBJECTS -lgmpxx -lgmp -lpcre2-8 -lexpat -o "$BUILD_DIR/fuzz_parser"
+# KERROW_FUZZ_BUILD_ONLY=1: build the target, do not run it
+[ -z "${KERROW_FUZZ_BUILD_ONLY:-}" ] || exit 0
 
 # seeds: small fixtures and the benchmark suites in Lisp syntax
 cp "$SRC"/tests/kb/* "$BUILD_DIR/corpus/" 2>/dev/null || true

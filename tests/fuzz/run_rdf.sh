@@ -11,6 +11,9 @@ if [ $# -lt 2 ]; then
 	exit 2
 fi
 BUILD_DIR=$1
+# the objects may live elsewhere, shared by the fuzz targets: each source is
+# compiled with the same flags by all of them
+OBJ_DIR=${KERROW_FUZZ_OBJECTS:-$BUILD_DIR/obj}
 SECONDS_TO_RUN=$2
 JOBS=${3:-4}
 SRC=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,13 +23,13 @@ FLAGS="-std=c++20 -g -O1 -fsanitize=fuzzer-no-link,address,undefined -fno-saniti
 RAPTOR_CFLAGS=$(pkg-config --cflags raptor2)
 RAPTOR_LIBS=$(pkg-config --libs raptor2)
 
-mkdir -p "$BUILD_DIR/obj" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
+mkdir -p "$OBJ_DIR" "$BUILD_DIR/corpus" "$BUILD_DIR/artifacts"
 # objects are rebuilt when their source is newer; a changed header makes
 # them all stale, so they are dropped then
-if [ -n "$(find "$SRC/Kernel" "$SRC/Kerrow" "$SRC/Owl" "$SRC/tests/fuzz" -name '*.h' -newer "$BUILD_DIR/obj/.stamp" 2>/dev/null | head -1)" ] \
-	|| [ ! -f "$BUILD_DIR/obj/.stamp" ]; then
-	rm -f "$BUILD_DIR"/obj/*.o
-	touch "$BUILD_DIR/obj/.stamp"
+if [ -n "$(find "$SRC/Kernel" "$SRC/Kerrow" "$SRC/Owl" "$SRC/tests/fuzz" -name '*.h' -newer "$OBJ_DIR/.stamp" 2>/dev/null | head -1)" ] \
+	|| [ ! -f "$OBJ_DIR/.stamp" ]; then
+	rm -f "$OBJ_DIR"/*.o
+	touch "$OBJ_DIR/.stamp"
 fi
 
 # the structural model, the RDF parser and the mapping
@@ -36,12 +39,14 @@ SOURCES=$(ls "$SRC"/Owl/Rdf*.cpp "$SRC/Owl/OwlModel.cpp" "$SRC/Owl/ReadError.cpp
 	"$SRC/Owl/IriResolve.cpp" "$SRC/tests/fuzz/fuzz_rdf.cpp")
 for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 	src={}
-	obj="$0/obj/$(echo "$src" | sed "s|/|_|g").o"
+	obj="$0/$(echo "$src" | sed "s|/|_|g").o"
 	if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ] || [ -n "$(find "$3/Owl" -name "*.h" -newer "$obj")" ]; then
 		$1 $2 $4 -I"$3/Owl" -c "$src" -o "$obj"
-	fi' "$BUILD_DIR" "$CXX" "$FLAGS" "$SRC" "$RAPTOR_CFLAGS"
-OBJECTS=$(for s in $SOURCES; do echo "$BUILD_DIR/obj/$(echo "$s" | sed "s|/|_|g").o"; done)
+	fi' "$OBJ_DIR" "$CXX" "$FLAGS" "$SRC" "$RAPTOR_CFLAGS"
+OBJECTS=$(for s in $SOURCES; do echo "$OBJ_DIR/$(echo "$s" | sed "s|/|_|g").o"; done)
 $CXX -fsanitize=fuzzer,address,undefined $OBJECTS $RAPTOR_LIBS -o "$BUILD_DIR/fuzz_rdf"
+# KERROW_FUZZ_BUILD_ONLY=1: build the target, do not run it
+[ -z "${KERROW_FUZZ_BUILD_ONLY:-}" ] || exit 0
 
 # seeds: the first byte picks the syntax (0 Turtle, 1 N-Triples, 2 RDF/XML)
 cp "$SRC"/tests/fuzz/rdf_seeds/* "$BUILD_DIR/corpus/"

@@ -1,10 +1,16 @@
 // Kernels reasoning at once, each on its own thread: eight kernels on eight
 // different benchmark knowledge bases build the taxonomies they build alone,
 // and a kernel whose calls move from thread to thread answers as it does on
-// one. Run under ThreadSanitizer by the test command, where a state shared
-// between kernels shows as a data race even when the answers come out right.
+// one. One kernel classifying on four threads builds, for every knowledge base
+// of the suite, the taxonomy it builds on one, and a cancel stops eight. Run
+// under ThreadSanitizer by the test command, where a state shared between
+// kernels or between the threads of one shows as a data race even when the
+// answers come out right.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <latch>
@@ -61,6 +67,29 @@ std::string taxonomyOf(ReasoningKernel& kernel)
 std::string classifiedAlone(const std::string& kb)
 {
 	return taxonomyOf(*loaded(kb));
+}
+
+/// the vertices of the taxonomy KB gets on THREADS threads, without the
+/// statistics printed above them (how many tests ran differs by the count)
+std::string classifiedOn(unsigned threads, const std::string& kb)
+{
+	auto kernel = loaded(kb);
+	kernel->setThreads(threads);
+	const std::string text = taxonomyOf(*kernel);
+	const size_t format = text.find("\"entry\" {");
+	EXPECT_NE(format, std::string::npos) << "the taxonomy prints its entries";
+	return format == std::string::npos ? text : text.substr(text.find('\n', format));
+}
+
+/// the Lisp knowledge bases of the suite, by name
+std::vector<std::filesystem::path> suite()
+{
+	std::vector<std::filesystem::path> files;
+	for (const auto& entry : std::filesystem::directory_iterator(dl98))
+		if (entry.path().extension() == ".lisp")
+			files.push_back(entry.path());
+	std::sort(files.begin(), files.end());
+	return files;
 }
 
 class Concurrency : public ::testing::Test
@@ -141,6 +170,50 @@ TEST_F(Concurrency, AKernelWhoseCallsMoveBetweenThreadsAnswersAsOnOne)
 	std::thread([&] { again = taxonomyOf(*kernel); }).join();
 	EXPECT_EQ(again, expected);
 	std::thread([&] { kernel.reset(); }).join();
+}
+
+TEST_F(Concurrency, FourThreadsOfOneKernelBuildTheTaxonomyOfOneOnTheWholeSuite)
+{
+	const std::vector<std::filesystem::path> files = suite();
+	ASSERT_GE(files.size(), 20u) << "the suite has its knowledge bases";
+	for (const std::filesystem::path& file : files)
+	{
+		const std::string kb = fileText(file);
+		EXPECT_EQ(classifiedOn(4, kb), classifiedOn(1, kb)) << file.filename();
+	}
+}
+
+TEST_F(Concurrency, ACancelStopsAClassificationOnEightThreadsAndTheKernelGoesOn)
+{
+	// eleven pigeons in ten holes, one in each at most: minutes of tableau work
+	std::string kb = "(defprimconcept B)\n(defprimconcept A B)\n(defconcept P (and (at-least 11 R) (all R (or";
+	for (int i = 0; i < 10; ++i)
+		kb += " H" + std::to_string(i);
+	kb += "))";
+	for (int i = 0; i < 10; ++i)
+		kb += " (at-most 1 R H" + std::to_string(i) + ")";
+	kb += "))\n";
+	auto kernel = loaded(kb);
+	kernel->setThreads(8);
+	std::atomic<bool> done{ false };
+	// a cancel before the call has started is meant for no call: repeat it
+	std::thread canceller([&] {
+		while (!done.load())
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(50));
+			kernel->cancel();
+		}
+	});
+	const auto start = std::chrono::steady_clock::now();
+	EXPECT_THROW(kernel->classifyKB(), EKerrowCancelled);
+	done = true;
+	canceller.join();
+	EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+	EXPECT_FALSE(kernel->isReasoning());
+	TreePtr a(kernel->ensureConceptName("A")), b(kernel->ensureConceptName("B"));
+	bool subsumed = false;
+	EXPECT_FALSE(kernel->isSubsumedBy(a.get(), b.get(), subsumed));
+	EXPECT_TRUE(subsumed) << "the kernel answers after the cancel";
 }
 
 } // namespace

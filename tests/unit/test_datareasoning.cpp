@@ -318,6 +318,16 @@ TEST(DataReasoning, SatisfiabilityWithDataRoles)
 			true},
 		{"functional role", "(functional A)(defconcept Q (and (some A (number 5)) (some A (number 7))))", false},
 		{"two roles, two values", "(defconcept Q (and (some A (number 5)) (some B (number 7)) (atmost 1 A)))", true},
+		// A and B below the functional T share their one value: B's value
+		// restriction reaches the value A made first (P brings B's value later)
+		{"a restriction over a role that joins a functional neighbour",
+			"(defdatarole T)(implies_r A T)(implies_r B T)(functional T)(defprimconcept P (some B *TOP*))"
+			"(defconcept Q (and P (some A (number 5)) (all B (string))))",
+			false},
+		{"the same with a restriction the value meets",
+			"(defdatarole T)(implies_r A T)(implies_r B T)(functional T)(defprimconcept P (some B *TOP*))"
+			"(defconcept Q (and P (some A (number 5)) (all B (gt (number 4)))))",
+			true},
 		{"a choice that fails", "(defconcept Q (and (some A (number 5)) (or (all A (lt (number 3))) (all A (gt (number 6))))))",
 			false},
 		{"a choice that holds", "(defconcept Q (and (some A (number 5)) (or (all A (lt (number 3))) (all A (gt (number 4))))))",

@@ -118,14 +118,20 @@ double secondsSince(Clock::time_point start)
 	return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+/// a stop must reach the calling thread alone and every worker of eight
+const unsigned threadCounts[] = { 1, 8 };
+
 } // namespace
 
 TEST(Deadline, HardCallsStopWithinTheirDeadlineAndTheKernelAnswersAfterwards)
 {
 	const unsigned long deadlineMs = 300;
+	for (unsigned threads : threadCounts)
 	for (const HardCall& c : hardCalls)
 	{
+		SCOPED_TRACE("threads " + std::to_string(threads));
 		auto kernel = loadLisp(c.kb());
+		kernel->setThreads(threads);
 		kernel->setTimeout(deadlineMs);
 		EXPECT_EQ(kernel->getTimeout(), deadlineMs);
 		const Clock::time_point start = Clock::now();
@@ -221,9 +227,12 @@ TEST(Deadline, AStoppedRealisationIsDroppedAndTheNextOneIsComplete)
 
 TEST(Deadline, CancelFromAnotherThreadStopsEachHardCall)
 {
+	for (unsigned threads : threadCounts)
 	for (const HardCall& c : hardCalls)
 	{
+		SCOPED_TRACE("threads " + std::to_string(threads));
 		auto kernel = loadLisp(c.kb());
+		kernel->setThreads(threads);
 		std::atomic<bool> done{ false };
 		// a cancel before the call has started is meant for no call: repeat it
 		std::thread canceller([&] {
@@ -280,6 +289,21 @@ TEST(Deadline, TheTimeoutOptionIsTheOneSetTimeoutWrites)
 	// longer than the option can hold is as good as no limit: the largest
 	kernel.setTimeout(1ul << 40);
 	EXPECT_EQ(kernel.getTimeout(), 2147483647u);
+}
+
+TEST(Deadline, TheThreadsOptionIsTheOneSetThreadsWrites)
+{
+	ReasoningKernel kernel;
+	EXPECT_EQ(kernel.getThreads(), 1u) << "the calling thread alone by default";
+	for (unsigned n : { 4u, 0u, 1u })
+	{
+		kernel.setThreads(n);
+		EXPECT_EQ(kernel.getOptions()->getInteger("threads"), static_cast<int>(n));
+		EXPECT_EQ(kernel.getThreads(), n);
+	}
+	// more than the option can hold is capped there
+	kernel.setThreads(4000000000u);
+	EXPECT_EQ(kernel.getThreads(), 2147483647u);
 }
 
 TEST(MemoryBudget, AReachedBudgetStopsTheTableauAndTheKernelGoesOn)

@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(AxiomTypes, EntailmentRow, ::testing::ValuesIn(rows));
 
 TEST(Entailment, UnreducibleAxiomsSayNotSupported) {
 	owl::Ontology premise = read("SubClassOf(:A :B)", "premise.ofn");
-	for (const char* text : {"HasKey(:A () (:d))", "SubDataPropertyOf(:r :s)",
+	for (const char* text : {"HasKey(:A () (:d))", "DatatypeDefinition(:t xsd:integer)",
 	                         "ClassAssertion(:A _:x)"}) {
 		owl::Ontology conclusion = read(text, "conclusion.ofn");
 		owl::EntailmentChecker checker({&premise});

@@ -247,6 +247,95 @@ TEST(Tableau, BlockingAndInverseRoles)
 	});
 }
 
+// Without inverse roles a blocked node's label is not expanded at all: its
+// blocker holds every concept of it. In each case the S-successor x is
+// blocked holding only G (by the root, or by its T-sibling), so what G
+// unfolds to waits; the root's disjunction, expanded last, then sends more
+// to x, x is unblocked, and the postponed unfolding must run for the clash
+// under G to be found (the other disjunct, not Y, clashes at the root).
+TEST(Tableau, PostponedRulesOfBlockedNodes)
+{
+	const std::string names = "(defprimrole R)(defprimrole S)(defprimrole T)(defprimconcept A)(defprimconcept B)"
+							  "(defprimconcept C)(defprimconcept D)(defprimconcept N)(defprimconcept Y)(defprimconcept G)";
+	struct Case
+	{
+		const char* name;
+		const char* axioms;
+		bool satisfiable;
+	};
+	const Case cases[] = {
+		{"a conjunction of a node blocked by the root",
+			"(implies G (and A (not N)))(defconcept Q (and Y G (some S G) (or (all S N) (not Y))))", false},
+		{"a conjunction of a node blocked by a sibling",
+			"(implies G (and A (not N)))(defconcept Q (and Y (some T G) (some S G) (or (all S N) (not Y))))", false},
+		{"a disjunction whose every way clashes",
+			"(implies G (or (not N) D))(implies D (not N))"
+			"(defconcept Q (and Y (some T G) (some S G) (or (all S N) (not Y))))",
+			false},
+		{"a value restriction over a successor made after the unblocking",
+			"(implies G (all R (not C)))(defconcept Q (and Y (some T G) (some S G) (or (all S (some R C)) (not Y))))",
+			false},
+		{"what reaches the unblocked node fits",
+			"(implies G (and A (not N)))(defconcept Q (and Y (some T G) (some S G) (or (all S B) (not Y))))", true},
+		{"a value restriction that fits",
+			"(implies G (all R (not C)))(defconcept Q (and Y (some T G) (some S G) (or (all S (some R D)) (not Y))))",
+			true},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string kb = names + c.axioms;
+		runCases({{c.name, kb.c_str(), "Q", c.satisfiable}});
+	}
+}
+
+// An existential of a node below the root makes no successor where another
+// node's label holds all the successor would start with; that node stands
+// for it. In each case the root's T-successor t holds C, and X (at t's
+// S-successor x) asks for an R-successor with C, which t would cover
+// but for something else the R-edge brings: a value restriction or an
+// at-most restriction x gets later (from the root's disjunction, expanded
+// last; its other disjunct, not Y, clashes), a chain or transitive role
+// over R, R's domain or range. Each is unsatisfiable through x's own
+// R-successor, and satisfiable where that thing is missing.
+TEST(Tableau, SuccessorsStoodForByOtherNodes)
+{
+	const std::string names = "(defprimrole R)(defprimrole S)(defprimrole T)(defprimrole P)(defprimconcept C)"
+							  "(defprimconcept D)(defprimconcept E)(defprimconcept K)(defprimconcept X)(defprimconcept Y)"
+							  "(implies D (not C))(implies E (not C))(implies K (not D))";
+	const std::string root = "(defconcept Q (and Y (some T (and C (some S X)))";
+	struct Case
+	{
+		const char* name;
+		const char* axioms;
+		/// what the root holds besides Y, t and x
+		const char* rootRest;
+		bool satisfiable;
+	};
+	const Case cases[] = {
+		{"a value restriction reaching x after the cover was found", "(implies X (some R C))",
+			"(or (all T (all S (all R D))) (not Y))", false},
+		{"an at-most restriction reaching x after the covers were found",
+			"(implies X (and (some R C) (some R E)))", "(or (all T (all S (at-most 1 R))) (not Y))", false},
+		{"a value restriction over a chain starting with R",
+			"(implies_r (R R) P)(implies C (some R K))(implies X (and (all P D) (some R C)))", "", false},
+		{"a value restriction over a transitive R",
+			"(transitive R)(implies C (some R K))(implies X (and (all R D) (some R C)))", "", false},
+		{"the range of R", "(range R D)(implies X (some R C))", "", false},
+		{"the domain of R", "(domain R D)(implies X (and (some R C) (not D)))", "", false},
+		{"a later value restriction that t satisfies", "(implies X (some R C))",
+			"(or (all T (all S (all R C))) (not Y))", true},
+		{"a later at-most restriction with room for both", "(implies X (and (some R C) (some R E)))",
+			"(or (all T (all S (at-most 2 R))) (not Y))", true},
+		{"a value restriction over a chain, satisfied", "(implies_r (R R) P)(implies C (some R K))(implies X (and (all P K) (some R C)))",
+			"", true},
+	};
+	for (const Case& c : cases)
+	{
+		const std::string kb = names + c.axioms + root + " " + c.rootRest + "))";
+		runCases({{c.name, kb.c_str(), "Q", c.satisfiable}});
+	}
+}
+
 // Labels found satisfiable in one test block nodes of later tests of the same
 // kernel. Each case asks the warm-up concepts first, so that their successors'
 // labels are kept, then the query: a node of the query covered by a kept label

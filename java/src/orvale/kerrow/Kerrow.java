@@ -119,6 +119,20 @@ public final class Kerrow implements AutoCloseable {
     /** the time-out in milliseconds; 0 for none */
     public native long getTimeout();
 
+    // ---- threads
+
+    /**
+     * How many threads classification and realisation use: 1 (the default)
+     * runs them on the calling thread alone, 0 uses every core, N uses N
+     * threads. The taxonomy is the same for every number, and progress
+     * monitor callbacks come on the calling thread. A negative number throws
+     * {@link KerrowException} and leaves the setting as it was.
+     */
+    public native void setThreads(int threads);
+
+    /** the number of threads set; 0 for every core */
+    public native int getThreads();
+
     /**
      * Stops the reasoning call running on this reasoner: it throws
      * {@link KerrowInterruptedException} within a few milliseconds, and the

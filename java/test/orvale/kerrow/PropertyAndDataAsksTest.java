@@ -48,6 +48,7 @@ class PropertyAndDataAsksTest {
         ObjectPropertyPointer asym = k.getObjectProperty("asym");
         ObjectPropertyPointer empty = k.getObjectProperty("empty");
         ObjectPropertyPointer noChain = k.getObjectProperty("noChain");
+        ObjectPropertyPointer oneLoop = k.getObjectProperty("oneLoop");
         ClassPointer from = k.getNamedClass("From");
         ClassPointer to = k.getNamedClass("To");
         k.tellSymmetricObjectProperty(sym);
@@ -66,6 +67,11 @@ class PropertyAndDataAsksTest {
         k.tellObjectPropertyDomain(noChain, from);
         k.tellObjectPropertyRange(noChain, to);
         k.tellDisjointClasses(from, to);
+        // pairs lie inside {(a, a)}, and a has its loop: only the individual makes it symmetric and transitive
+        IndividualPointer a = k.getIndividual("a");
+        k.tellObjectPropertyDomain(oneLoop, k.getOneOf(a));
+        k.tellObjectPropertyRange(oneLoop, k.getOneOf(a));
+        k.tellRelatedIndividuals(a, oneLoop, a);
         // symmetric, transitive, reflexive, irreflexive, asymmetric
         Object[][] table = {
             {plain, "-----"},
@@ -84,6 +90,7 @@ class PropertyAndDataAsksTest {
             {empty, "ST-IA"},
             // nothing to chain, no loop, no way back; but a pair may exist
             {noChain, "-T-IA"},
+            {oneLoop, "ST---"},
         };
         for (Object[] row : table) {
             ObjectPropertyPointer r = (ObjectPropertyPointer) row[0];

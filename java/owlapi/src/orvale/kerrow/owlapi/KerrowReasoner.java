@@ -68,10 +68,10 @@ import orvale.kerrow.KerrowException;
  *
  * <p>Class and individual questions are answered from the classified and
  * realised kernel, and so are entailments of class axioms and class
- * assertions. Property hierarchies come from the told role hierarchy;
- * disjoint object properties and the other entailments use the entailment
- * reductions, one kernel per test, which suits small ontologies; disjoint
- * data properties come from told disjointness.
+ * assertions. Property hierarchies and disjoint properties are the entailed
+ * ones: the kernel answers what the told hierarchy and the properties'
+ * domains settle, and the rest goes to the entailment reductions, one kernel
+ * per test, as do the other entailments (which suits small ontologies).
  */
 public final class KerrowReasoner implements OWLReasoner {
     private static final Version VERSION = new Version(0, 1, 0, 0);
@@ -86,7 +86,8 @@ public final class KerrowReasoner implements OWLReasoner {
         AxiomType.INVERSE_FUNCTIONAL_OBJECT_PROPERTY, AxiomType.REFLEXIVE_OBJECT_PROPERTY,
         AxiomType.IRREFLEXIVE_OBJECT_PROPERTY, AxiomType.SYMMETRIC_OBJECT_PROPERTY,
         AxiomType.ASYMMETRIC_OBJECT_PROPERTY, AxiomType.TRANSITIVE_OBJECT_PROPERTY, AxiomType.DATA_PROPERTY_DOMAIN,
-        AxiomType.DATA_PROPERTY_RANGE, AxiomType.FUNCTIONAL_DATA_PROPERTY, AxiomType.CLASS_ASSERTION,
+        AxiomType.DATA_PROPERTY_RANGE, AxiomType.FUNCTIONAL_DATA_PROPERTY, AxiomType.SUB_DATA_PROPERTY,
+        AxiomType.EQUIVALENT_DATA_PROPERTIES, AxiomType.DISJOINT_DATA_PROPERTIES, AxiomType.CLASS_ASSERTION,
         AxiomType.OBJECT_PROPERTY_ASSERTION, AxiomType.NEGATIVE_OBJECT_PROPERTY_ASSERTION,
         AxiomType.DATA_PROPERTY_ASSERTION, AxiomType.NEGATIVE_DATA_PROPERTY_ASSERTION, AxiomType.SAME_INDIVIDUAL,
         AxiomType.DIFFERENT_INDIVIDUALS, AxiomType.HAS_KEY, AxiomType.DECLARATION, AxiomType.ANNOTATION_ASSERTION,
@@ -97,6 +98,8 @@ public final class KerrowReasoner implements OWLReasoner {
     private final OWLReasonerConfiguration configuration;
     private final BufferingMode bufferingMode;
     private final boolean lenient;
+    /** threads for classification and realisation; 0 for every core */
+    private final int threads;
     private final OWLDataFactory factory;
     private final OWLOntologyChangeListener changeListener = this::ontologiesChanged;
     /** guards PENDING and STALE */
@@ -124,6 +127,7 @@ public final class KerrowReasoner implements OWLReasoner {
         this.configuration = configuration;
         this.bufferingMode = bufferingMode;
         this.lenient = lenient;
+        this.threads = KerrowReasonerConfiguration.threadsOf(configuration);
         this.factory = root.getOWLOntologyManager().getOWLDataFactory();
         root.getOWLOntologyManager().addOntologyChangeListener(changeListener);
         if (bufferingMode == BufferingMode.BUFFERING) {
@@ -226,6 +230,7 @@ public final class KerrowReasoner implements OWLReasoner {
 
     private NativeSession newSession(String[] documents) {
         NativeSession s = new NativeSession(documents, lenient, progress);
+        s.setThreads(threads);
         long timeOut = configuration.getTimeOut();
         if (timeOut > 0 && timeOut != Long.MAX_VALUE) {
             s.setTimeout(timeOut);
@@ -656,17 +661,11 @@ public final class KerrowReasoner implements OWLReasoner {
         return groups.length == 0 ? new OWLObjectPropertyNode(pe) : objectPropertyNode(groups[0]);
     }
 
+    /** the named properties disjoint with PE by reasoning, each with its equivalents, and the bottom */
     @Override
     public synchronized NodeSet<OWLObjectPropertyExpression> getDisjointObjectProperties(
         OWLObjectPropertyExpression pe) {
-        OWLObjectPropertyNodeSet nodes = new OWLObjectPropertyNodeSet();
-        for (OWLObjectProperty q : signatureOf(OWLObjectProperty.class)) {
-            if (!q.equals(pe) && isEntailed(factory.getOWLDisjointObjectPropertiesAxiom(pe, q))) {
-                nodes.addNode(getEquivalentObjectProperties(q));
-            }
-        }
-        nodes.addNode(getBottomObjectPropertyNode());
-        return nodes;
+        return objectPropertyNodes(objectPropertyGroups(pe, NativeSession.DISJOINT));
     }
 
     @Override
@@ -731,36 +730,10 @@ public final class KerrowReasoner implements OWLReasoner {
         return groups.length == 0 ? new OWLDataPropertyNode(pe) : dataPropertyNode(groups[0]);
     }
 
-    /**
-     * the data properties told disjoint with PE or with one of its
-     * superproperties, and those below them (no reduction decides the
-     * disjointness of data properties yet, so this is sound but may miss some)
-     */
+    /** the named properties disjoint with PE by reasoning, each with its equivalents, and the bottom */
     @Override
     public synchronized NodeSet<OWLDataProperty> getDisjointDataProperties(OWLDataPropertyExpression pe) {
-        OWLDataPropertyNodeSet nodes = new OWLDataPropertyNodeSet();
-        if (pe.isAnonymous()) {
-            return nodes;
-        }
-        Set<OWLDataProperty> above = new HashSet<>(getSuperDataProperties(pe.asOWLDataProperty(), false).entities()
-            .collect(Collectors.toSet()));
-        above.addAll(getEquivalentDataProperties(pe.asOWLDataProperty()).entities().collect(Collectors.toSet()));
-        Set<OWLDataProperty> told = new HashSet<>();
-        root.importsClosure().flatMap(o -> o.axioms(AxiomType.DISJOINT_DATA_PROPERTIES)).forEach(axiom -> {
-            Set<OWLDataProperty> members = axiom.properties().map(p -> p.asOWLDataProperty())
-                .collect(Collectors.toSet());
-            for (OWLDataProperty member : members) {
-                if (above.contains(member)) {
-                    members.stream().filter(other -> !other.equals(member)).forEach(told::add);
-                }
-            }
-        });
-        for (OWLDataProperty q : told) {
-            nodes.addNode(getEquivalentDataProperties(q));
-            nodes.addAllNodes(getSubDataProperties(q, false).nodes());
-        }
-        nodes.addNode(getBottomDataPropertyNode());
-        return nodes;
+        return dataPropertyNodes(dataPropertyGroups(pe.asOWLDataProperty(), NativeSession.DISJOINT));
     }
 
     @Override
@@ -789,33 +762,24 @@ public final class KerrowReasoner implements OWLReasoner {
         return getInstances(factory.getOWLObjectHasValue(pe.getInverseProperty(), ind), false);
     }
 
+    /**
+     * the literals L with DataPropertyAssertion(PE IND L) entailed, among the
+     * literals that the ontologies' logical axioms write (the session says
+     * which): stated values, values forced by value restrictions, enumerations
+     * and facets, through sub-properties
+     */
     @Override
     public synchronized Set<OWLLiteral> getDataPropertyValues(OWLNamedIndividual ind, OWLDataProperty pe) {
-        // the candidates are the literals the ontology states: in assertions, value restrictions
-        // and enumerations
-        Set<OWLLiteral> candidates = new LinkedHashSet<>();
-        root.importsClosure().forEach(o -> {
-            o.axioms(AxiomType.DATA_PROPERTY_ASSERTION)
-                .map(OWLDataPropertyAssertionAxiom::getObject).forEach(candidates::add);
-            o.logicalAxioms().flatMap(OWLAxiom::nestedClassExpressions)
-                .filter(c -> c instanceof OWLDataHasValue).map(c -> ((OWLDataHasValue) c).getFiller())
-                .forEach(candidates::add);
-            o.logicalAxioms().flatMap(OWLAxiom::nestedClassExpressions).flatMap(OWLObject::components)
-                .filter(x -> x instanceof OWLDataOneOf).flatMap(x -> ((OWLDataOneOf) x).values())
-                .forEach(candidates::add);
-            o.axioms(AxiomType.DATA_PROPERTY_RANGE).map(r -> r.getRange()).filter(r -> r instanceof OWLDataOneOf)
-                .flatMap(r -> ((OWLDataOneOf) r).values()).forEach(candidates::add);
-        });
+        OWLAxiom query = factory.getOWLClassAssertionAxiom(
+            factory.getOWLDataSomeValuesFrom(pe, factory.getTopDatatype()), ind);
+        String[][] literals = ask(() -> withSessionFor(query,
+            s -> s.dataValues(ind.getIRI().toString(), pe.getIRI().toString())));
         Set<OWLLiteral> values = new LinkedHashSet<>();
-        ask(() -> withSessionFor(ind, s -> {
-            for (OWLLiteral value : candidates) {
-                String query = classQuery(factory.getOWLDataHasValue(pe, value));
-                if (s.isInstance(ind.getIRI().toString(), query)) {
-                    values.add(value);
-                }
-            }
-            return null;
-        }));
+        for (String[] literal : literals) {
+            values.add(literal[2].isEmpty()
+                ? factory.getOWLLiteral(literal[0], factory.getOWLDatatype(IRI.create(literal[1])))
+                : factory.getOWLLiteral(literal[0], literal[2]));
+        }
         return values;
     }
 

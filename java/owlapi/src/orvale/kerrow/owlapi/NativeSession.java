@@ -28,7 +28,7 @@ final class NativeSession implements AutoCloseable {
     }
 
     /** relation codes of the hierarchy natives */
-    static final int EQUIVALENT = 0, SUPER = 1, DIRECT_SUPER = 2, SUB = 3, DIRECT_SUB = 4;
+    static final int EQUIVALENT = 0, SUPER = 1, DIRECT_SUPER = 2, SUB = 3, DIRECT_SUB = 4, DISJOINT = 5;
 
     static int superRelation(boolean direct) {
         return direct ? DIRECT_SUPER : SUPER;
@@ -66,6 +66,13 @@ final class NativeSession implements AutoCloseable {
     void setTimeout(long milliseconds) {
         synchronized (this) {
             setTimeout(handle, milliseconds);
+        }
+    }
+
+    /** threads for classification and realisation; 0 for every core */
+    void setThreads(int threads) {
+        synchronized (this) {
+            setThreads(handle, threads);
         }
     }
 
@@ -150,6 +157,13 @@ final class NativeSession implements AutoCloseable {
         }
     }
 
+    /** the entailed values among the ontologies' literals, each {lexical form, datatype IRI, language} */
+    String[][] dataValues(String individual, String property) {
+        synchronized (this) {
+            return dataValues(handle, individual, property);
+        }
+    }
+
     /** ON_KERNEL: class axioms may be asked of this kernel (they name only its entities) */
     boolean entails(String conclusion, boolean onKernel) {
         synchronized (this) {
@@ -180,6 +194,8 @@ final class NativeSession implements AutoCloseable {
 
     private native void setTimeout(long h, long milliseconds);
 
+    private native void setThreads(long h, int threads);
+
     private native void cancel(long h);
 
     private native int skippedAxioms(long h);
@@ -205,6 +221,8 @@ final class NativeSession implements AutoCloseable {
     private native String[][] objectProperties(long h, String query, int relation);
 
     private native String[][] dataProperties(long h, String iri, int relation);
+
+    private native String[][] dataValues(long h, String individual, String property);
 
     private native boolean entails(long h, String conclusion, boolean onKernel);
 }

@@ -28,6 +28,9 @@ import org.semanticweb.owlapi.reasoner.OWLReasoner;
  * hierarchy `kerrow-owl classify --format tsv` gives. The ones the command
  * line's own corpus test lists as waiting (too slow, or answers that wait for
  * datatypes) are left out, and the lenient ones run leniently, as there.
+ * Where the corpus has an expected hierarchy, that test holds kerrow-owl's
+ * answer to it line for line, so the expected file stands for kerrow-owl's
+ * answer here and the ontology is not classified a second time.
  */
 class CorpusHierarchyTest {
     static final long SECONDS = 120;
@@ -70,9 +73,19 @@ class CorpusHierarchyTest {
         return tests;
     }
 
-    private static void compare(Path file, boolean lenient) throws Exception {
-        String want = lenient ? KerrowOwl.run(SECONDS, "classify", "--lenient", "--format", "tsv", file.toString())
+    /** kerrow-owl's tsv answer: the corpus's expected file where there is one (see above), else a run */
+    static String commandLineAnswer(Path file, boolean lenient) throws Exception {
+        String name = file.getFileName().toString().replaceAll("\\.(owl|ofn|owx)$", "");
+        Path expected = file.resolveSibling("expected").resolve(name + ".tsv");
+        if (Files.exists(expected)) {
+            return Files.readString(expected).trim();
+        }
+        return lenient ? KerrowOwl.run(SECONDS, "classify", "--lenient", "--format", "tsv", file.toString())
             : KerrowOwl.run(SECONDS, "classify", "--format", "tsv", file.toString());
+    }
+
+    private static void compare(Path file, boolean lenient) throws Exception {
+        String want = commandLineAnswer(file, lenient);
         OWLOntology ontology = OWLManager.createOWLOntologyManager().loadOntologyFromOntologyDocument(file.toFile());
         OWLReasoner reasoner = new KerrowReasonerFactory().createReasoner(ontology,
             new KerrowReasonerConfiguration(lenient));

@@ -29,6 +29,7 @@ final class Fixtures {
     /** an ontology of AXIOMS (functional syntax, ':' is the test namespace) in a manager of its own */
     static OWLOntology ontology(String axioms) {
         String text = "Prefix(:=<" + NS + ">)\nPrefix(xsd:=<http://www.w3.org/2001/XMLSchema#>)\n"
+            + "Prefix(owl:=<http://www.w3.org/2002/07/owl#>)\nPrefix(rdfs:=<http://www.w3.org/2000/01/rdf-schema#>)\n"
             + "Ontology(<http://example.org/t>\n" + axioms + "\n)\n";
         try {
             return OWLManager.createOWLOntologyManager().loadOntologyFromOntologyDocument(new StringDocumentSource(text));

@@ -1,0 +1,385 @@
+// Classification on several threads: the taxonomy is the one the serial
+// classification builds, on every benchmark and hand-worked knowledge base;
+// the workers really answer tests ahead of the placement; a cancel or a
+// deadline with eight workers busy stops all of them promptly and leaves
+// the kernel answering. Run under ThreadSanitizer by the test command.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DLConceptTaxonomy.h"
+#include "dlDag.h"
+#include "dlVertex.h"
+#include "modelCacheConst.h"
+#include "Interruption.h"
+#include "Kernel.h"
+#include "ParallelClassifier.h"
+#include "SubsumptionMemo.h"
+#include "ThreadPool.h"
+#include "dlTBox.h"
+#include "ifOptions.h"
+#include "kb_answers.h"
+#include "tConcept.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::filesystem::path dl98 = std::filesystem::path(KERROW_CORPUS_DIR) / "dl98";
+const std::filesystem::path handWorked = std::filesystem::path(KERROW_SOURCE_DIR) / "tests" / "kb";
+
+std::string fileText(const std::filesystem::path& file)
+{
+	std::ifstream in(file);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
+struct Classified
+{
+	std::string taxonomy;
+	/// tableau tests whose answer the workers had found
+	unsigned known = 0;
+};
+
+/// the taxonomy (without the statistics) of KB classified with THREADS
+Classified classify(const std::string& kb, int threads)
+{
+	auto kernel = loadLisp(kb);
+	EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
+	kernel->classifyKB();
+	const DLConceptTaxonomy* tax = kernel->getTBox()->getTaxonomy();
+	Classified result;
+	std::ostringstream o;
+	tax->Taxonomy::print(o);
+	result.taxonomy = o.str();
+	result.known = tax->getNKnown();
+	return result;
+}
+
+std::vector<std::filesystem::path> lispFiles(const std::filesystem::path& dir)
+{
+	std::vector<std::filesystem::path> files;
+	for (const auto& entry : std::filesystem::directory_iterator(dir))
+		if (entry.path().extension() == ".lisp")
+			files.push_back(entry.path());
+	std::sort(files.begin(), files.end());
+	return files;
+}
+
+} // namespace
+
+TEST(ParallelClassification, Dl98TaxonomiesAreTheSerialOnes)
+{
+	if (!std::filesystem::exists(dl98))
+		GTEST_SKIP() << "SKIPPED: the DL'98 corpus is not at " << dl98 << "; parallel taxonomies not checked";
+	ReasoningKernel::announce = false;
+	unsigned known = 0;
+	for (const auto& file : lispFiles(dl98))
+	{
+		const std::string kb = fileText(file);
+		const Classified serial = classify(kb, 1);
+		EXPECT_EQ(serial.known, 0u) << file.filename() << ": the serial path consults no workers";
+		const Classified parallel = classify(kb, 4);
+		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << file.filename();
+		known += parallel.known;
+	}
+	// the workers did answer tests: the comparison is not of two serial runs
+	EXPECT_GT(known, 100u);
+}
+
+TEST(ParallelClassification, HandWorkedTaxonomiesAreTheSerialOnes)
+{
+	ReasoningKernel::announce = false;
+	for (const auto& file : lispFiles(handWorked))
+	{
+		// only the knowledge bases whose taxonomy was worked out by hand
+		std::filesystem::path answer = file;
+		answer.replace_extension(".taxonomy");
+		if (!std::filesystem::exists(answer))
+			continue;
+		const std::string kb = fileText(file);
+		EXPECT_EQ(classify(kb, 4).taxonomy, classify(kb, 1).taxonomy) << file.filename();
+	}
+}
+
+namespace {
+
+/// N primitive names in a chain, each below the previous one: one batch
+/// holds an entry and the entries below it
+std::string chain(const std::string& name, int n)
+{
+	std::string text = "(defprimconcept " + name + "0)\n";
+	for (int i = 1; i < n; ++i)
+		text += "(defprimconcept " + name + std::to_string(i) + " " + name + std::to_string(i - 1) + ")\n";
+	return text;
+}
+
+struct SmallKB
+{
+	const char* what;
+	std::string kb;
+};
+
+} // namespace
+
+// Knowledge bases built to put related entries into one batch of workers
+// (a batch holds eight entries per worker): definitions found equivalent by
+// the bottom-up search, entries below entries of the same batch, empty
+// entries, general axioms, inverse roles, a definition cycle.
+TEST(ParallelClassification, EntriesOfOneBatchThatDependOnEachOther)
+{
+	ReasoningKernel::announce = false;
+	const SmallKB cases[] = {
+		{ "definitions equivalent to each other and to told chains",
+		  chain("A", 40) + "(defconcept D1 (and A3 (some R A5)))\n(defconcept D2 (and (some R A5) A3))\n"
+			  "(defconcept D3 (and A4 (some R A5)))\n(defconcept D4 (and A3 (some R A6)))\n"
+			  "(defconcept D5 (and A3 (or A8 (some R A5))))\n" },
+		{ "empty entries among satisfiable ones",
+		  chain("B", 20) + "(defprimconcept X B3)\n(disjoint X B5)\n(defconcept E (and X B7))\n"
+			  "(defconcept F (and B2 (all R E) (some R B9)))\n(defconcept G (and B2 (some R B1)))\n" },
+		{ "general axioms make every entry search bottom-up",
+		  chain("C", 30) + "(implies (some S C2) C10)\n(defconcept H (some S C4))\n(defconcept I (some S C20))\n"
+			  "(defconcept J (and C1 (some S C0)))\n(implies C15 (some S C3))\n"
+			  "(defconcept U (or C12 C14))\n" },
+		{ "inverse roles", chain("D", 24) + "(defprimrole P)\n(defprimrole Q)\n(inverse P Q)\n"
+			  "(defconcept K (and D2 (some P (all Q D9))))\n(defconcept L (and D2 D9))\n"
+			  "(defconcept M (and D3 (some P (and D5 (all Q D7)))))\n" },
+		{ "a definition cycle", chain("E", 20) + "(defconcept N (and E3 (some R O)))\n"
+			  "(defconcept O (and E4 (some R N)))\n(defconcept T (and E3 (some R (and E4 (some R N)))))\n"
+			  "(defconcept V (and E2 (all R (or E5 E6))))\n" },
+	};
+	for (const SmallKB& c : cases)
+	{
+		const Classified serial = classify(c.kb, 1);
+		const Classified parallel = classify(c.kb, 4);
+		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << c.what;
+		EXPECT_GT(parallel.known, 0u) << c.what << ": classified by the workers";
+	}
+}
+
+// Only the concepts of a knowledge base without individuals are classified
+// by the workers: tests with nominals share the individuals' nodes.
+TEST(ParallelClassification, KnowledgeBasesWithIndividualsStaySerial)
+{
+	ReasoningKernel::announce = false;
+	// a disjunction keeps the knowledge base out of the EL saturation
+	const std::string concepts = chain("A", 20) + "(defconcept Q (and A3 (some R (or A5 A9))))\n";
+	const std::string kb = concepts + "(instance a Q)\n(instance b A7)\n";
+	const Classified serial = classify(kb, 1);
+	const Classified parallel = classify(kb, 4);
+	EXPECT_EQ(parallel.taxonomy, serial.taxonomy);
+	EXPECT_EQ(parallel.known, 0u);
+	EXPECT_GT(classify(concepts, 4).known, 0u) << "the same concepts alone are classified in parallel";
+}
+
+TEST(ParallelClassification, SubsumptionMemoKeepsBothDirectionsApart)
+{
+	auto kernel = loadLisp("(defprimconcept A)\n(defprimconcept B A)\n");
+	kernel->preprocessKB();
+	TBox& tbox = *kernel->getTBox();
+	TreePtr ta(kernel->ensureConceptName("A")), tb(kernel->ensureConceptName("B"));
+	const TConcept* a = tbox.getConcept(ta.get());
+	const TConcept* b = tbox.getConcept(tb.get());
+	SubsumptionMemo memo;
+	EXPECT_EQ(memo.find(b, a), SubsumptionMemo::unknown);
+	memo.add(b, a, true);
+	EXPECT_EQ(memo.find(b, a), SubsumptionMemo::yes);
+	EXPECT_EQ(memo.find(a, b), SubsumptionMemo::unknown) << "A [= B is another question than B [= A";
+	memo.add(a, b, false);
+	EXPECT_EQ(memo.find(a, b), SubsumptionMemo::no);
+	EXPECT_EQ(memo.find(b, a), SubsumptionMemo::yes);
+	memo.clear();
+	EXPECT_EQ(memo.find(b, a), SubsumptionMemo::unknown);
+}
+
+// A model cache slot is filled once: the second tester's cache is dropped
+// (freed: the sanitizer build sees a leak otherwise) and the first returned.
+TEST(ParallelClassification, APublishedCacheStaysAndALaterOneIsDropped)
+{
+	auto kernel = loadLisp("(defprimconcept A)\n");
+	kernel->preprocessKB();
+	DLDag& dag = kernel->getTBox()->getDag();
+	TreePtr ta(kernel->ensureConceptName("A"));
+	const DagIndex p = kernel->getTBox()->getConcept(ta.get())->nameIndex;
+	dag.setCache(p, nullptr);
+	modelCacheInterface* first = new modelCacheConst(true);
+	EXPECT_EQ(dag.publishCache(p, first), first);
+	EXPECT_EQ(dag.publishCache(p, new modelCacheConst(false)), first);
+	EXPECT_EQ(dag.getCache(p), first);
+	EXPECT_EQ(dag.getCache(dagNegate(p)) == first, false) << "each polarity has its own slot";
+}
+
+TEST(ParallelClassification, AFrozenDagRefusesNewVertices)
+{
+	auto kernel = loadLisp("(defprimconcept A)\n(defprimconcept B)\n(defprimrole R)\n");
+	kernel->preprocessKB();
+	DLDag& dag = kernel->getTBox()->getDag();
+	const unsigned size = dag.size();
+	dag.setFrozen(true);
+	EXPECT_THROW(dag.directAdd(new DLVertex(dtAnd)), EKerrow);
+	EXPECT_EQ(dag.size(), size);
+	dag.setFrozen(false);
+	dag.directAdd(new DLVertex(dtAnd));
+	EXPECT_EQ(dag.size(), size + 1);
+}
+
+TEST(ParallelClassification, ThreadPoolRunsEveryIndexOnceAndSurvivesAFailure)
+{
+	EXPECT_EQ(ThreadPool::workersFor(3), 3u);
+	EXPECT_EQ(ThreadPool::workersFor(-2), 1u);
+	EXPECT_EQ(ThreadPool::workersFor(0), std::max(1u, std::thread::hardware_concurrency()));
+	ThreadPool pool(4);
+	ASSERT_EQ(pool.size(), 4u);
+	for (std::size_t n : { std::size_t(0), std::size_t(1), std::size_t(3), std::size_t(1000) })
+	{
+		std::vector<std::atomic<int>> runs(n);
+		std::atomic<bool> badWorker{false};
+		pool.run(n, [&](unsigned worker, std::size_t i) {
+			if (worker >= pool.size())
+				badWorker = true;
+			++runs[i];
+		});
+		for (std::size_t i = 0; i < n; ++i)
+			EXPECT_EQ(runs[i].load(), 1) << "index " << i << " of " << n;
+		EXPECT_FALSE(badWorker);
+	}
+	// a task that throws: its exception comes out, the stop runs once, no
+	// index is handed out long after, and the pool takes the next job
+	std::atomic<int> stops{0}, started{0};
+	EXPECT_THROW(pool.run(
+					 100000,
+					 [&](unsigned, std::size_t i) {
+						 ++started;
+						 if (i == 10)
+							 throw EKerrowCancelled();
+					 },
+					 [&] { ++stops; }),
+		EKerrowCancelled);
+	EXPECT_EQ(stops.load(), 1);
+	EXPECT_LT(started.load(), 100000);
+	std::atomic<int> after{0};
+	pool.run(10, [&](unsigned, std::size_t) { ++after; });
+	EXPECT_EQ(after.load(), 10);
+}
+
+namespace {
+
+std::string pigeons(const std::string& name, const std::string& role, int pigeons, int holes)
+{
+	std::string text = "(defconcept " + name + " (and (at-least " + std::to_string(pigeons) + " " + role
+		+ ") (all " + role + " (or";
+	for (int i = 0; i < holes; ++i)
+		text += " H" + std::to_string(i);
+	text += "))";
+	for (int i = 0; i < holes; ++i)
+		text += " (at-most 1 " + role + " H" + std::to_string(i) + ")";
+	return text + "))\n";
+}
+
+/// sixteen pigeonholes of ten holes, each on a role of its own (so no cache
+/// answers one from another): each takes minutes to refute, so every one of
+/// eight workers is busy in one; with easy questions beside them
+std::string busyKB()
+{
+	std::string text;
+	for (int i = 0; i < 10; ++i)
+		text += "(defprimconcept H" + std::to_string(i) + ")\n";
+	for (int k = 0; k < 16; ++k)
+		text += pigeons("Hard" + std::to_string(k), "R" + std::to_string(k), 11, 10);
+	text += pigeons("P4", "S", 5, 4) + pigeons("S4", "S", 4, 4);
+	text += "(defprimconcept B)\n(defprimconcept A B)\n";
+	return text;
+}
+
+bool satisfiable(ReasoningKernel& kernel, const char* name)
+{
+	TreePtr c(kernel.ensureConceptName(name));
+	bool result = false;
+	EXPECT_FALSE(kernel.isSatisfiable(c.get(), result)) << name;
+	return result;
+}
+
+/// what a stopped classification must leave, and the next answers
+void expectStoppedAndUsable(ReasoningKernel& kernel)
+{
+	EXPECT_EQ(kernel.getStatus(), ksCChecked);
+	EXPECT_FALSE(kernel.isReasoning());
+	EXPECT_EQ(kernel.getTBox()->getTaxonomy(), nullptr);
+	for (TConcept* p : kernel.getTBox()->getConcepts())
+		EXPECT_EQ(p->getTaxVertex(), nullptr) << p->getName();
+	EXPECT_FALSE(kernel.getTBox()->getDag().isFrozen());
+	kernel.setTimeout(0);
+	EXPECT_FALSE(satisfiable(kernel, "P4"));
+	EXPECT_TRUE(satisfiable(kernel, "S4"));
+	TreePtr a(kernel.ensureConceptName("A")), b(kernel.ensureConceptName("B"));
+	bool subsumed = false;
+	EXPECT_FALSE(kernel.isSubsumedBy(a.get(), b.get(), subsumed));
+	EXPECT_TRUE(subsumed);
+	EXPECT_FALSE(kernel.isSubsumedBy(b.get(), a.get(), subsumed));
+	EXPECT_FALSE(subsumed);
+}
+
+double secondsSince(Clock::time_point start)
+{
+	return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::unique_ptr<ReasoningKernel> busyKernel()
+{
+	ReasoningKernel::announce = false;
+	auto kernel = loadLisp(busyKB());
+	EXPECT_FALSE(kernel->getOptions()->setOption("threads", "8"));
+	kernel->preprocessKB();
+	return kernel;
+}
+
+} // namespace
+
+TEST(ParallelClassification, ADeadlineStopsEightBusyWorkers)
+{
+	auto kernel = busyKernel();
+	const unsigned long deadlineMs = 400;
+	kernel->setTimeout(deadlineMs);
+	const Clock::time_point start = Clock::now();
+	EXPECT_THROW(kernel->classifyKB(), EKerrowTimeout);
+	const double took = secondsSince(start);
+	EXPECT_GE(took, 0.9 * deadlineMs / 1000) << "stopped before its deadline";
+	// every worker polls its own copy of the deadline: none runs on
+	EXPECT_LT(took, 1.5 * deadlineMs / 1000 + 0.5);
+	expectStoppedAndUsable(*kernel);
+}
+
+TEST(ParallelClassification, ACancelStopsEightBusyWorkers)
+{
+	auto kernel = busyKernel();
+	std::atomic<bool> done{false};
+	Clock::time_point cancelled;
+	std::thread canceller([&] {
+		std::this_thread::sleep_for(std::chrono::milliseconds(300));
+		// a cancel before the call has started is meant for no call: repeat it
+		while (!done.load())
+		{
+			cancelled = Clock::now();
+			kernel->cancel();
+			std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		}
+	});
+	const Clock::time_point start = Clock::now();
+	EXPECT_THROW(kernel->classifyKB(), EKerrowCancelled);
+	const Clock::time_point end = Clock::now();
+	done = true;
+	canceller.join();
+	EXPECT_LT(std::chrono::duration<double>(end - start).count(), 2.5);
+	EXPECT_LT(std::chrono::duration<double>(end - cancelled).count(), 0.5) << "the workers ran on after the cancel";
+	expectStoppedAndUsable(*kernel);
+}
