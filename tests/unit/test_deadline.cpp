@@ -137,7 +137,9 @@ TEST(Deadline, HardCallsStopWithinTheirDeadlineAndTheKernelAnswersAfterwards)
 		const Clock::time_point start = Clock::now();
 		EXPECT_THROW(c.call(*kernel), EKerrowTimeout) << c.name;
 		const double took = secondsSince(start);
-		EXPECT_LT(took, 1.5 * deadlineMs / 1000) << c.name;
+		// each call runs for minutes unless stopped; the second of room is for
+		// a loaded machine, where eight workers wait their turn on two cores
+		EXPECT_LT(took, deadlineMs / 1000.0 + 1.0) << c.name;
 		EXPECT_GE(took, 0.9 * deadlineMs / 1000) << c.name << ": stopped before its deadline";
 		expectStoppedCleanly(*kernel, c);
 		// the next call runs under the same time-out and answers

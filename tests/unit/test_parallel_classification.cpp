@@ -154,6 +154,9 @@ TEST(ParallelClassification, EntriesOfOneBatchThatDependOnEachOther)
 		{ "inverse roles", chain("D", 24) + "(defprimrole P)\n(defprimrole Q)\n(inverse P Q)\n"
 			  "(defconcept K (and D2 (some P (all Q D9))))\n(defconcept L (and D2 D9))\n"
 			  "(defconcept M (and D3 (some P (and D5 (all Q D7)))))\n" },
+		{ "data ranges", chain("F", 24) + "(defdatarole age)\n(defconcept Adult (and F1 (some age (gt (number 17)))))\n"
+			  "(defconcept Old (and F1 (some age (gt (number 64)))))\n"
+			  "(defconcept Child (and F1 (all age (lt (number 18))) (some age (or (number 3) (number 70)))))\n" },
 		{ "a definition cycle", chain("E", 20) + "(defconcept N (and E3 (some R O)))\n"
 			  "(defconcept O (and E4 (some R N)))\n(defconcept T (and E3 (some R (and E4 (some R N)))))\n"
 			  "(defconcept V (and E2 (all R (or E5 E6))))\n" },
