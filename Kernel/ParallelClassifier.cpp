@@ -89,7 +89,11 @@ private:
 			holds = false;
 			return true;
 		default:
-			return false;
+			// as TBox::testCachedNonSubsumption: a conjunct of Q may refute it
+			if (!tBox.partCachesRefuteSubsumption(tester, pCache, q))
+				return false;
+			holds = false;
+			return true;
 		}
 	}
 };

@@ -244,13 +244,6 @@ tacticUsage DlSatTester::commonTactic()
 		return resumeKeyChoice();
 	if (curNode->isCached() || isPIBlocked())
 		return utUnusable;
-	// a choice resumed after a restore goes on: its level is the node's
-	if (curBC == nullptr && postponesOnBlockedNode() && recheckNodeDBlocked(curConcept.depSet))
-	{
-		naOps.inc();
-		return utUnusable;
-	}
-	curNode->setRulesApplied();
 	return commonTacticBody(vertexOf(curConcept.bp()));
 }
 

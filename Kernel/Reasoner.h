@@ -251,16 +251,6 @@ protected:
 	// blocking short-cuts and re-validation of skipped entries
 	bool isPIBlocked();
 	bool recheckNodeDBlocked(const depSet_bdd& dep);
-	/// without inverse roles a directly blocked node's label needs no
-	/// expansion at all: its blocker holds all of it and is expanded itself.
-	/// Looked at before the node's first rule only: a node whose expansion
-	/// is under way is checked before its generating rules, as ever (a
-	/// blocking test on every rule of a deep node walks its whole path)
-	bool postponesOnBlockedNode() const
-	{
-		return !graph.sessionFlags().hasInverseRoles && curNode->isBlockableNode() && !curNode->isDataNode()
-			&& !curNode->hasRulesApplied();
-	}
 	/// the current entry is used up because its node is blocked
 	void recordSkip(DlCompletionTree* cover = nullptr);
 	/// the skips as they stood at LEVEL: later ones dropped, requeued ones
@@ -515,6 +505,21 @@ protected:
 	/// concept's cache that is not left out
 	bool coveredByOtherCache(const CWDArray& label, unsigned i) const;
 
+	// ---- models of a root's neighbours (Kernel/NeighbourModels.cpp) ----
+	/// keeps in CACHE the models of ROOT's neighbours, and of theirs
+	void recordNeighbourModels(modelCacheVask& cache, const DlCompletionTree* root);
+	/// the summary of the model of NODE, a neighbour of FROM in a finished
+	/// graph, with the neighbours of NODE's own model when DEPTH allows; or none
+	std::shared_ptr<const modelCacheVask> summariseNeighbour(const DlCompletionTree* node,
+		const DlCompletionTree* from, unsigned depth);
+	/// NODE's arcs as neighbours without models
+	void addArcNeighbours(modelCacheVask& summary, const DlCompletionTree* node);
+	bool modelTakes(const modelCacheVask& model, DagIndex c, unsigned depth);
+	bool neighboursTakeForall(const modelCacheVask& model, DagIndex forall, unsigned depth);
+	/// what value restriction V (at index SELF) puts on a neighbour over an
+	/// arc of role S, added to ADDED
+	void forallAdmissions(const DLVertex& v, DagIndex self, const TRole* S, std::vector<DagIndex>& added) const;
+
 	/// scratch summaries of tryCacheNode, reused so that caching a node
 	/// allocates nothing in steady state
 	modelCacheVask nodeCache{false};
@@ -557,6 +562,10 @@ public:
 	modelCacheInterface* createModelCache(const DlCompletionTree* node);
 	modelCacheInterface* createCache(DagIndex p);
 	modelCacheInterface* fillsCache(DagIndex p);
+	/// whether the model kept in MODEL (a satisfiability test's root with
+	/// its neighbours) extends to one where C holds at the root as well;
+	/// false when unsure (Kernel/NeighbourModels.cpp)
+	bool modelTakes(const modelCacheInterface* model, DagIndex c);
 
 	/// the graph of the last test, for inspection and printing
 	const DlCompletionGraph& getGraph() const { return graph; }

@@ -31,9 +31,13 @@ modelCacheInterface* DlSatTester::createModelCache(const DlCompletionTree* node)
 
 modelCacheInterface* DlSatTester::createCache(DagIndex p)
 {
-	if (runSat(p, dagTop))
-		return createModelCache(graph.getActualRoot());
-	return new modelCacheConst(false);
+	if (!runSat(p, dagTop))
+		return new modelCacheConst(false);
+	const DlCompletionTree* root = graph.getActualRoot();
+	modelCacheInterface* cache = createModelCache(root);
+	if (!cache->getHasNominalNode())
+		recordNeighbourModels(*static_cast<modelCacheVask*>(cache), root);
+	return cache;
 }
 
 modelCacheInterface* DlSatTester::fillsCache(DagIndex p)

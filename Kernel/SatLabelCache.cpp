@@ -1,6 +1,7 @@
 #include "SatLabelCache.h"
 
 #include "dlCompletionGraph.h"
+#include "dlCompletionTreeArc.h"
 
 const std::vector<unsigned>* SatLabelCache::candidates(const CGLabel& label) const
 {
@@ -51,6 +52,10 @@ void SatLabelCache::add(const DlCompletionTree* node)
 		label.add(c.conceptIndex, depSet_bdd(), dtAll);
 		byConcept[c.conceptIndex].push_back(index);
 	}
+	std::vector<const TRole*>& roles = successorRoles[summary.get()];
+	for (const DlCompletionTreeArc* arc : node->getChildren())
+		if (arc->isValid())
+			roles.push_back(arc->getRole());
 	summaries.push_back(std::move(summary));
 }
 

@@ -25,6 +25,9 @@ class SatLabelCache
 	std::vector<std::unique_ptr<DlCompletionTree>> summaries;
 	/// for each concept, the summaries whose labels hold it
 	std::unordered_map<DagIndex, std::vector<unsigned>> byConcept;
+	/// for each summary, the roles of the arcs to the recorded node's
+	/// successors: with the label, what a model cache of that node holds
+	std::unordered_map<const DlCompletionTree*, std::vector<const TRole*>> successorRoles;
 
 	/// the summaries that hold every concept of label, as the shortest
 	/// candidate list (null when some concept is in no summary)
@@ -43,10 +46,18 @@ public:
 	/// subsumption test holds its question, C and not D, met nowhere again)
 	void record(const DlCompletionGraph& graph, bool withRoot);
 	unsigned size() const { return static_cast<unsigned>(summaries.size()); }
+	/// the roles of the arcs to the successors of the node recorded as
+	/// SUMMARY, or null when SUMMARY is not one of this cache's summaries
+	const std::vector<const TRole*>* getSuccessorRoles(const DlCompletionTree* summary) const
+	{
+		auto it = successorRoles.find(summary);
+		return it == successorRoles.end() ? nullptr : &it->second;
+	}
 	void clear()
 	{
 		summaries.clear();
 		byConcept.clear();
+		successorRoles.clear();
 	}
 };
 

@@ -83,6 +83,18 @@ int DlSatTester::getOrType(const DLVertex& v)
 	if (namedDisjunctsLast)
 		std::stable_partition(entries.begin(), entries.end(),
 			[this](DagIndex d) { return !(d > 0 && (tagOf(d) == dtPrimConcept || tagOf(d) == dtConcept)); });
+	// the complement of a primitive name expands to nothing and names
+	// nothing: tried first, it is the cheapest branch, and the model found
+	// holds fewer names, so more model caches refute a subsumer. Absorbed
+	// axioms make such disjunctions everywhere (not B or the consequence)
+	// (in place, keeping the order otherwise: this runs on every disjunction)
+	size_t front = 0;
+	for (size_t i = 0; i < entries.size(); ++i)
+		if (entries[i] < 0 && tagOf(entries[i]) == dtPrimConcept)
+		{
+			std::rotate(entries.begin() + front, entries.begin() + i, entries.begin() + i + 1);
+			++front;
+		}
 	return static_cast<int>(entries.size());
 }
 

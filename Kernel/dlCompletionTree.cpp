@@ -11,7 +11,6 @@ void DlCompletionTree::init(unsigned level)
 	nominalLevel = BlockableLevel;
 	curLevel = level;
 	cached = false;
-	rulesApplied = false;
 	affected = true;
 	label.init();
 	saves.clear();

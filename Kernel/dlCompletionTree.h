@@ -166,9 +166,6 @@ protected:
 	unsigned curLevel = 0;
 	bool cached = false;
 	bool dataNode = false;
-	/// a rule has been applied to the node since it was made (a hint only:
-	/// not restored)
-	bool rulesApplied = false;
 	/// the blocking status must be recomputed
 	bool affected = true;
 	/// visit mark of the successor walks (compared with the session's walkLabel)
@@ -239,8 +236,6 @@ public:
 	void setDataNode(bool value = true) { dataNode = value; }
 	bool isCached() const { return cached; }
 	void setCached(bool value) { cached = value; }
-	bool hasRulesApplied() const { return rulesApplied; }
-	void setRulesApplied() { rulesApplied = true; }
 	bool isAffected() const { return affected; }
 	unsigned getCurLevel() const { return curLevel; }
 

@@ -279,7 +279,10 @@ modelCacheState TBox::testCachedNonSubsumption(TConcept* p, const TConcept* q)
 	FeatureScope scope(curFeature);
 	prepareFeatures(nullptr, q);
 	const modelCacheInterface* nCache = getReasoner().fillsCache(dagNegate(q->nameIndex));
-	return pCache->canMerge(nCache);
+	const modelCacheState state = pCache->canMerge(nCache);
+	if (state != mcsSat && state != mcsUnsat && partCachesRefuteSubsumption(getReasoner(), pCache, q))
+		return mcsSat;
+	return state;
 }
 
 bool TBox::canUseSortedReasoning() const

@@ -489,6 +489,10 @@ public:
 	const modelCacheInterface* initCache(TConcept* p);
 	/// merge state of the caches of P and not Q: mcsSat means P [= Q fails
 	modelCacheState testCachedNonSubsumption(TConcept* p, const TConcept* q);
+	/// true when the complement of some conjunct of Q's body fits next to
+	/// P's cached model, so P [= Q fails; REASONER builds the caches it
+	/// needs (Kernel/CachedNonSubsumption.cpp)
+	bool partCachesRefuteSubsumption(DlSatTester& reasoner, const modelCacheInterface* pCache, const TConcept* q);
 	bool canUseSortedReasoning() const;
 	/// true when sorts show that P [= Q cannot hold
 	bool testSortedNonSubsumption(const TConcept* p, const TConcept* q);

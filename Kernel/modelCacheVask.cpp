@@ -38,6 +38,8 @@ void modelCacheVask::clear(bool nominal)
 	funcRoles.clear();
 	curState = mcsSat;
 	isDeterministic = true;
+	neighbours.clear();
+	neighboursKnown = false;
 }
 
 // ---- summarising a node ----
@@ -70,6 +72,45 @@ void modelCacheVask::initRolesFromArcs(const DlCompletionTree* node)
 {
 	processEdgeInterval(node->getParents());
 	processEdgeInterval(node->getChildren());
+}
+
+void modelCacheVask::recordNeighbours(const DlCompletionTree* node, size_t limit, const NeighbourSummariser& summarise)
+{
+	neighbours.clear();
+	neighboursKnown = false;
+	std::vector<const DlCompletionTree*> ends;
+	for (const auto* arcs : { &node->getParents(), &node->getChildren() })
+		for (const DlCompletionTreeArc* arc : *arcs)
+		{
+			if (!arc->isValid())
+				continue;
+			const DlCompletionTree* end = arc->getArcEnd();
+			if (end == node || arc->getReverse() == nullptr || !arc->getReverse()->isValid())
+			{
+				neighbours.clear();
+				return;
+			}
+			size_t i = std::find(ends.begin(), ends.end(), end) - ends.begin();
+			if (i == ends.size())
+			{
+				if (ends.size() == limit)
+				{
+					neighbours.clear();
+					return;
+				}
+				if (end->isNominalNode())
+				{
+					neighbours.clear();
+					return;
+				}
+				ends.push_back(end);
+				neighbours.emplace_back();
+				neighbours.back().summary = summarise(end);
+			}
+			Neighbour& n = neighbours[i];
+			n.roles.push_back(arc->getRole());
+		}
+	neighboursKnown = true;
 }
 
 void modelCacheVask::processEdgeInterval(const std::vector<DlCompletionTreeArc*>& arcs)

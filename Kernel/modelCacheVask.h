@@ -8,7 +8,9 @@
 #define KERROW_MODELCACHEVASK_H
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "DagIndex.h"
@@ -53,6 +55,18 @@ class modelCacheVask : public modelCacheInterface
 public:
 	static constexpr int cacheType = 3;
 
+	/// a neighbour of the summarised root: the roles of the arcs to it (as
+	/// seen from the root) and the summary of its own model. Kept for the roots of satisfiability tests, so that
+	/// a value restriction over roles the root has edges for can still be
+	/// checked against the neighbours instead of refusing the merge.
+	struct Neighbour
+	{
+		std::vector<const TRole*> roles;
+		/// the summary of the neighbour's own model (its subtree's root, its
+		/// blocker, or the caches that closed it); none when not known
+		std::shared_ptr<const modelCacheVask> summary;
+	};
+
 protected:
 	/// positive concept names and singletons
 	cacheIndexSet posConcepts;
@@ -69,6 +83,9 @@ protected:
 	bool isDeterministic = true;
 	/// scratch space for unions, so that a reused cache stops allocating
 	cacheIndexSet unionBuffer;
+	/// the root's neighbours, when recorded (see recordNeighbours)
+	std::vector<Neighbour> neighbours;
+	bool neighboursKnown = false;
 
 	static void addToSet(cacheIndexSet& set, int x);
 	void uniteInto(cacheIndexSet& set, const cacheIndexSet& other);
@@ -100,6 +117,18 @@ public:
 
 	/// the roles of NODE's parent and child arcs
 	void initRolesFromArcs(const DlCompletionTree* node);
+	/// the summary of a neighbour's model, or none when it is not known
+	using NeighbourSummariser = std::function<std::shared_ptr<const modelCacheVask>(const DlCompletionTree*)>;
+	/// keeps NODE's neighbours and their summaries; gives up (and keeps
+	/// none) past LIMIT neighbours, on an arc from NODE to itself or to a
+	/// nominal node
+	void recordNeighbours(const DlCompletionTree* node, size_t limit, const NeighbourSummariser& summarise);
+	/// whether the neighbours were recorded
+	bool hasNeighbours() const { return neighboursKnown; }
+	/// neighbours told one by one (for a model merged from caches)
+	void addNeighbour(Neighbour n) { neighbours.push_back(std::move(n)); }
+	void setNeighboursKnown(bool known) { neighboursKnown = known; }
+	const std::vector<Neighbour>& getNeighbours() const { return neighbours; }
 	/// R and its ancestors have an edge here
 	void addExistsRole(const TRole* R);
 	/// R is constrained here (R's id)

@@ -440,7 +440,8 @@ TEST(ModelCacheTester, CachedNonSubsumption)
 {
 	auto kernel = makeKernel("(defprimrole R)(defprimconcept C)(defprimconcept D)"
 							 "(defprimconcept A (and C (some R D)))"
-							 "(defconcept AC (and A C))"
+							 "(defconcept AC (and A C))(defprimconcept AR (some R C))"
+							 "(defprimconcept AO (or D (not C)))(defprimconcept AP (or (not C) D))"
 							 "(defconcept X (some R C))(defconcept Y (all R C))");
 	ASSERT_TRUE(isSatisfiable(*kernel, "A"));
 	TBox* tbox = kernel->getTBox();
@@ -454,9 +455,136 @@ TEST(ModelCacheTester, CachedNonSubsumption)
 		{"A", "D", mcsSat},	// D is not in A's root: A is not below D
 		{"AC", "C", mcsUnsat},	// C in AC's root without a choice: AC is below C
 		{"A", "Y", mcsSat},	// not Y makes an R-successor of its own
-		{"A", "X", mcsFailed},	// not X restricts R, A has an R-edge: undecided
+		// not X restricts R where A has an R-edge, but that edge's end holds D
+		// and takes not C
+		{"A", "X", mcsSat},
+		{"AR", "X", mcsFailed},	// the R-edge's end holds C: undecided here
+		// the model takes the complement of the name, which names nothing,
+		// before D, in either order of the disjuncts
+		{"AO", "D", mcsSat},
+		{"AP", "D", mcsSat},
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(tbox->testCachedNonSubsumption(conceptOf(*kernel, c.sub), conceptOf(*kernel, c.sup)), c.expected)
 			<< c.sub << " [= " << c.sup;
+}
+
+// A candidate subsumer B and (some R F) is refuted from the subsumee's cached
+// model: one conjunct's complement fits next to it, at the root or, for
+// (all R (not F)), at the root's R-neighbours, whose own models are kept with
+// the root's summary. Each case whose subsumption holds is one where a
+// careless extension would claim a model: the neighbour's model must come
+// from its blocker, its kept label's successors or its caches, the role from
+// the hierarchy or the automaton, and a functional inverse, a nominal, an
+// at-most restriction or a reflexive role must still be seen.
+TEST(ModelCacheTester, NeighbourModelsRefuteExistentialSubsumers)
+{
+	struct Case
+	{
+		const char* name;
+		const char* kb;
+		/// concepts asked before (their tests keep labels), then caches built
+		std::vector<const char*> asked, cached;
+		const char* sub;
+		const char* sup;
+		bool subsumed;
+	};
+	const std::string names = "(defprimrole R)(defprimrole S)(defprimrole T)(defprimconcept B)(defprimconcept C)"
+							  "(defprimconcept D)(defprimconcept E)(defprimconcept F)";
+	const Case cases[] = {
+		{"the R-neighbour holds D, not C", "(defconcept P (and B (some R D)))(defconcept Q (and B (some R C)))",
+			{}, {}, "P", "Q", false},
+		{"the R-neighbour holds C", "(defconcept P (and B (some R C) (some S D)))(defconcept Q (and B (some R C)))",
+			{}, {}, "P", "Q", true},
+		{"an S-edge under R carries C", "(implies_r S R)(defconcept P (and B (some S C)))(defconcept Q (and B (some R C)))",
+			{}, {}, "P", "Q", true},
+		{"an S-edge under R carries D only",
+			"(implies_r S R)(defconcept P (and B (some S D)))(defconcept Q (and B (some R C)))", {}, {}, "P", "Q",
+			false},
+		{"a transitive role reaches C two steps down",
+			"(transitive R)(defconcept P (and B (some R (some R C))))(defconcept Q (and B (some R C)))", {}, {}, "P",
+			"Q", true},
+		{"the filler's disjunction: E fails where F fits",
+			"(defconcept P (and B (some R (and C E))))(defconcept Q (and B (some R (and C F))))", {}, {}, "P", "Q",
+			false},
+		{"the filler itself", "(defconcept P (and B (some R (and C F))))(defconcept Q (and B (some R (and C F))))",
+			{}, {}, "P", "Q", true},
+		{"two steps: the neighbour's S-neighbour holds D, not C",
+			"(defconcept P (and B (some R (some S D))))(defconcept Q (and B (some R (some S C))))", {}, {}, "P", "Q",
+			false},
+		{"two steps: the neighbour's S-neighbour holds C",
+			"(defconcept P (and B (some R (some S C))))(defconcept Q (and B (some R (some S C))))", {}, {}, "P", "Q",
+			true},
+		{"the root is the only R-predecessor of its neighbour",
+			"(functional (inv R))(defconcept P (and B (some R D)))(defconcept Q (and B (some R (all (inv R) B))))",
+			{}, {}, "P", "Q", true},
+		{"other R-predecessors need not be B",
+			"(defprimrole U)(defconcept P (and B (some R D) (some U D)))(defconcept Q (and B (some R (all (inv R) B))))",
+			{}, {}, "P", "Q", false},
+		{"at most one R-neighbour outside C: one of two is C",
+			"(defconcept P (and B (at-least 2 R *TOP*) (at-most 1 R (not C))))(defconcept Q (and B (some R C)))",
+			{}, {}, "P", "Q", true},
+		{"a reflexive role makes the root its own neighbour",
+			"(reflexive R)(defconcept P (and B C (some S D)))(defconcept Q (and B (some R C)))", {}, {}, "P", "Q",
+			true},
+		{"the neighbour is a nominal that holds C",
+			"(defindividual o)(instance o C)(defconcept P (and B (some R (one-of o))))(defconcept Q (and B (some R C)))",
+			{}, {}, "P", "Q", true},
+		// A's cache has an R-edge and E's restricts R, so a node with both is
+		// not closed by caches. The S-successor of P is blocked by the label
+		// kept from W's test, whose node had an R-successor with D
+		{"blocked by a kept label whose node had an R-edge",
+			"(implies A (some R D))(implies E (all R F))(defconcept W (and (some S A) (all S E)))"
+			"(defconcept P (and B (some S A) (all S E)))(defconcept Q (and B (some S (some R D))))",
+			{"W"}, {}, "P", "Q", true},
+		{"blocked by a kept label without C",
+			"(implies A (some R D))(implies E (all R F))(defconcept W (and (some S A) (all S E)))"
+			"(defconcept P (and B (some S A) (all S E)))(defconcept Q (and B (some S C)))",
+			{"W"}, {}, "P", "Q", false},
+		// one of the S- and T-successors of P blocks the other
+		{"blocked by a neighbour that has the R-edge (T)",
+			"(implies A (some R D))(implies E (all R F))(defconcept P (and B (some S A) (some T A) (all S E) (all T E)))"
+			"(defconcept Q (and B (some T (some R D))))",
+			{}, {}, "P", "Q", true},
+		{"blocked by a neighbour that has the R-edge (S)",
+			"(implies A (some R D))(implies E (all R F))(defconcept P (and B (some S A) (some T A) (all S E) (all T E)))"
+			"(defconcept Q (and B (some S (some R D))))",
+			{}, {}, "P", "Q", true},
+		// the S-successor of P is closed by the cache of A, which has the
+		// R-edge
+		{"closed by caches that hold an R-edge",
+			"(implies A (and (some R D) (some T E)))(defconcept P (and B (some S A)))"
+			"(defconcept Q (and B (some S (some R D))))",
+			{}, {"A"}, "P", "Q", true},
+		// the R-successor of P is closed by A's cache; the arc back to the
+		// root belongs to its model all the same
+		{"closed by caches: the root is the only R-predecessor",
+			"(functional (inv R))(implies A (some T E))(defconcept P (and B (some R A)))"
+			"(defconcept Q (and B (some R (all (inv R) B))))",
+			{}, {"A"}, "P", "Q", true},
+		{"closed by caches: the root is an R-predecessor that is B",
+			"(implies A (some T E))(defconcept P (and B (some R A)))"
+			"(defconcept Q (and B (some R (some (inv R) B))))",
+			{}, {"A"}, "P", "Q", true},
+	};
+	for (const Case& c : cases)
+	{
+		auto kernel = makeKernel(names + "(defprimconcept A)" + c.kb);
+		for (const char* name : c.asked)
+			EXPECT_TRUE(isSatisfiable(*kernel, name)) << c.name;
+		// B's test prepares the knowledge base; the subsumee's first test is
+		// the one that builds its cache
+		ASSERT_TRUE(isSatisfiable(*kernel, "B")) << c.name;
+		TBox* tbox = kernel->getTBox();
+		for (const char* name : c.cached)
+			tbox->getStdReasoner()->fillsCache(conceptOf(*kernel, name)->nameIndex);
+		TConcept* sub = conceptOf(*kernel, c.sub);
+		const TConcept* sup = conceptOf(*kernel, c.sup);
+		const modelCacheState state = tbox->testCachedNonSubsumption(sub, sup);
+		if (c.subsumed)
+			EXPECT_NE(state, mcsSat) << c.name << ": a model was claimed where " << c.sub << " [= " << c.sup;
+		else
+			EXPECT_EQ(state, mcsSat) << c.name << ": " << c.sub << " [= " << c.sup << " not refuted";
+		EXPECT_EQ(tbox->isSubHolds(sub, sup), c.subsumed) << c.name << " (full test)";
+	}
 }

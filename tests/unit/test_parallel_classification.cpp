@@ -357,8 +357,9 @@ TEST(ParallelClassification, ADeadlineStopsEightBusyWorkers)
 	EXPECT_THROW(kernel->classifyKB(), EKerrowTimeout);
 	const double took = secondsSince(start);
 	EXPECT_GE(took, 0.9 * deadlineMs / 1000) << "stopped before its deadline";
-	// every worker polls its own copy of the deadline: none runs on
-	EXPECT_LT(took, 1.5 * deadlineMs / 1000 + 0.5);
+	// every worker polls its own copy of the deadline: none runs on (unstopped,
+	// the classification takes minutes; the second of room is for a loaded machine)
+	EXPECT_LT(took, deadlineMs / 1000.0 + 1.0);
 	expectStoppedAndUsable(*kernel);
 }
 

@@ -247,13 +247,13 @@ TEST(Tableau, BlockingAndInverseRoles)
 	});
 }
 
-// Without inverse roles a blocked node's label is not expanded at all: its
-// blocker holds every concept of it. In each case the S-successor x is
-// blocked holding only G (by the root, or by its T-sibling), so what G
-// unfolds to waits; the root's disjunction, expanded last, then sends more
-// to x, x is unblocked, and the postponed unfolding must run for the clash
-// under G to be found (the other disjunct, not Y, clashes at the root).
-TEST(Tableau, PostponedRulesOfBlockedNodes)
+// A node blocked early whose label grows later. In each case the
+// S-successor x holds only G when it is first met, which the root or its
+// T-sibling covers; the root's disjunction, expanded last, then sends more
+// to x, x is unblocked, and what G unfolds to must reach the clash under it
+// (the other disjunct, not Y, clashes at the root). Every rule a blocked node
+// skipped is put back when it is unblocked.
+TEST(Tableau, NodesBlockedEarlyThatGrowLater)
 {
 	const std::string names = "(defprimrole R)(defprimrole S)(defprimrole T)(defprimconcept A)(defprimconcept B)"
 							  "(defprimconcept C)(defprimconcept D)(defprimconcept N)(defprimconcept Y)(defprimconcept G)";
