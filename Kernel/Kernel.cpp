@@ -286,8 +286,10 @@ DLTree* ReasoningKernel::Compose()
 
 DLTree* ReasoningKernel::ensureConceptName(const std::string& name)
 {
-	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureConceptName(r.name)); }, {}, name);
 	TBox* tbox = getTBox();
+	// a name is kept once, when it is made
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureConceptName(r.name)); }, {}, name,
+		0, tbox->getConcepts().find(name) == nullptr);
 	try
 	{
 		return createEntry(CNAME, tbox->getConcepts().get(name));
@@ -301,8 +303,9 @@ DLTree* ReasoningKernel::ensureConceptName(const std::string& name)
 
 DLTree* ReasoningKernel::ensureSingletonName(const std::string& name)
 {
-	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureSingletonName(r.name)); }, {}, name);
 	TBox* tbox = getTBox();
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureSingletonName(r.name)); }, {}, name,
+		0, tbox->getIndividuals().find(name) == nullptr);
 	try
 	{
 		return createEntry(INAME, tbox->getIndividuals().get(name));
@@ -316,14 +319,18 @@ DLTree* ReasoningKernel::ensureSingletonName(const std::string& name)
 
 DLTree* ReasoningKernel::ensureRoleName(const std::string& name)
 {
-	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureRoleName(r.name)); }, {}, name);
-	return createRole(getRM()->ensureRoleName(name, false));
+	RoleMaster* roles = getRM();
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureRoleName(r.name)); }, {}, name,
+		0, !roles->isRegisteredRole(roles->findRole(name)));
+	return createRole(roles->ensureRoleName(name, false));
 }
 
 DLTree* ReasoningKernel::ensureDataRoleName(const std::string& name)
 {
-	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureDataRoleName(r.name)); }, {}, name);
-	return createRole(getRM()->ensureRoleName(name, true));
+	RoleMaster* roles = getRM();
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureDataRoleName(r.name)); }, {}, name,
+		0, !roles->isRegisteredRole(roles->findRole(name)));
+	return createRole(roles->ensureRoleName(name, true));
 }
 
 // ---------------------------------------------------------------- concept tells

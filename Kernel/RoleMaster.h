@@ -73,6 +73,8 @@ public:
 	TRole* ensureRoleName(const std::string& name, bool isDataRole = false);
 	/// the entry is one of this registry's roles (or inverses)
 	bool isRegisteredRole(const TNamedEntry* p) const;
+	/// the role entry of that name, registered or not; null when there is none
+	TRole* findRole(const std::string& name) const { return roleNames.get(name); }
 
 	// ---- told axioms (true means failure) ----
 

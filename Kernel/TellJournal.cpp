@@ -11,9 +11,9 @@
 // ---------------------------------------------------------------- recording
 
 TellJournal::Scope::Scope(TellJournal& j, Replay replay, const std::vector<const DLTree*>& trees,
-	std::string name, std::size_t firstGroup)
+	std::string name, std::size_t firstGroup, bool wanted)
 	: journal(j)
-	, keeping(j.recording && !j.replaying && j.depth == 0)
+	, keeping(wanted && j.recording && !j.replaying && j.depth == 0)
 	, uncaught(std::uncaught_exceptions())
 {
 	++journal.depth;

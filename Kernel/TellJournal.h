@@ -49,8 +49,9 @@ public:
 		Record record;
 
 	public:
+		/// WANTED false: nothing to keep (a name made before)
 		Scope(TellJournal& j, Replay replay, const std::vector<const DLTree*>& trees,
-			std::string name = {}, std::size_t firstGroup = 0);
+			std::string name = {}, std::size_t firstGroup = 0, bool wanted = true);
 		~Scope();
 		Scope(const Scope&) = delete;
 		Scope& operator=(const Scope&) = delete;

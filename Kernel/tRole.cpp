@@ -393,10 +393,10 @@ void TRole::Print(std::ostream& o) const
 
 namespace {
 
-/// "Non-regular role inclusions: " and the reason
-[[noreturn]] void nonRegular(const std::string& reason)
+/// "Non-regular role inclusions: " and the reason; ROLES are to blame
+[[noreturn]] void nonRegular(const std::string& reason, std::vector<std::string> roles)
 {
-	error("Non-regular role inclusions: " + reason);
+	throw ENonRegularRoles(reason, std::move(roles));
 }
 
 /// walks the roles whose automata the automaton of R is built from: every
@@ -438,7 +438,8 @@ public:
 			{
 				TRole* S = c[member++];
 				if (S == R)
-					nonRegular(std::string("a chain implying role '") + R->getName() + "' uses it in an inner position");
+					nonRegular(std::string("a chain implying role '") + R->getName() + "' uses it in an inner position",
+						{ R->getName() });
 				return S;
 			}
 		}
@@ -474,10 +475,14 @@ void TRole::completeAutomaton()
 			if (inProgress.count(S) != 0)
 			{
 				std::string names;
+				std::vector<std::string> roles;
 				auto p = std::find_if(stack.begin(), stack.end(), [S](const AutomatonSources& g) { return g.role() == S; });
 				for (; p != stack.end(); ++p)
+				{
 					names += std::string(names.empty() ? "'" : ", '") + p->role()->getName() + "'";
-				nonRegular("roles " + names + " depend on each other through sub-roles and chains");
+					roles.emplace_back(p->role()->getName());
+				}
+				nonRegular("roles " + names + " depend on each other through sub-roles and chains", std::move(roles));
 			}
 			enter(S);
 			continue;

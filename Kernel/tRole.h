@@ -16,15 +16,29 @@
 
 #include <iosfwd>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "DagIndex.h"
 #include "RoleAutomaton.h"
 #include "dltree.h"
+#include "globaldef.h"
 #include "mergableLabel.h"
 #include "taxNamEntry.h"
 
 class TRole;
+
+/// role inclusions that no finite automaton captures; names the roles whose
+/// inclusions are to blame, so a front end can point at where they were told
+class ENonRegularRoles : public EKerrow
+{
+	std::vector<std::string> roleNames;
+
+public:
+	ENonRegularRoles(const std::string& reason, std::vector<std::string> roles)
+		: EKerrow("Non-regular role inclusions: " + reason), roleNames(std::move(roles)) {}
+	const std::vector<std::string>& roles() const { return roleNames; }
+};
 
 /// position of the role with the given id in the role list: 2k for k > 0,
 /// 1 - 2k otherwise (so the inverse of k sits at 2k + 1 and id 0 at 1)

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -140,6 +141,21 @@ const char* const queryKeys[] = { "TBox", "Target", "Target2", "Timeout" };
 
 /// a key the driver would silently ignore is an error: a typo in an option
 /// name must not pass for its default
+/// " (told at input line N, ...)" for the inclusions of the roles to blame
+std::string toldAt(const ENonRegularRoles& e, const DLLispParser& parser)
+{
+	std::set<unsigned> lines;
+	for (const std::string& role : e.roles())
+		if (const unsigned line = parser.inclusionLineOf(role))
+			lines.insert(line);
+	if (lines.empty())
+		return "";
+	std::string text = lines.size() == 1 ? " (told at input line " : " (told at input lines ";
+	for (unsigned line : lines)
+		text += (text.back() == ' ' ? "" : ", ") + std::to_string(line);
+	return text + ")";
+}
+
 /// "FILE:LINE" of KEY in SECTION, for messages about its value
 std::string placeOf(const std::string& confName, const char* section, const std::string& key)
 {
@@ -398,8 +414,15 @@ int run(int argc, char** argv)
 	TsProcTimer reasoningTimer;
 	reasoningTimer.start();
 	phase = "preprocessing and checking consistency";
-	if (kernel.getStatus() == ksLoading)
-		kernel.processKB(ksCChecked);
+	try
+	{
+		if (kernel.getStatus() == ksLoading)
+			kernel.processKB(ksCChecked);
+	}
+	catch (const ENonRegularRoles& e)
+	{
+		fail(e.what() + toldAt(e, parser));
+	}
 	checkSignal();
 	if (kernel.isKBConsistent())
 		answerQueries(kernel);

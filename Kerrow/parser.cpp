@@ -170,6 +170,14 @@ void DLLispParser::parseListCommand(Token command)
 	closeCommand();
 }
 
+unsigned DLLispParser::inclusionLineOf(const std::string& role) const
+{
+	for (const auto* lines : { &chainLines, &inclusionLines })
+		if (auto it = lines->find(role); it != lines->end())
+			return it->second;
+	return 0;
+}
+
 void DLLispParser::parseRoleAxiom(Token command)
 {
 	TreePtr R = getRoleExpression(command == IMPLIES_R);
@@ -181,6 +189,12 @@ void DLLispParser::parseRoleAxiom(Token command)
 	{
 	case IMPLIES_R:
 		failed = pKernel->impliesRoles(R.get(), S.get());
+		if (const TRole* implied = resolveRole(S.get()))
+		{
+			inclusionLines.emplace(implied->getName(), scanner.Line());
+			if (R->Element().getToken() == RCOMPOSITION)
+				chainLines.emplace(implied->getName(), scanner.Line());
+		}
 		break;
 	case EQUAL_R:
 		failed = pKernel->equalRoles(R.get(), S.get());

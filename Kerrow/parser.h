@@ -10,6 +10,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "scanner.h"
@@ -65,6 +66,9 @@ public:
 
 	/// parses and tells the whole input
 	void Parse();
+	/// the input line of the first role inclusion implying ROLE (one with a
+	/// chain preferred); 0 when none was told
+	unsigned inclusionLineOf(const std::string& role) const;
 
 private:
 	ReasoningKernel* pKernel;
@@ -79,6 +83,8 @@ private:
 		std::vector<TreePtr> members;
 	};
 	std::vector<DisjointGroup> disjointGroups;
+	/// role name -> the line of its first inclusion, and of its first chain inclusion
+	std::unordered_map<std::string, unsigned> inclusionLines, chainLines;
 
 	/// counts one level of nesting for its lifetime, refusing too deep input
 	class NestingGuard

@@ -287,6 +287,28 @@ def test_syntax_errors():
         check(proc.stdout == b"", f"no answers for {name}")
 
 
+def test_non_regular_role_inclusions_name_their_lines():
+    # r in the middle of a chain implying r is refused whatever else is told; a chain implying
+    # r through t and one implying t through r make r and t depend on each other
+    cases = [
+        (b"(defprimrole r)\n(defprimrole s)\n(defprimrole t)\n(implies_r (compose t r t) r)\n",
+         b"\nNon-regular role inclusions: a chain implying role 'r' uses it in an inner position"
+         b" (told at input line 4)\n"),
+        (b"(defprimrole r)\n(defprimrole s)\n(defprimrole t)\n(implies_r s r)\n(implies_r (compose t r t) r)\n"
+         b"(implies_r (compose r t) t)\n",
+         b"\nNon-regular role inclusions: roles 'r', 't' depend on each other through sub-roles and chains"
+         b" (told at input lines 5, 6)\n"),
+    ]
+    with tempfile.TemporaryDirectory() as work:
+        for text, message in cases:
+            path = os.path.join(work, "roles.lisp")
+            with open(path, "wb") as f:
+                f.write(text)
+            proc = run([write_conf(work, path, query={"Target": "TOP"})], work)
+            expect_exit(proc, 2, message)
+            check(not os.path.exists(os.path.join(work, "dl.res")), "no results of a failed run")
+
+
 def test_configuration_errors():
     with tempfile.TemporaryDirectory() as work:
         missing = os.path.join(work, "no-such.conf")

@@ -158,8 +158,18 @@ TEST(Deadline, AStoppedConsistencyTestRunsAgainAndAnswers)
 		text += "(defprimconcept H" + std::to_string(i) + ")\n";
 	text += pigeons("P6", 7, 6) + "(instance a P6)\n";
 	auto kernel = loadLisp(text);
-	kernel->setTimeout(1);
-	EXPECT_THROW(kernel->processKB(ksCChecked), EKerrowTimeout);
+	// the stop must come in the consistency test, after preprocessing (a stop
+	// there tells the knowledge base again): a slow build may need a longer
+	// time-out for preprocessing to end first
+	for (unsigned long timeout = 1;; timeout *= 2)
+	{
+		ASSERT_LT(timeout, 10000u) << "preprocessing never ended before the deadline";
+		kernel->setTimeout(timeout);
+		const unsigned tellings = kernel->getTellings();
+		EXPECT_THROW(kernel->processKB(ksCChecked), EKerrowTimeout);
+		if (kernel->getTellings() == tellings)
+			break;
+	}
 	EXPECT_EQ(kernel->getStatus(), ksLoading);
 	// the TBox is prepared: an axiom now would not reach the reasoning
 	TreePtr h0(kernel->ensureConceptName("H0")), h1(kernel->ensureConceptName("H1"));
