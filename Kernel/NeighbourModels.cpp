@@ -29,6 +29,7 @@ constexpr unsigned maxTakeDepth = 4;
 
 void DlSatTester::recordNeighbourModels(modelCacheVask& cache, const DlCompletionTree* root)
 {
+	coveredNodesScratch = nodesWithCoveredSkips();
 	cache.recordNeighbours(root, maxRecordedNeighbours,
 		[this, root](const DlCompletionTree* node) { return summariseNeighbour(node, root, recordedDepth - 1); });
 }
@@ -43,6 +44,13 @@ std::shared_ptr<const modelCacheVask> DlSatTester::summariseNeighbour(const DlCo
 	const DlCompletionTree* from, unsigned depth)
 {
 	if (node == from || node->isIBlocked() || node->isNominalNode() || node->isDataNode())
+		return nullptr;
+	// an existential a cover stands for has no arc: the node's edges are not
+	// all in the graph, so its model is unknown here
+	auto covered = [this](const DlCompletionTree* n) {
+		return std::binary_search(coveredNodesScratch.begin(), coveredNodesScratch.end(), n);
+	};
+	if (covered(node) || (node->isDBlocked() && covered(node->getDBlocker())))
 		return nullptr;
 	const DlCompletionTree* model = node;
 	std::shared_ptr<modelCacheVask> summary;

@@ -313,6 +313,11 @@ public:
 	DlCompletionTree* recheckSuccessorCover(const SkippedEntry& s);
 	/// scratch list of successorStart
 	std::vector<DagIndex> successorStartScratch;
+	/// the nodes of the finished graph with an existential a cover stands
+	/// for, sorted: their arcs miss that edge, so no model summary may read
+	/// their successors off their arcs
+	std::vector<const DlCompletionTree*> nodesWithCoveredSkips() const;
+	std::vector<const DlCompletionTree*> coveredNodesScratch;
 	DlCompletionTreeArc* createOneNeighbour(const TRole* R, const depSet_bdd& dep,
 		unsigned int level = DlCompletionTree::BlockableLevel);
 	tacticUsage applySimpleAutomaton(DlCompletionTreeArc* arc, const RoleAutomaton& A, DagIndex C,

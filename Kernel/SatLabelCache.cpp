@@ -1,5 +1,7 @@
 #include "SatLabelCache.h"
 
+#include <algorithm>
+
 #include "dlCompletionGraph.h"
 #include "dlCompletionTreeArc.h"
 
@@ -35,7 +37,7 @@ DlCompletionTree* SatLabelCache::findCover(const CGLabel& label) const
 	return nullptr;
 }
 
-void SatLabelCache::add(const DlCompletionTree* node)
+void SatLabelCache::add(const DlCompletionTree* node, bool edgesKnown)
 {
 	auto summary = std::make_unique<DlCompletionTree>(0, summarySession);
 	summary->init(0);
@@ -52,14 +54,18 @@ void SatLabelCache::add(const DlCompletionTree* node)
 		label.add(c.conceptIndex, depSet_bdd(), dtAll);
 		byConcept[c.conceptIndex].push_back(index);
 	}
-	std::vector<const TRole*>& roles = successorRoles[summary.get()];
-	for (const DlCompletionTreeArc* arc : node->getChildren())
-		if (arc->isValid())
-			roles.push_back(arc->getRole());
+	if (edgesKnown)
+	{
+		std::vector<const TRole*>& roles = successorRoles[summary.get()];
+		for (const DlCompletionTreeArc* arc : node->getChildren())
+			if (arc->isValid())
+				roles.push_back(arc->getRole());
+	}
 	summaries.push_back(std::move(summary));
 }
 
-void SatLabelCache::record(const DlCompletionGraph& graph, bool withRoot)
+void SatLabelCache::record(const DlCompletionGraph& graph, bool withRoot,
+	const std::vector<const DlCompletionTree*>& covered)
 {
 	for (unsigned i = withRoot ? 0 : 1; i < graph.size() && summaries.size() < maxSummaries; ++i)
 	{
@@ -69,6 +75,6 @@ void SatLabelCache::record(const DlCompletionGraph& graph, bool withRoot)
 		if (n->getLabel().getSimpleLabel().empty() && n->getLabel().getComplexLabel().empty())
 			continue;
 		if (findCover(n->getLabel()) == nullptr)
-			add(n);
+			add(n, !std::binary_search(covered.begin(), covered.end(), n));
 	}
 }

@@ -32,7 +32,8 @@ class SatLabelCache
 	/// the summaries that hold every concept of label, as the shortest
 	/// candidate list (null when some concept is in no summary)
 	const std::vector<unsigned>* candidates(const CGLabel& label) const;
-	void add(const DlCompletionTree* node);
+	/// EDGESKNOWN: every successor of NODE has its arc (no cover stands for one)
+	void add(const DlCompletionTree* node, bool edgesKnown);
 
 public:
 	/// how many labels one cache keeps, and how many of them one search looks at
@@ -43,8 +44,10 @@ public:
 	DlCompletionTree* findCover(const CGLabel& label) const;
 	/// records the label of every fully expanded node of a finished graph that
 	/// no recorded label covers yet; the root only withRoot (the root of a
-	/// subsumption test holds its question, C and not D, met nowhere again)
-	void record(const DlCompletionGraph& graph, bool withRoot);
+	/// subsumption test holds its question, C and not D, met nowhere again);
+	/// the nodes of COVERED (sorted) keep no successor roles: a cover stands
+	/// for one of their successors, which has no arc
+	void record(const DlCompletionGraph& graph, bool withRoot, const std::vector<const DlCompletionTree*>& covered);
 	unsigned size() const { return static_cast<unsigned>(summaries.size()); }
 	/// the roles of the arcs to the successors of the node recorded as
 	/// SUMMARY, or null when SUMMARY is not one of this cache's summaries

@@ -106,3 +106,14 @@ DlCompletionTree* DlSatTester::recheckSuccessorCover(const SkippedEntry& s)
 		return s.cover;
 	return graph.findCoveringNode(successorStartScratch, false);
 }
+
+std::vector<const DlCompletionTree*> DlSatTester::nodesWithCoveredSkips() const
+{
+	std::vector<const DlCompletionTree*> nodes;
+	for (const SkippedEntry& s : skippedEntries)
+		if (s.cover != nullptr)
+			nodes.push_back(s.node);
+	std::sort(nodes.begin(), nodes.end());
+	nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+	return nodes;
+}

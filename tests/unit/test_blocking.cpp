@@ -643,7 +643,7 @@ TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
 	graph.Purge(merged, root(), depSet_bdd());
 
 	SatLabelCache cache;
-	cache.record(graph, true);
+	cache.record(graph, true, {});
 	auto covered = [&](std::initializer_list<DagIndex> cs) {
 		CGLabel label;
 		label.init();
@@ -666,7 +666,7 @@ TEST_F(BlockingFixture, SatLabelsKeepOnlyFullyExpandedNodesAndBlockLaterTests)
 	// the root of a subsumption test is left out on request: here only the
 	// root holds A and is expanded
 	SatLabelCache successorsOnly;
-	successorsOnly.record(graph, false);
+	successorsOnly.record(graph, false, {});
 	CGLabel rootLabel;
 	rootLabel.init();
 	rootLabel.add(A, depSet_bdd(), dtPrimConcept);

@@ -566,6 +566,13 @@ TEST(ModelCacheTester, NeighbourModelsRefuteExistentialSubsumers)
 			"(implies A (some T E))(defconcept P (and B (some R A)))"
 			"(defconcept Q (and B (some R (some (inv R) B))))",
 			{}, {"A"}, "P", "Q", true},
+		// with O's cache built first, a neighbour in N's test has an
+		// existential another node stands for: no arc for it, yet its model
+		// has the edge, so it takes no value restriction over R, and N [= T
+		{"a node standing for a successor in a definition cycle",
+			"(defprimconcept E3)(defprimconcept E4 E3)(defconcept N (and E3 (some R O)))"
+			"(defconcept O (and E4 (some R N)))(defconcept T (and E3 (some R (and E4 (some R N)))))",
+			{}, {"O"}, "N", "T", true},
 	};
 	for (const Case& c : cases)
 	{
