@@ -202,7 +202,14 @@ DagIndex TBox::addDataExprToHeap(TDataEntry* p)
 TRole* TBox::role2dag(const DLTree* t) const
 {
 	if (isUniversalRole(t))
-		return roleMaster.universalForReasoning()->resolve();
+	{
+		// the role standing for it is made by preprocessing, for a knowledge
+		// base whose axioms use it; a question cannot make it afterwards
+		TRole* U = roleMaster.universalForReasoning();
+		if (U == nullptr)
+			throw EKerrow("the universal role in a question needs an axiom of the knowledge base that uses it");
+		return U->resolve();
+	}
 	TRole* R = resolveRole(t);
 	return R ? R->resolve() : nullptr;
 }

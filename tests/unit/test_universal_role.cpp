@@ -57,3 +57,35 @@ TEST(UniversalRole, NumberRestrictionsOverItAreRefused)
 		EXPECT_STREQ(e.what(), "number restrictions over the universal role are not supported");
 	}
 }
+
+// a question with the universal role about a knowledge base whose axioms do
+// not use it is refused with its reason (the role standing for it was never
+// made); one whose axioms use it is answered
+TEST(UniversalRole, InAQuestionOnlyWhereTheKnowledgeBaseUsesIt)
+{
+	for (const char* kb : { "(defprimconcept A)(defprimrole R)", "(defprimconcept A)(defprimrole R)(implies A (some *UROLE* A))" })
+	{
+		auto kernel = loadLisp(kb);
+		const bool used = std::string(kb).find("UROLE") != std::string::npos;
+		TreePtr Q(ReasoningKernel::SimpleExpression(AND,
+			ReasoningKernel::ComplexExpression(EXISTS, 0, new DLTree(TLexeme(UROLE)), kernel->ensureConceptName("A")),
+			ReasoningKernel::ComplexExpression(FORALL, 0, kernel->ensureRoleName("R"),
+				createSNFNot(kernel->ensureConceptName("A")))));
+		bool answer = false;
+		try
+		{
+			ASSERT_FALSE(kernel->isSatisfiable(Q.get(), answer)) << kb;
+			EXPECT_TRUE(used) << "answered without the role standing for the universal one";
+			EXPECT_TRUE(answer) << kb;
+		}
+		catch (const EKerrow& e)
+		{
+			EXPECT_FALSE(used) << e.what();
+			EXPECT_STREQ(e.what(), "the universal role in a question needs an axiom of the knowledge base that uses it");
+		}
+		// the kernel answers on
+		TreePtr A(kernel->ensureConceptName("A"));
+		ASSERT_FALSE(kernel->isSatisfiable(A.get(), answer)) << kb;
+		EXPECT_TRUE(answer) << kb;
+	}
+}
