@@ -29,7 +29,7 @@ constexpr unsigned maxTakeDepth = 4;
 
 void DlSatTester::recordNeighbourModels(modelCacheVask& cache, const DlCompletionTree* root)
 {
-	coveredNodesScratch = nodesWithCoveredSkips();
+	collectCoveredNodes();
 	cache.recordNeighbours(root, maxRecordedNeighbours,
 		[this, root](const DlCompletionTree* node) { return summariseNeighbour(node, root, recordedDepth - 1); });
 }
@@ -48,7 +48,7 @@ std::shared_ptr<const modelCacheVask> DlSatTester::summariseNeighbour(const DlCo
 	// an existential a cover stands for has no arc: the node's edges are not
 	// all in the graph, so its model is unknown here
 	auto covered = [this](const DlCompletionTree* n) {
-		return std::binary_search(coveredNodesScratch.begin(), coveredNodesScratch.end(), n);
+		return std::binary_search(coveredNodes.begin(), coveredNodes.end(), n);
 	};
 	if (covered(node) || (node->isDBlocked() && covered(node->getDBlocker())))
 		return nullptr;

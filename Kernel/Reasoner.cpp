@@ -172,7 +172,7 @@ bool DlSatTester::runSat(DagIndex p, DagIndex q)
 		result = runSat();
 	}
 	if (result && graph.sessionFlags().allowsSatLabels)
-		satLabels.record(graph, q == dagTop, nodesWithCoveredSkips());
+		satLabels.record(graph, q == dagTop, collectCoveredNodes());
 	return result;
 }
 

@@ -315,9 +315,9 @@ public:
 	std::vector<DagIndex> successorStartScratch;
 	/// the nodes of the finished graph with an existential a cover stands
 	/// for, sorted: their arcs miss that edge, so no model summary may read
-	/// their successors off their arcs
-	std::vector<const DlCompletionTree*> nodesWithCoveredSkips() const;
-	std::vector<const DlCompletionTree*> coveredNodesScratch;
+	/// their successors off their arcs (filled by collectCoveredNodes)
+	std::vector<const DlCompletionTree*> coveredNodes;
+	const std::vector<const DlCompletionTree*>& collectCoveredNodes();
 	DlCompletionTreeArc* createOneNeighbour(const TRole* R, const depSet_bdd& dep,
 		unsigned int level = DlCompletionTree::BlockableLevel);
 	tacticUsage applySimpleAutomaton(DlCompletionTreeArc* arc, const RoleAutomaton& A, DagIndex C,

@@ -107,13 +107,13 @@ DlCompletionTree* DlSatTester::recheckSuccessorCover(const SkippedEntry& s)
 	return graph.findCoveringNode(successorStartScratch, false);
 }
 
-std::vector<const DlCompletionTree*> DlSatTester::nodesWithCoveredSkips() const
+const std::vector<const DlCompletionTree*>& DlSatTester::collectCoveredNodes()
 {
-	std::vector<const DlCompletionTree*> nodes;
+	coveredNodes.clear();
 	for (const SkippedEntry& s : skippedEntries)
 		if (s.cover != nullptr)
-			nodes.push_back(s.node);
-	std::sort(nodes.begin(), nodes.end());
-	nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
-	return nodes;
+			coveredNodes.push_back(s.node);
+	std::sort(coveredNodes.begin(), coveredNodes.end());
+	coveredNodes.erase(std::unique(coveredNodes.begin(), coveredNodes.end()), coveredNodes.end());
+	return coveredNodes;
 }

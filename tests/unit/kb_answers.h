@@ -31,6 +31,30 @@ inline std::unique_ptr<ReasoningKernel> loadLisp(const std::string& text)
 	return kernel;
 }
 
+/// NAME: at least PIGEONS ROLE-fillers, each in one of HOLES holes H0...,
+/// with at most one filler per hole; unsatisfiable when PIGEONS > HOLES, and
+/// the tableau takes minutes to find that out from ten holes on
+inline std::string pigeons(const std::string& name, const std::string& role, int pigeons, int holes)
+{
+	std::string text = "(defconcept " + name + " (and (at-least " + std::to_string(pigeons) + " " + role
+		+ ") (all " + role + " (or";
+	for (int i = 0; i < holes; ++i)
+		text += " H" + std::to_string(i);
+	text += "))";
+	for (int i = 0; i < holes; ++i)
+		text += " (at-most 1 " + role + " H" + std::to_string(i) + ")";
+	return text + "))\n";
+}
+
+/// the kernel's answer whether the concept NAME is satisfiable
+inline bool satisfiable(ReasoningKernel& kernel, const char* name)
+{
+	TreePtr c(kernel.ensureConceptName(name));
+	bool result = false;
+	EXPECT_FALSE(kernel.isSatisfiable(c.get(), result)) << name;
+	return result;
+}
+
 inline const char* answerName(Answer a)
 {
 	switch (a)

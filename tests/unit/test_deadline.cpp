@@ -28,38 +28,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string pigeons(const std::string& name, int pigeons, int holes)
-{
-	std::string text = "(defconcept " + name + " (and (at-least " + std::to_string(pigeons) + " R) (all R (or";
-	for (int i = 0; i < holes; ++i)
-		text += " H" + std::to_string(i);
-	text += "))";
-	for (int i = 0; i < holes; ++i)
-		text += " (at-most 1 R H" + std::to_string(i) + ")";
-	return text + "))\n";
-}
-
 /// the hard concept P10 beside the easy P4 and S4, and a small told hierarchy
 std::string hardKB()
 {
 	std::string text;
 	for (int i = 0; i < 10; ++i)
 		text += "(defprimconcept H" + std::to_string(i) + ")\n";
-	text += pigeons("P10", 11, 10) + pigeons("P4", 5, 4) + pigeons("S4", 4, 4);
+	text += pigeons("P10", "R", 11, 10) + pigeons("P4", "R", 5, 4) + pigeons("S4", "R", 4, 4);
 	text += "(defprimconcept B)\n(defprimconcept A B)\n";
 	return text;
 }
 
 /// the same with an individual that must be a P10: the consistency test is the hard call
 std::string hardABox() { return hardKB() + "(instance a P10)\n"; }
-
-bool satisfiable(ReasoningKernel& kernel, const char* name)
-{
-	TreePtr c(kernel.ensureConceptName(name));
-	bool result = false;
-	EXPECT_FALSE(kernel.isSatisfiable(c.get(), result)) << name;
-	return result;
-}
 
 /// the answers of the easy questions, asked after a stopped call
 void expectRightAnswers(ReasoningKernel& kernel)
@@ -156,7 +137,7 @@ TEST(Deadline, AStoppedConsistencyTestRunsAgainAndAnswers)
 	std::string text;
 	for (int i = 0; i < 6; ++i)
 		text += "(defprimconcept H" + std::to_string(i) + ")\n";
-	text += pigeons("P6", 7, 6) + "(instance a P6)\n";
+	text += pigeons("P6", "R", 7, 6) + "(instance a P6)\n";
 	auto kernel = loadLisp(text);
 	// the stop must come in the consistency test, after preprocessing (a stop
 	// there tells the knowledge base again): a slow build may need a longer
@@ -216,7 +197,7 @@ TEST(Deadline, AStoppedRealisationIsDroppedAndTheNextOneIsComplete)
 	std::string text;
 	for (int i = 0; i < 6; ++i)
 		text += "(defprimconcept H" + std::to_string(i) + ")\n";
-	std::string p6 = pigeons("P", 7, 6);
+	std::string p6 = pigeons("P", "R", 7, 6);
 	const std::string body = p6.substr(p6.find("(and"), p6.rfind(')') - p6.find("(and"));
 	text += "(defprimconcept B)\n(defprimconcept C)\n(instance a (or " + body + " B))\n(instance b C)\n";
 	auto kernel = loadLisp(text);

@@ -277,18 +277,6 @@ TEST(ParallelClassification, ThreadPoolRunsEveryIndexOnceAndSurvivesAFailure)
 
 namespace {
 
-std::string pigeons(const std::string& name, const std::string& role, int pigeons, int holes)
-{
-	std::string text = "(defconcept " + name + " (and (at-least " + std::to_string(pigeons) + " " + role
-		+ ") (all " + role + " (or";
-	for (int i = 0; i < holes; ++i)
-		text += " H" + std::to_string(i);
-	text += "))";
-	for (int i = 0; i < holes; ++i)
-		text += " (at-most 1 " + role + " H" + std::to_string(i) + ")";
-	return text + "))\n";
-}
-
 /// sixteen pigeonholes of ten holes, each on a role of its own (so no cache
 /// answers one from another): each takes minutes to refute, so every one of
 /// eight workers is busy in one; with easy questions beside them
@@ -302,14 +290,6 @@ std::string busyKB()
 	text += pigeons("P4", "S", 5, 4) + pigeons("S4", "S", 4, 4);
 	text += "(defprimconcept B)\n(defprimconcept A B)\n";
 	return text;
-}
-
-bool satisfiable(ReasoningKernel& kernel, const char* name)
-{
-	TreePtr c(kernel.ensureConceptName(name));
-	bool result = false;
-	EXPECT_FALSE(kernel.isSatisfiable(c.get(), result)) << name;
-	return result;
 }
 
 /// what a stopped classification must leave, and the next answers
