@@ -7,6 +7,7 @@
 #include "ELOntology.h"
 #include "ELSaturation.h"
 #include "ELTaxonomyBuilder.h"
+#include "ELToldForest.h"
 #include "dlTBox.h"
 #include "ifOptions.h"
 #include "tProgressMonitor.h"
@@ -45,9 +46,19 @@ bool TBox::classifyBySaturation()
 		return false;
 
 	std::vector<TConcept*> entries(concepts.begin(), concepts.end());
-	ELSaturation saturation(*elOntology);
+	std::vector<ELOntology::ConceptId> names;
+	names.reserve(entries.size());
 	for (TConcept* p : entries)
-		saturation.addContext(elOntology->knownNameId(p));
+		names.push_back(elOntology->knownNameId(p));
+	// a concept whose subsumers are its told parent's needs no context
+	const ELToldForest forest(*elOntology, names);
+	ELSaturation saturation(*elOntology);
+	// what holds everywhere first: a fact of TOP that joins with facts of
+	// other contexts then meets few of them
+	saturation.run(interruption);
+	for (ELOntology::ConceptId c : names)
+		if (!forest.hasParent(c))
+			saturation.addContext(c);
 	saturation.run(interruption);
 
 	// a fresh taxonomy that takes vertices directly replaces the empty one
@@ -57,6 +68,6 @@ bool TBox::classifyBySaturation()
 	pTax = tax;
 	if (progressMonitor != nullptr)
 		pTax->setProgressIndicator(progressMonitor);
-	ELTaxonomyBuilder(*elOntology, saturation, progressMonitor).build(*tax, entries);
+	ELTaxonomyBuilder(*elOntology, saturation, forest, progressMonitor).build(*tax, entries);
 	return true;
 }
