@@ -52,10 +52,12 @@ bool TBox::classifyBySaturation()
 		names.push_back(elOntology->knownNameId(p));
 	// a concept whose subsumers are its told parent's needs no context
 	const ELToldForest forest(*elOntology, names);
-	ELSaturation saturation(*elOntology);
-	// what holds everywhere first: a fact of TOP that joins with facts of
-	// other contexts then meets few of them
-	saturation.run(interruption);
+	// what holds everywhere first (the consistency test did it, unless the
+	// test was not asked): a fact of TOP that joins with facts of other
+	// contexts then meets few of them
+	if (elSaturation == nullptr)
+		isConsistentBySaturation();
+	ELSaturation& saturation = *elSaturation;
 	for (ELOntology::ConceptId c : names)
 		if (!forest.hasParent(c))
 			saturation.addContext(c);
@@ -69,5 +71,14 @@ bool TBox::classifyBySaturation()
 	if (progressMonitor != nullptr)
 		pTax->setProgressIndicator(progressMonitor);
 	ELTaxonomyBuilder(*elOntology, saturation, forest, progressMonitor).build(*tax, entries);
+	elSaturation.reset();
 	return true;
+}
+
+bool TBox::isConsistentBySaturation()
+{
+	// a test stopped half-way starts again from scratch
+	elSaturation = std::make_unique<ELSaturation>(*elOntology);
+	elSaturation->run(interruption);
+	return !elSaturation->isUnsatisfiable(ELOntology::elTop);
 }

@@ -259,6 +259,50 @@ TEST(ELSaturation, HandWorkedTaxonomiesAgreeWithTheTableau)
 	}
 }
 
+TEST(ELSaturation, ConsistencyIsTheSaturationsAnswerForTop)
+{
+	// the saturation answers the consistency test of a knowledge base
+	// inside the fragment; the tableau must agree
+	const struct
+	{
+		const char* name;
+		const char* kb;
+		bool consistent;
+	} cases[] = {
+		{ "every element has a successor in two disjoint concepts",
+		  "(defprimrole R)(disjoint X Y)(defprimconcept B (and X Y))(implies *TOP* (some R B))\n", false },
+		{ "every element in two disjoint concepts, one through a domain",
+		  "(defprimrole R)(domain R X)(disjoint X Y)(implies *TOP* (and Y (some R Z)))\n", false },
+		{ "two steps away from TOP through a chain",
+		  "(defprimrole R)(defprimrole S)(defprimrole T)(implies_r (R S) T)(disjoint X Y)\n"
+		  "(implies (some T Z) X)(implies *TOP* (and Y (some R (some S Z))))\n",
+		  false },
+		{ "an empty concept nothing needs",
+		  "(defprimrole R)(disjoint X Y)(defprimconcept B (and X Y))(defprimconcept A (some R B))\n"
+		  "(implies *TOP* (some R C))\n",
+		  true },
+	};
+	for (const auto& c : cases)
+		for (bool saturation : { true, false })
+		{
+			SCOPED_TRACE(std::string(c.name) + (saturation ? " (saturation)" : " (tableau)"));
+			KB kb(c.kb, saturation);
+			DLTree* top = ReasoningKernel::Top();
+			bool answer = false;
+			try
+			{
+				EXPECT_FALSE(kb.kernel.isSatisfiable(top, answer));
+				EXPECT_TRUE(answer);
+			}
+			catch (const InconsistentKB&)
+			{
+			}
+			deleteTree(top);
+			EXPECT_EQ(kb.kernel.isKBConsistent(), c.consistent);
+			EXPECT_EQ(kb.tbox().isInsideEL(), saturation);
+		}
+}
+
 TEST(ELSaturation, CyclicDefinitionWithAGeneralAxiomOnSuccessors)
 {
 	// x in C0 has an r0-successor y in C0, y one in C0 again; so x and y are
