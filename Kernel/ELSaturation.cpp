@@ -101,11 +101,15 @@ void ELSaturation::derive(ConceptId context, ConceptId c)
 
 void ELSaturation::deriveLink(ConceptId from, RoleId role, ConceptId to)
 {
-	// every context has TOP's links
-	if (from != ELOntology::elTop && links.contains(linkKey(ELOntology::elTop, role, to)))
+	// every context has TOP's links (most knowledge bases give TOP none:
+	// then no look-up)
+	if (from != ELOntology::elTop && topLinks != 0 && links.contains(linkKey(ELOntology::elTop, role, to)))
 		return;
-	if (links.insert(linkKey(from, role, to)))
-		pendingLinks.push_back({ from, role, to });
+	if (!links.insert(linkKey(from, role, to)))
+		return;
+	if (from == ELOntology::elTop)
+		++topLinks;
+	pendingLinks.push_back({ from, role, to });
 }
 
 void ELSaturation::run(TInterruption* stop)

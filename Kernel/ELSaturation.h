@@ -77,6 +77,8 @@ private:
 	std::vector<ConceptId> contexts;
 	/// c in S(TOP): c holds in every context
 	std::vector<std::uint8_t> everywhere;
+	/// the number of links of TOP
+	size_t topLinks = 0;
 	/// S(X) in derivation order
 	std::vector<std::vector<ConceptId>> subsumers;
 	/// (R, W) for every link W -R-> X
