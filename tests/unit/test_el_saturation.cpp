@@ -163,6 +163,42 @@ const Case insideEL[] = {
 	  "(defprimconcept B)\n"
 	  "(defconcept E (and A HasR))\n",
 	  { "HasR<TOP", "A<HasR", "A=E", "B<TOP", "TOP=Thing" } },
+	{ "a functional role: two successors in B and C are one in both",
+	  "(defprimrole R)(functional R)\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n"
+	  "(defconcept D (some R (and B C)))\n",
+	  { "A<D", "B<TOP", "C<TOP", "D<TOP" } },
+	{ "a functional role: the one successor in disjoint B and C is empty",
+	  "(defprimrole R)(functional R)(disjoint B C)\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n",
+	  { "B<TOP", "C<TOP", "A!" } },
+	{ "sub-roles of a functional role: the S-successor is the T-successor",
+	  "(defprimrole F)(defprimrole S)(defprimrole T)(functional F)(implies_r S F)(implies_r T F)\n"
+	  "(defprimconcept A (and (some S B) (some T C)))\n"
+	  "(defconcept D (some S (and B C)))\n"
+	  "(defconcept E (some T (and B C)))\n"
+	  "(defconcept G (some F (and B C)))\n",
+	  { "A<D", "A<E", "B<TOP", "C<TOP", "D<G", "E<G", "G<TOP" } },
+	{ "two functional roles above one role: the three successors are one",
+	  "(defprimrole F)(defprimrole G)(defprimrole R)(defprimrole S)(defprimrole T)\n"
+	  "(functional F)(functional G)(implies_r R F)(implies_r R G)(implies_r S F)(implies_r T G)\n"
+	  "(defprimconcept A (and (some S B) (some R C) (some T D)))\n"
+	  "(defconcept H (some S (and B D)))\n",
+	  { "A<H", "B<TOP", "C<TOP", "D<TOP", "H<TOP" } },
+	{ "a merged successor's own successors over a functional role merge in turn",
+	  "(defprimrole R)(defprimrole P)(functional R)(functional P)\n"
+	  "(defprimconcept B (some P X))(defprimconcept C (some P Y))\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n"
+	  "(implies (and X Y) Z)\n"
+	  "(defconcept K (some R (some P Z)))\n",
+	  { "A<K", "B<TOP", "C<TOP", "K<TOP", "X<TOP", "Y<TOP", "Z<TOP" } },
+	{ "successors over a role that is not functional stay apart",
+	  "(defprimrole R)(defprimrole P)(functional R)\n"
+	  "(defprimconcept B (some P X))(defprimconcept C (some P Y))\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n"
+	  "(implies (and X Y) Z)\n"
+	  "(defconcept K (some R (some P Z)))\n",
+	  { "A<TOP", "B<TOP", "C<TOP", "K<TOP", "X<TOP", "Y<TOP", "Z<TOP" } },
 };
 
 TEST(ELSaturation, HandWorkedTaxonomiesAgreeWithTheTableau)
@@ -222,10 +258,11 @@ TEST(ELSaturation, KnowledgeBasesJustOutsideStayWithTheTableau)
 		  { "A<G", "B<TOP", "F<TOP", "G<TOP" } },
 		{ "an at-most restriction", "(defprimrole R)(defprimconcept A (at-most 1 R))(defconcept D (at-most 2 R))\n",
 		  { "A<D", "D<TOP" } },
-		{ "a functional role: two successors in B and C are one in both",
-		  "(defprimrole R)(functional R)(disjoint B C)\n"
-		  "(defprimconcept A (and (some R B) (some R C)))\n",
-		  { "B<TOP", "C<TOP", "A!" } },
+		{ "an inverse functional role",
+		  "(defprimrole R)(functional (inv R))\n"
+		  "(defprimconcept A (some R C))(defprimconcept B (some R C))\n"
+		  "(defconcept D (some R (and A B)))\n",
+		  { "A<TOP", "B<TOP", "C<TOP", "D<TOP" } },
 		{ "an individual", "(defindividual i)(defprimconcept A)(instance i A)(defprimconcept B A)\n",
 		  { "A<TOP", "B<A", "i<A" } },
 	};
@@ -356,7 +393,8 @@ TEST(ELSaturation, CorpusOntologiesMatchThePeer)
 	const std::string corpus = KERROW_CORPUS_DIR "/owl";
 	if (!std::ifstream(corpus + "/expected/emap.tsv"))
 		GTEST_SKIP() << corpus << " is absent: the corpus ontologies are not checked";
-	for (const char* name : { "emap", "ncbi-taxonomy-mammals", "bfo-2.0" })
+	// galen-simple and not-galen with functional roles whose successors merge
+	for (const char* name : { "emap", "ncbi-taxonomy-mammals", "bfo-2.0", "galen-simple", "not-galen" })
 	{
 		SCOPED_TRACE(name);
 		std::ifstream text(corpus + "/lisp/" + name + ".lisp");
