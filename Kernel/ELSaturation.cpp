@@ -273,7 +273,8 @@ void ELSaturation::mergeFunctionalSuccessors(ConceptId x, RoleId r, ConceptId y)
 			one.context = y;
 			continue;
 		}
-		if (mergedParts.size() >= maxMergedContexts || kb.conceptCount() + mergedParts.size() >= ELOntology::maxConcepts)
+		if (mergedParts.size() >= kb.conceptCount() + spareMergedContexts
+			|| kb.conceptCount() + mergedParts.size() >= ELOntology::maxConcepts)
 		{
 			mergesGivenUp = true;
 			return;

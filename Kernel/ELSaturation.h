@@ -84,9 +84,10 @@ private:
 	};
 	/// by context << 32 | functional role
 	std::unordered_map<std::uint64_t, MergedSuccessor> mergedSuccessors;
-	/// a bound on merged contexts (each set of successors met could ask for
-	/// one), far below what the packed keys allow
-	static constexpr size_t maxMergedContexts = size_t(1) << 16;
+	/// merged contexts beyond the knowledge base's own number of concepts
+	/// (and this many more): the saturation could grow without bound in
+	/// the subsets of successors met, and the tableau takes over
+	static constexpr size_t spareMergedContexts = 1024;
 	/// too many merged contexts were asked for: the functional roles are not
 	/// taken care of
 	bool mergesGivenUp = false;
