@@ -75,9 +75,6 @@ ELSaturation::ELSaturation(const ELOntology& ontology)
 	, successors(ontology.conceptCount())
 {
 	kr_assert(ontology.isClosed());
-	functionalRole.assign(ontology.roleCount(), 0);
-	for (RoleId f : ontology.functionalRoles())
-		functionalRole[f] = 1;
 	// TOP is the context of what holds everywhere
 	activate(ELOntology::elTop);
 }
@@ -294,42 +291,32 @@ void ELSaturation::mergeFunctionalSuccessors(ConceptId x, RoleId r, ConceptId y)
 
 // The element of context X has one edge per link X -R-> Y (links are closed
 // under super-roles, so the F-successors of X are the targets of its
-// F-links). Of several F-successors, one, K, may stand for the others: when
-// K is below every other Y and every link X -R-> Y of a role R of F's (R is F
-// or below it) has its twin X -R-> K, those roles can go from the edges to
-// the others. Every existential is then still satisfied (through K), no
+// F-links). The merged successor K may stand for the others: when K is
+// below every other Y and every link X -R-> Y of a role R of F's (R is F or
+// below it) has its twin X -R-> K, those roles can go from the edges to the
+// others. Every existential is then still satisfied (through K), no
 // left-hand side becomes true that was not (edges only lose roles), and the
 // edges that chains and transitive roles add back are over roles below no
 // functional role (functional roles are simple). So the model without those
 // roles is a model of the whole knowledge base.
 bool ELSaturation::functionalSuccessorsReduce(ConceptId x) const
 {
-	std::vector<ConceptId> targets, dropped, keepers;
+	std::vector<ConceptId> dropped, keepers;
 	for (RoleId f : kb.functionalRoles())
 	{
-		targets.clear();
+		const auto one = mergedSuccessors.find((std::uint64_t(x) << 32) | f);
+		if (one == mergedSuccessors.end())
+			continue;	// no link of F's roles
+		const ConceptId k = one->second.context;
+		keepers.push_back(k);
 		for (RoleConcept s : successors[x])
-			if (s.role == f)
-				targets.push_back(s.target);
-		if (targets.size() < 2)
-			continue;
-		auto standsFor = [&](ConceptId k, ConceptId y) {
-			if (!subsumesAll(k, y))
+		{
+			if (s.target == k || !isFunctionalRelated(s.role, f))
+				continue;
+			if (!hasLink(x, s.role, k) || !subsumesAll(k, s.target))
 				return false;
-			for (RoleConcept s : successors[x])
-				if (s.target == y && isFunctionalRelated(s.role, f) && !hasLink(x, s.role, k))
-					return false;
-			return true;
-		};
-		auto keeper = std::find_if(targets.begin(), targets.end(), [&](ConceptId k) {
-			return std::all_of(targets.begin(), targets.end(), [&](ConceptId y) { return y == k || standsFor(k, y); });
-		});
-		if (keeper == targets.end())
-			return false;
-		keepers.push_back(*keeper);
-		for (ConceptId y : targets)
-			if (y != *keeper)
-				dropped.push_back(y);
+			dropped.push_back(s.target);
+		}
 	}
 	// a successor that stands for others under one role keeps its roles of
 	// every other

@@ -68,8 +68,6 @@ private:
 	};
 
 	const ELOntology& kb;
-	/// the functional roles' ids (by role id)
-	std::vector<std::uint8_t> functionalRole;
 	/// contexts of merged successors: ids from kb.conceptCount() on, each the
 	/// conjunction of the concept ids in its set
 	std::vector<std::vector<ConceptId>> mergedParts;
