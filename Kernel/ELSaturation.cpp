@@ -301,28 +301,34 @@ void ELSaturation::mergeFunctionalSuccessors(ConceptId x, RoleId r, ConceptId y)
 // roles is a model of the whole knowledge base.
 bool ELSaturation::functionalSuccessorsReduce(ConceptId x) const
 {
-	std::vector<ConceptId> dropped, keepers;
+	// (successor, functional role) pairs: the keepers, and those whose edges
+	// lose the role's roles
+	std::vector<std::pair<ConceptId, RoleId>> dropped, keepers;
 	for (RoleId f : kb.functionalRoles())
 	{
 		const auto one = mergedSuccessors.find((std::uint64_t(x) << 32) | f);
 		if (one == mergedSuccessors.end())
 			continue;	// no link of F's roles
 		const ConceptId k = one->second.context;
-		keepers.push_back(k);
+		keepers.emplace_back(k, f);
 		for (RoleConcept s : successors[x])
 		{
 			if (s.target == k || !isFunctionalRelated(s.role, f))
 				continue;
 			if (!hasLink(x, s.role, k) || !subsumesAll(k, s.target))
 				return false;
-			dropped.push_back(s.target);
+			dropped.emplace_back(s.target, f);
 		}
 	}
-	// a successor that stands for others under one role keeps its roles of
-	// every other
-	std::sort(dropped.begin(), dropped.end());
-	return std::none_of(keepers.begin(), keepers.end(),
-		[&](ConceptId k) { return std::binary_search(dropped.begin(), dropped.end(), k); });
+	// a keeper of F that loses G's roles must keep the twins it holds for F:
+	// no role of its edge may be below both
+	for (auto [k, f] : keepers)
+		for (auto [y, g] : dropped)
+			if (y == k)
+				for (RoleConcept s : successors[x])
+					if (s.target == k && isFunctionalRelated(s.role, f) && isFunctionalRelated(s.role, g))
+						return false;
+	return true;
 }
 
 bool ELSaturation::functionalRolesHold() const

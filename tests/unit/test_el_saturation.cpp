@@ -185,6 +185,12 @@ const Case insideEL[] = {
 	  "(defprimconcept A (and (some S B) (some R C) (some T D)))\n"
 	  "(defconcept H (some S (and B D)))\n",
 	  { "A<H", "B<TOP", "C<TOP", "D<TOP", "H<TOP" } },
+	{ "one successor under two functional roles: merged under one, alone under the other",
+	  "(defprimrole F)(defprimrole G)(functional F)(functional G)\n"
+	  "(defprimconcept A (and (some F B) (some G B) (some G C)))\n"
+	  "(defconcept D (some G (and B C)))\n"
+	  "(defconcept E (some F (and B C)))\n",
+	  { "A<D", "B<TOP", "C<TOP", "D<TOP", "E<TOP" } },
 	{ "a merged successor's own successors over a functional role merge in turn",
 	  "(defprimrole R)(defprimrole P)(functional R)(functional P)\n"
 	  "(defprimconcept B (some P X))(defprimconcept C (some P Y))\n"
