@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -392,6 +393,89 @@ Lines corpusForm(KB& kb)
 					lines.insert("SUB\t" + n + "\t" + parent);
 	}
 	return lines;
+}
+
+// Small random knowledge bases with functional roles, a role hierarchy and
+// transitive roles (never below a functional one), existentials nested
+// three deep, general axioms, definitions and disjointness: wherever the
+// saturation classifies one, its taxonomy must be the tableau's. Fixed
+// seeds, so a failure names its knowledge base.
+class RandomKB
+{
+	std::mt19937 random;
+	std::vector<std::string> names, roles;
+
+	size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); }
+	bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+	const std::string& name() { return names[below(names.size())]; }
+	const std::string& role() { return roles[below(roles.size())]; }
+	std::string expression(unsigned depth)
+	{
+		const double k = std::uniform_real_distribution<double>(0, 1)(random);
+		if (depth > 2 || k < 0.4)
+			return name();
+		if (k < 0.7)
+			return "(some " + role() + " " + expression(depth + 1) + ")";
+		return "(and " + expression(depth + 1) + " " + expression(depth + 1) + ")";
+	}
+
+public:
+	explicit RandomKB(unsigned seed) : random(seed) {}
+
+	std::string text()
+	{
+		std::ostringstream kb;
+		const size_t nNames = 4 + below(7), nRoles = 2 + below(4);
+		for (size_t i = 0; i < nRoles; ++i)
+		{
+			roles.push_back("r" + std::to_string(i));
+			kb << "(defprimrole " << roles.back() << ")";
+			if (i > 0 && chance(0.5))
+				kb << "(implies_r " << roles.back() << " r" << below(i) << ")";
+		}
+		for (const std::string& r : roles)
+			kb << (chance(0.4) ? "(functional " + r + ")" : chance(0.15) ? "(transitive " + r + ")" : "");
+		for (size_t i = 0; i < nNames; ++i)
+		{
+			names.push_back("C" + std::to_string(i));
+			kb << "(defprimconcept " << names.back() << ")";
+		}
+		kb << "\n";
+		const size_t nAxioms = 4 + below(11);
+		for (size_t i = 0; i < nAxioms; ++i)
+		{
+			const double k = std::uniform_real_distribution<double>(0, 1)(random);
+			if (k < 0.5)
+				kb << "(implies " << name() << " " << expression(0) << ")\n";
+			else if (k < 0.7)
+				kb << "(implies " << expression(0) << " " << expression(0) << ")\n";
+			else if (k < 0.85)
+				kb << "(equal_c D" << i << " " << expression(0) << ")\n";
+			else
+				kb << "(disjoint " << name() << " " << name() << ")\n";
+		}
+		return kb.str();
+	}
+};
+
+TEST(ELSaturation, RandomKnowledgeBasesWithFunctionalRolesAgreeWithTheTableau)
+{
+	unsigned saturated = 0;
+	for (unsigned seed = 1; seed <= 150; ++seed)
+	{
+		const std::string text = RandomKB(seed).text();
+		SCOPED_TRACE("seed " + std::to_string(seed) + ":\n" + text);
+		KB sat(text, true);
+		sat.kernel.classifyKB();
+		KB tableau(text, false);
+		tableau.kernel.classifyKB();
+		EXPECT_EQ(sat.hierarchy(), tableau.hierarchy());
+		if (sat.tbox().isInsideEL() && text.find("functional") != std::string::npos)
+			++saturated;
+	}
+	// most of them must have been saturated, functional roles and all, or
+	// the comparison shows nothing
+	EXPECT_GT(saturated, 75u) << saturated;
 }
 
 TEST(ELSaturation, CorpusOntologiesMatchThePeer)
