@@ -395,9 +395,9 @@ Lines corpusForm(KB& kb)
 	return lines;
 }
 
-// Small random knowledge bases with functional roles, a role hierarchy and
-// transitive roles (never below a functional one), existentials nested
-// three deep, general axioms, definitions and disjointness: wherever the
+// Small random knowledge bases with functional roles, a role hierarchy,
+// transitive roles, ranges and domains, existentials nested three deep,
+// general axioms, definitions and disjointness: wherever the
 // saturation classifies one, its taxonomy must be the tableau's. Fixed
 // seeds, so a failure names its knowledge base.
 class RandomKB
@@ -425,7 +425,7 @@ public:
 	std::string text()
 	{
 		std::ostringstream kb;
-		const size_t nNames = 4 + below(7), nRoles = 2 + below(4);
+		const size_t nNames = 3 + below(4), nRoles = 2 + below(3);
 		for (size_t i = 0; i < nRoles; ++i)
 		{
 			roles.push_back("r" + std::to_string(i));
@@ -434,22 +434,31 @@ public:
 				kb << "(implies_r " << roles.back() << " r" << below(i) << ")";
 		}
 		for (const std::string& r : roles)
-			kb << (chance(0.4) ? "(functional " + r + ")" : chance(0.15) ? "(transitive " + r + ")" : "");
+			kb << (chance(0.5) ? "(functional " + r + ")" : chance(0.15) ? "(transitive " + r + ")" : "");
 		for (size_t i = 0; i < nNames; ++i)
 		{
 			names.push_back("C" + std::to_string(i));
 			kb << "(defprimconcept " << names.back() << ")";
 		}
+		for (const std::string& r : roles)
+			kb << (chance(0.3) ? "(range " + r + " " + name() + ")" : "")
+			   << (chance(0.2) ? "(domain " + r + " " + name() + ")" : "");
 		kb << "\n";
 		const size_t nAxioms = 4 + below(11);
 		for (size_t i = 0; i < nAxioms; ++i)
 		{
 			const double k = std::uniform_real_distribution<double>(0, 1)(random);
-			if (k < 0.5)
+			// conjunctions of names on left sides and as fillers are where
+			// merged successors make a difference
+			if (k < 0.45)
 				kb << "(implies " << name() << " " << expression(0) << ")\n";
-			else if (k < 0.7)
+			else if (k < 0.6)
 				kb << "(implies " << expression(0) << " " << expression(0) << ")\n";
-			else if (k < 0.85)
+			else if (k < 0.7)
+				kb << "(implies (and " << name() << " " << name() << ") " << name() << ")\n";
+			else if (k < 0.8)
+				kb << "(equal_c D" << i << " (some " << role() << " (and " << name() << " " << name() << ")))\n";
+			else if (k < 0.9)
 				kb << "(equal_c D" << i << " " << expression(0) << ")\n";
 			else
 				kb << "(disjoint " << name() << " " << name() << ")\n";
