@@ -56,12 +56,25 @@ bool TBox::classifyBySaturation()
 	// test was not asked): a fact of TOP that joins with facts of other
 	// contexts then meets few of them
 	if (elSaturation == nullptr)
+	{
 		isConsistentBySaturation();
+		if (elOntology == nullptr)	// the tableau took over
+			return false;
+	}
 	ELSaturation& saturation = *elSaturation;
 	for (ELOntology::ConceptId c : names)
 		if (!forest.hasParent(c))
 			saturation.addContext(c);
 	saturation.run(interruption);
+	// an element of the saturation's model with two successors over a
+	// functional role that could not be merged into one: the answers may
+	// miss what their merge implies
+	if (!saturation.functionalRolesHold())
+	{
+		elSaturation.reset();
+		elOntology.reset();
+		return false;
+	}
 
 	// a fresh taxonomy that takes vertices directly replaces the empty one
 	delete pTax;
@@ -80,5 +93,14 @@ bool TBox::isConsistentBySaturation()
 	// a test stopped half-way starts again from scratch
 	elSaturation = std::make_unique<ELSaturation>(*elOntology);
 	elSaturation->run(interruption);
-	return !elSaturation->isUnsatisfiable(ELOntology::elTop);
+	// BOTTOM in TOP is sound whatever the functional roles
+	if (elSaturation->isUnsatisfiable(ELOntology::elTop))
+		return false;
+	if (elSaturation->functionalRolesHold())
+		return true;
+	// TOP's model may give an element two successors over a functional
+	// role that could not be merged: the tableau decides, and classifies
+	elSaturation.reset();
+	elOntology.reset();
+	return isSatisfiable(topConcept);
 }

@@ -1,5 +1,7 @@
 #include "ELSaturation.h"
 
+#include <algorithm>
+
 #include "Interruption.h"
 #include "globaldef.h"
 
@@ -74,6 +76,9 @@ ELSaturation::ELSaturation(const ELOntology& ontology)
 	, successors(ontology.conceptCount())
 {
 	kr_assert(ontology.isClosed());
+	// the merging of functional successors looks at each context's own
+	// links: there every context keeps its copy of TOP's
+	shareTop = ontology.functionalRoles().empty();
 	// TOP is the context of what holds everywhere
 	activate(ELOntology::elTop);
 }
@@ -90,10 +95,14 @@ void ELSaturation::activate(ConceptId context)
 
 void ELSaturation::derive(ConceptId context, ConceptId c)
 {
-	if (everywhere[c])
+	if (shareTop && everywhere[c])
 		return;
 	if (context == ELOntology::elTop)
+	{
+		if (everywhere[c])
+			return;
 		everywhere[c] = 1;
+	}
 	else if (!subsumptions.insert(subsumptionKey(context, c)))
 		return;
 	pendingSubsumptions.emplace_back(context, c);
@@ -103,7 +112,7 @@ void ELSaturation::deriveLink(ConceptId from, RoleId role, ConceptId to)
 {
 	// every context has TOP's links (most knowledge bases give TOP none:
 	// then no look-up)
-	if (from != ELOntology::elTop && topLinks != 0 && links.contains(linkKey(ELOntology::elTop, role, to)))
+	if (shareTop && from != ELOntology::elTop && topLinks != 0 && links.contains(linkKey(ELOntology::elTop, role, to)))
 		return;
 	if (!links.insert(linkKey(from, role, to)))
 		return;
@@ -139,7 +148,8 @@ void ELSaturation::run(TInterruption* stop)
 
 void ELSaturation::applySubsumption(ConceptId context, ConceptId c)
 {
-	const bool global = context == ELOntology::elTop;
+	// (with every context's copy of TOP's facts, the rules in TOP are TOP's own)
+	const bool global = shareTop && context == ELOntology::elTop;
 	subsumers[context].push_back(c);
 	if (c == ELOntology::elBottom)
 	{
@@ -151,6 +161,13 @@ void ELSaturation::applySubsumption(ConceptId context, ConceptId c)
 	// everything follows from BOTTOM: nothing more to learn here
 	if (isUnsatisfiable(context))
 		return;
+	if (isMerged(c))
+	{
+		// a merged successor is its parts, and occurs in no axiom
+		for (ConceptId part : mergedParts[c - kb.conceptCount()])
+			derive(context, part);
+		return;
+	}
 	for (ConceptId sup : kb.toldSupersOf(c))
 		derive(context, sup);
 	for (ELOntology::ConjunctionRule rule : kb.conjunctionsOf(c))
@@ -210,7 +227,7 @@ void ELSaturation::applyFillerTriggers(ConceptId x, RoleId r, ConceptId y)
 	// exists R.A [= B for A in S(Y): walk the smaller side, the rules of R
 	// or the facts of Y (its own and, for another context than TOP, TOP's)
 	const std::vector<ELOntology::FillerRule>& triggers = kb.triggersOf(r);
-	const bool withTop = y != ELOntology::elTop;
+	const bool withTop = shareTop && y != ELOntology::elTop;
 	const size_t facts = subsumers[y].size() + (withTop ? subsumers[ELOntology::elTop].size() : 0);
 	if (triggers.size() <= facts)
 	{
@@ -221,9 +238,10 @@ void ELSaturation::applyFillerTriggers(ConceptId x, RoleId r, ConceptId y)
 	}
 	auto walk = [&](ConceptId context) {
 		for (ConceptId a : subsumers[context])
-			for (RoleConcept t : kb.triggersOfFiller(a))
-				if (t.role == r)
-					derive(x, t.target);
+			if (!isMerged(a))
+				for (RoleConcept t : kb.triggersOfFiller(a))
+					if (t.role == r)
+						derive(x, t.target);
 	};
 	walk(y);
 	if (withTop)
@@ -246,6 +264,8 @@ void ELSaturation::applyLink(const Link& link)
 	if (isUnsatisfiable(y))
 		derive(x, ELOntology::elBottom);
 	applyFillerTriggers(x, r, y);
+	if (!kb.functionalRoles().empty())
+		mergeFunctionalSuccessors(x, r, y);
 
 	for (RoleId s : kb.supersOf(r))
 		deriveLink(x, s, y);
@@ -254,7 +274,7 @@ void ELSaturation::applyLink(const Link& link)
 		for (RoleConcept next : successors[y])
 			if (next.role == chain.other)
 				deriveLink(x, chain.result, next.target);
-		if (y != ELOntology::elTop)
+		if (shareTop && y != ELOntology::elTop)
 			for (RoleConcept next : successors[ELOntology::elTop])
 				if (next.role == chain.other)
 					deriveLink(x, chain.result, next.target);
@@ -264,7 +284,148 @@ void ELSaturation::applyLink(const Link& link)
 		for (RoleConcept before : predecessors[x])
 			if (before.role == chain.other)
 				deriveLink(before.target, chain.result, y);
-		if (x == ELOntology::elTop)
+		if (shareTop && x == ELOntology::elTop)
 			chainEverywhere(chain, y);
 	}
+}
+
+// ---------------------------------------------------------------------------
+// functional roles
+
+bool ELSaturation::isFunctionalRelated(RoleId r, RoleId f) const
+{
+	if (r == f)
+		return true;
+	const std::vector<RoleId>& supers = kb.supersOf(r);
+	return std::binary_search(supers.begin(), supers.end(), f);
+}
+
+void ELSaturation::addParts(ConceptId c, std::vector<ConceptId>& parts) const
+{
+	if (isMerged(c))
+		parts.insert(parts.end(), mergedParts[c - kb.conceptCount()].begin(), mergedParts[c - kb.conceptCount()].end());
+	else
+		parts.push_back(c);
+}
+
+bool ELSaturation::subsumesAll(ConceptId k, ConceptId y) const
+{
+	if (!isMerged(y))
+		return hasSubsumer(k, y);
+	const std::vector<ConceptId>& parts = mergedParts[y - kb.conceptCount()];
+	return std::all_of(parts.begin(), parts.end(), [&](ConceptId c) { return hasSubsumer(k, c); });
+}
+
+ELSaturation::ConceptId ELSaturation::mergedContext(ConceptId y, ConceptId z)
+{
+	// one of the two may be below the other already
+	if (subsumesAll(y, z))
+		return y;
+	if (subsumesAll(z, y))
+		return z;
+	std::vector<ConceptId> parts;
+	addParts(y, parts);
+	addParts(z, parts);
+	std::sort(parts.begin(), parts.end());
+	parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+	auto found = mergedIds.find(parts);
+	if (found != mergedIds.end())
+		return found->second;
+	const ConceptId id = static_cast<ConceptId>(kb.conceptCount() + mergedParts.size());
+	mergedParts.push_back(parts);
+	mergedIds.emplace(std::move(parts), id);
+	active.push_back(0);
+	everywhere.push_back(0);
+	subsumers.emplace_back();
+	predecessors.emplace_back();
+	successors.emplace_back();
+	return id;
+}
+
+void ELSaturation::mergeFunctionalSuccessors(ConceptId x, RoleId r, ConceptId y)
+{
+	for (RoleId f : kb.functionalRoles())
+	{
+		if (!isFunctionalRelated(r, f))
+			continue;
+		MergedSuccessor& one = mergedSuccessors[(std::uint64_t(x) << 32) | f];
+		const bool newRole = std::find(one.roles.begin(), one.roles.end(), r) == one.roles.end();
+		if (newRole)
+			one.roles.push_back(r);
+		if (one.context == noContext)
+		{
+			one.context = y;
+			continue;
+		}
+		if (mergedParts.size() >= kb.conceptCount() + spareMergedContexts
+			|| kb.conceptCount() + mergedParts.size() >= ELOntology::maxConcepts)
+		{
+			mergesGivenUp = true;
+			return;
+		}
+		const ConceptId merged = y == one.context ? y : mergedContext(one.context, y);
+		if (merged != one.context)
+		{
+			// every edge of F's roles from X leads to the one successor
+			one.context = merged;
+			for (RoleId s : one.roles)
+				deriveLink(x, s, merged);
+		}
+		else if (newRole)
+			deriveLink(x, r, merged);
+	}
+}
+
+// The element of context X has one edge per link X -R-> Y (links are closed
+// under super-roles, so the F-successors of X are the targets of its
+// F-links). The merged successor K may stand for the others: when K is
+// below every other Y and every link X -R-> Y of a role R of F's (R is F or
+// below it) has its twin X -R-> K, those roles can go from the edges to the
+// others. Every existential is then still satisfied (through K), no
+// left-hand side becomes true that was not (edges only lose roles), and the
+// edges that chains and transitive roles add back are over roles below no
+// functional role (functional roles are simple). So the model without those
+// roles is a model of the whole knowledge base.
+bool ELSaturation::functionalSuccessorsReduce(ConceptId x) const
+{
+	// (successor, functional role) pairs: the keepers, and those whose edges
+	// lose the role's roles
+	std::vector<std::pair<ConceptId, RoleId>> dropped, keepers;
+	for (RoleId f : kb.functionalRoles())
+	{
+		const auto one = mergedSuccessors.find((std::uint64_t(x) << 32) | f);
+		if (one == mergedSuccessors.end())
+			continue;	// no link of F's roles
+		const ConceptId k = one->second.context;
+		keepers.emplace_back(k, f);
+		for (RoleConcept s : successors[x])
+		{
+			if (s.target == k || !isFunctionalRelated(s.role, f))
+				continue;
+			if (!hasLink(x, s.role, k) || !subsumesAll(k, s.target))
+				return false;
+			dropped.emplace_back(s.target, f);
+		}
+	}
+	// a keeper of F that loses G's roles must keep the twins it holds for F:
+	// no role of its edge may be below both
+	for (auto [k, f] : keepers)
+		for (auto [y, g] : dropped)
+			if (y == k)
+				for (RoleConcept s : successors[x])
+					if (s.target == k && isFunctionalRelated(s.role, f) && isFunctionalRelated(s.role, g))
+						return false;
+	return true;
+}
+
+bool ELSaturation::functionalRolesHold() const
+{
+	if (kb.functionalRoles().empty())
+		return true;
+	if (mergesGivenUp)
+		return false;
+	for (ConceptId x = 0; x < active.size(); ++x)
+		if (active[x] && !isUnsatisfiable(x) && !functionalSuccessorsReduce(x))
+			return false;
+	return true;
 }
