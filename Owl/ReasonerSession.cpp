@@ -444,7 +444,9 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 	for (const Axiom& axiom : q.axioms())
 		if (isLogical(axiom.kind) && axiom.kind != AxiomKind::SubClassOf && axiom.kind != AxiomKind::EquivalentClasses &&
 		    axiom.kind != AxiomKind::DisjointClasses && axiom.kind != AxiomKind::ClassAssertion &&
-		    axiom.kind != AxiomKind::SubObjectPropertyOf && axiom.kind != AxiomKind::EquivalentObjectProperties)
+		    axiom.kind != AxiomKind::SubObjectPropertyOf && axiom.kind != AxiomKind::EquivalentObjectProperties &&
+		    axiom.kind != AxiomKind::SubDataPropertyOf && axiom.kind != AxiomKind::EquivalentDataProperties &&
+		    axiom.kind != AxiomKind::DisjointDataProperties)
 			return false;
 	// the top and the bottom property are not roles the kernel's inclusion ask takes
 	for (ExprId id = 0; id < q.exprCount(); ++id) {
@@ -475,10 +477,25 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 		Tree s(mapping_->objectProperty(q, super));
 		return holds([&](bool& r) { kernel_->isSubRole(chain, s.get(), r); });
 	};
+	// data properties as the data property hierarchy decides them
+	auto dataProperty = [&](ExprId id) { return PropertyName{q.iri(q.expr(id).iri), false}; };
+	auto subData = [&](ExprId sub, ExprId super) { return hierarchy(true).isSub(dataProperty(sub), dataProperty(super)); };
 	entailed = true;
 	for (const Axiom& axiom : q.axioms()) {
 		const std::vector<ExprId>& a = axiom.args;
 		switch (axiom.kind) {
+		case AxiomKind::SubDataPropertyOf:
+			entailed = subData(a[0], a[1]);
+			break;
+		case AxiomKind::EquivalentDataProperties:
+			for (size_t i = 1; entailed && i < a.size(); ++i)
+				entailed = subData(a[i - 1], a[i]) && subData(a[i], a[i - 1]);
+			break;
+		case AxiomKind::DisjointDataProperties:
+			for (size_t i = 0; entailed && i < a.size(); ++i)
+				for (size_t j = i + 1; entailed && j < a.size(); ++j)
+					entailed = hierarchy(true).isDisjoint(dataProperty(a[i]), dataProperty(a[j]));
+			break;
 		case AxiomKind::SubObjectPropertyOf:
 			entailed = subRole(a[0], a[1]);
 			break;

@@ -29,7 +29,14 @@ import org.semanticweb.owlapi.model.AxiomType;
 import org.semanticweb.owlapi.model.IRI;
 import org.semanticweb.owlapi.model.OWLAxiom;
 import org.semanticweb.owlapi.model.OWLLiteral;
+import org.semanticweb.owlapi.model.OWLOntology;
+import org.semanticweb.owlapi.reasoner.BufferingMode;
+import org.semanticweb.owlapi.reasoner.FreshEntityPolicy;
+import org.semanticweb.owlapi.reasoner.IndividualNodeSetPolicy;
 import org.semanticweb.owlapi.reasoner.InferenceType;
+import org.semanticweb.owlapi.reasoner.NullReasonerProgressMonitor;
+import org.semanticweb.owlapi.reasoner.OWLReasonerConfiguration;
+import org.semanticweb.owlapi.reasoner.SimpleConfiguration;
 import org.semanticweb.owlapi.reasoner.NodeSet;
 import org.semanticweb.owlapi.reasoner.OWLReasoner;
 import org.semanticweb.owlapi.reasoner.UnsupportedEntailmentTypeException;
@@ -59,6 +66,33 @@ class ContractTest {
     @AfterAll
     static void dispose() {
         reasoner.dispose();
+    }
+
+    /** what a reasoner says about itself follows its factory method and configuration */
+    @Test
+    void aboutTheReasoner() {
+        OWLOntology ontology = Fixtures.ontology("SubClassOf(:B :A)");
+        OWLReasonerConfiguration configured = new SimpleConfiguration(new NullReasonerProgressMonitor(),
+            FreshEntityPolicy.DISALLOW, 1234, IndividualNodeSetPolicy.BY_SAME_AS);
+        OWLReasoner buffering = new KerrowReasonerFactory().createReasoner(ontology, configured);
+        OWLReasoner nonBuffering = new KerrowReasonerFactory().createNonBufferingReasoner(ontology);
+        try {
+            assertEquals(BufferingMode.BUFFERING, buffering.getBufferingMode());
+            assertEquals(BufferingMode.NON_BUFFERING, nonBuffering.getBufferingMode());
+            assertTrue(buffering.getRootOntology() == ontology);
+            assertEquals("Kerrow", buffering.getReasonerName());
+            assertTrue(buffering.getReasonerVersion() != null);
+            assertEquals(FreshEntityPolicy.DISALLOW, buffering.getFreshEntityPolicy());
+            assertEquals(IndividualNodeSetPolicy.BY_SAME_AS, buffering.getIndividualNodeSetPolicy());
+            assertEquals(1234, buffering.getTimeOut());
+            assertEquals(FreshEntityPolicy.ALLOW, nonBuffering.getFreshEntityPolicy());
+            // the OWL API's defaults
+            assertEquals(IndividualNodeSetPolicy.BY_NAME, nonBuffering.getIndividualNodeSetPolicy());
+            assertEquals(0L + Long.MAX_VALUE, nonBuffering.getTimeOut());
+        } finally {
+            buffering.dispose();
+            nonBuffering.dispose();
+        }
     }
 
     static Stream<Arguments> classCases() {
