@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_set>
 
 #include "OwlReader.h"
 #include "RoleMaster.h"
@@ -238,9 +239,47 @@ Groups ReasonerSession::classWalk(DLTree* c, Relation relation) {
 		collector.found.push_back(top_);
 	std::sort(collector.found.begin(), collector.found.end());
 	collector.found.erase(std::unique(collector.found.begin(), collector.found.end()), collector.found.end());
+	if (relation == Relation::DirectSuper || relation == Relation::DirectSub)
+		keepNearest(collector.found, relation == Relation::DirectSuper);
 	for (const TaxonomyVertex* v : collector.found)
 		add(v);
 	return out;
+}
+
+namespace {
+// whether TO lies above FROM (UP) or below it in the taxonomy
+bool reaches(const TaxonomyVertex* from, const TaxonomyVertex* to, bool up) {
+	std::vector<const TaxonomyVertex*> pending{from};
+	std::unordered_set<const TaxonomyVertex*> seen{from};
+	while (!pending.empty()) {
+		const TaxonomyVertex* v = pending.back();
+		pending.pop_back();
+		for (auto p = v->begin(up); p != v->end(up); ++p) {
+			if (*p == to)
+				return true;
+			if (seen.insert(*p).second)
+				pending.push_back(*p);
+		}
+	}
+	return false;
+}
+}  // namespace
+
+// A direct walk passes over the vertices of individuals to the classes
+// beyond them, which may lie beyond a class the walk found too (owl:Thing
+// above the vertex of an individual of no named class, beside the leaves
+// under it): only the found classes with no other found class between them
+// and the asked one are direct. ABOVE: the walk went up.
+void ReasonerSession::keepNearest(std::vector<const TaxonomyVertex*>& found, bool above) {
+	std::vector<const TaxonomyVertex*> nearest;
+	for (const TaxonomyVertex* v : found) {
+		bool beyondAnother = false;
+		for (const TaxonomyVertex* w : found)
+			beyondAnother = beyondAnother || (w != v && reaches(w, v, above));
+		if (!beyondAnother)
+			nearest.push_back(v);
+	}
+	found = std::move(nearest);
 }
 
 std::vector<std::string> ReasonerSession::instances(const std::string& classQuery, bool direct) {

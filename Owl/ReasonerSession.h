@@ -115,6 +115,7 @@ private:
 	std::unique_ptr<Ontology> readQuery(const std::string& document) const;
 	std::unique_ptr<DLTree> classExpression(const std::string& classQuery);
 	Groups classWalk(DLTree* expression, Relation relation);
+	static void keepNearest(std::vector<const TaxonomyVertex*>& found, bool above);
 	std::unique_ptr<PropertyHierarchy> objectHierarchy_, dataHierarchy_;
 	PropertyHierarchy& hierarchy(bool dataProperties);
 	// the named properties of the ontologies, without top and bottom
