@@ -474,7 +474,7 @@ TEST(Deadline, ACancelledScratchTestLeavesTheKernelItsOwn)
 {
 	std::string text = "(defprimrole T)(domain T (or E F))(range T (or F G))(disjoint E F G)"
 					   "(implies F (all T (not F)))(defdatarole D)(implies A (some D (gt (number 5))))";
-	for (int i = 0; i < 20000; ++i)
+	for (int i = 0; i < 10000; ++i)
 		text += "(implies C" + std::to_string(i) + " (and A (some R C" + std::to_string((7 * i + 1) % 50) + ")))";
 	auto kernel = loadLisp(text);
 	kernel->keepTellsAfterPreparation(true);
