@@ -249,6 +249,8 @@ private:
 	bool consistentInScratch(const ScratchTells& extra, bool& consistent);
 	/// a copy of T whose names are the scratch kernel SCRATCH's entries
 	static DLTree* inScratch(ReasoningKernel& scratch, const DLTree* T);
+	/// a new individual of SCRATCH, named after BASE, that nothing told names
+	static DLTree* freshIndividual(ReasoningKernel& scratch, const std::string& base);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
 	static TaxonomyVertex* vertexOf(const ClassifiableEntry* entry);
 

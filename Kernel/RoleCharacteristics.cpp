@@ -116,8 +116,8 @@ bool ReasoningKernel::twoCycleIsImpossible(const DLTree* R, bool& result)
 	bool consistent = true;
 	const bool untold = consistentInScratch(
 		[R](ReasoningKernel& scratch) {
-			TreePtr a(scratch.ensureSingletonName("urn:kerrow:scratch#a"));
-			TreePtr b(scratch.ensureSingletonName("urn:kerrow:scratch#b"));
+			TreePtr a(freshIndividual(scratch, "a"));
+			TreePtr b(freshIndividual(scratch, "b"));
 			TreePtr role(inScratch(scratch, R));
 			scratch.relatedTo(a.get(), role.get(), b.get());
 			scratch.relatedTo(b.get(), role.get(), a.get());
@@ -196,7 +196,7 @@ bool ReasoningKernel::isIrreflexive(const DLTree* R, bool& result)
 	bool consistent = true;
 	const bool untold = consistentInScratch(
 		[R](ReasoningKernel& scratch) {
-			TreePtr a(scratch.ensureSingletonName("urn:kerrow:scratch#a"));
+			TreePtr a(freshIndividual(scratch, "a"));
 			TreePtr role(inScratch(scratch, R));
 			scratch.relatedTo(a.get(), role.get(), a.get());
 		},

@@ -9,6 +9,7 @@
 // the datatype entries, which both DAGs name, lend their vertex to the
 // scratch's DAG the same way.
 #include <memory>
+#include <string>
 
 #include "Kernel.h"
 #include "dlTBox.h"
@@ -40,6 +41,16 @@ public:
 };
 
 } // namespace
+
+DLTree* ReasoningKernel::freshIndividual(ReasoningKernel& scratch, const std::string& base)
+{
+	// a name the knowledge base told nothing of, however unlikely the first is
+	TBox& tbox = *scratch.getTBox();
+	std::string name = "urn:kerrow:scratch#" + base;
+	for (unsigned n = 1; tbox.getIndividuals().find(name) != nullptr || tbox.getConcepts().find(name) != nullptr; ++n)
+		name = "urn:kerrow:scratch#" + base + std::to_string(n);
+	return scratch.ensureSingletonName(name);
+}
 
 DLTree* ReasoningKernel::inScratch(ReasoningKernel& scratch, const DLTree* T)
 {

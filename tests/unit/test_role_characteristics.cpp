@@ -99,6 +99,11 @@ const AsymmetryCase asymmetries[] = {
 	{ "no R-pair inside B, with data",
 	  "(defprimrole R)" ABC "(defdatarole D)(implies (some R *TOP*) (some D (gt (number 5))))", true, false },
 	{ "irreflexive only", "(defprimrole R)(irreflexive R)", false, false },
+	// the scratch's fresh individuals are none the knowledge base names
+	{ "an individual of the scratch's own name",
+	  "(defprimrole R)(irreflexive R)(instance |urn:kerrow:scratch#a| (all R *BOTTOM*))"
+	  "(instance |urn:kerrow:scratch#b| (all R *BOTTOM*))",
+	  false, false },
 	// R inside {a, b} x {a, b} without loops: a R b R a is a model
 	{ "irreflexive inside two individuals",
 	  "(defprimrole R)(irreflexive R)(domain R (one-of a b))(range R (one-of a b))(different a b)(related a R b)",
