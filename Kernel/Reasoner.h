@@ -179,6 +179,10 @@ protected:
 	bool useDagCache;	// read, not consulted
 	/// a singleton concept was expanded in this test
 	bool encounterSingleton;
+	/// the value restrictions of the global concept and the states its
+	/// epsilon moves reach at the same node (sorted); every node holds them
+	std::vector<DagIndex> everywhereForalls;
+	bool everywhereForallsKnown = false;
 	/// run the data clash test whenever a concept enters a data node
 	bool checkDataNode;
 
@@ -566,6 +570,7 @@ public:
 	modelCacheInterface* createModelCache(DagIndex p);
 	modelCacheInterface* createModelCache(const DlCompletionTree* node);
 	modelCacheInterface* createCache(DagIndex p);
+	const std::vector<DagIndex>& globalForalls();
 	modelCacheInterface* fillsCache(DagIndex p);
 	/// whether the model kept in MODEL (a satisfiability test's root with
 	/// its neighbours) extends to one where C holds at the root as well;

@@ -3,6 +3,9 @@
 // merge into a model.
 #include "Reasoner.h"
 
+#include <algorithm>
+
+#include "dlTBox.h"
 #include "modelCacheConst.h"
 #include "modelCacheSingleton.h"
 #include "modelCacheVask.h"
@@ -29,12 +32,67 @@ modelCacheInterface* DlSatTester::createModelCache(const DlCompletionTree* node)
 	return new modelCacheVask(dlHeap, node, encounterSingleton);
 }
 
+const std::vector<DagIndex>& DlSatTester::globalForalls()
+{
+	if (everywhereForallsKnown)
+		return everywhereForalls;
+	everywhereForallsKnown = true;
+	std::vector<DagIndex> stack{ tBox.getTG() };
+	auto remember = [this, &stack](DagIndex c) {
+		if (std::find(everywhereForalls.begin(), everywhereForalls.end(), c) != everywhereForalls.end())
+			return;
+		everywhereForalls.push_back(c);
+		stack.push_back(c);
+	};
+	while (!stack.empty())
+	{
+		const DagIndex c = stack.back();
+		stack.pop_back();
+		if (!isPositive(c) || isConstIndex(c))
+			continue;
+		const DLVertex& v = dlHeap[c];
+		if (v.getTag() == dtAnd)
+			for (DagIndex k : v)
+				stack.push_back(k);
+		else if (v.getTag() == dtAll && !v.getRole()->isSimple())
+		{
+			// as commonTacticBodyAllComplex: epsilon moves add the other
+			// states' restrictions to the same node
+			const DagIndex base = c - static_cast<DagIndex>(v.getState());
+			for (const RATransition* t : v.getRole()->getAutomaton().getTransitions(v.getState()))
+				if (t->isEpsilon())
+					remember(base + static_cast<DagIndex>(t->target));
+		}
+	}
+	// the conjuncts themselves: only the value restrictions matter
+	std::vector<DagIndex> conjuncts{ tBox.getTG() };
+	while (!conjuncts.empty())
+	{
+		const DagIndex c = conjuncts.back();
+		conjuncts.pop_back();
+		if (!isPositive(c) || isConstIndex(c))
+			continue;
+		const DLVertex& v = dlHeap[c];
+		if (v.getTag() == dtAnd)
+			for (DagIndex k : v)
+				conjuncts.push_back(k);
+		else if (v.getTag() == dtAll)
+			everywhereForalls.push_back(c);
+	}
+	std::sort(everywhereForalls.begin(), everywhereForalls.end());
+	everywhereForalls.erase(std::unique(everywhereForalls.begin(), everywhereForalls.end()), everywhereForalls.end());
+	return everywhereForalls;
+}
+
 modelCacheInterface* DlSatTester::createCache(DagIndex p)
 {
 	if (!runSat(p, dagTop))
 		return new modelCacheConst(false);
 	const DlCompletionTree* root = graph.getActualRoot();
-	modelCacheInterface* cache = createModelCache(root);
+	// the root of a concept's model holds the global concept, as every node
+	// of every model does: its value restrictions never block a merge
+	modelCacheInterface* cache = encounterSingleton ? createModelCache(root)
+		: new modelCacheVask(dlHeap, root, false, globalForalls());
 	if (!cache->getHasNominalNode())
 		recordNeighbourModels(*static_cast<modelCacheVask*>(cache), root);
 	return cache;

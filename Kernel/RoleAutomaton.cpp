@@ -7,10 +7,6 @@
 #include "globaldef.h"
 #include "tRole.h"
 
-// Labels up to this length are scanned; longer ones are searched in a sorted
-// index. Most labels hold one role, a few hold every sub-role of a big role.
-static constexpr std::size_t linearLabelLimit = 8;
-
 RATransition::RATransition(RAState st, const TRole* R) : target(st)
 {
 	if (R != nullptr)
@@ -41,10 +37,8 @@ void RATransition::add(const RATransition& t)
 		addRole(R);
 }
 
-bool RATransition::applicable(const TRole* R) const
+bool RATransition::applicableSorted(const TRole* R) const
 {
-	if (label.size() <= linearLabelLimit)
-		return std::find(label.begin(), label.end(), R) != label.end();
 	return std::binary_search(sortedLabel.begin(), sortedLabel.end(), R, std::less<const TRole*>());
 }
 

@@ -41,7 +41,12 @@ private:
 	/// applicable() stays logarithmic for roles with many sub-roles
 	labelVector sortedLabel;
 
+	/// labels up to this length are scanned; longer ones are searched in
+	/// sortedLabel. Most labels hold one role, a few every sub-role of a big role
+	static constexpr std::size_t linearLabelLimit = 8;
+
 	void indexRole(const TRole* R);
+	bool applicableSorted(const TRole* R) const;
 
 public:
 	/// an epsilon transition to st
@@ -54,8 +59,20 @@ public:
 	/// appends R to the label
 	void addRole(const TRole* R);
 
-	/// true when R itself is in the label (no hierarchy reasoning)
-	bool applicable(const TRole* R) const;
+	/// true when R itself is in the label (no hierarchy reasoning); inline:
+	/// every universal restriction over a non-simple role asks it per arc
+	/// and transition
+	bool applicable(const TRole* R) const
+	{
+		if (label.size() <= linearLabelLimit)
+		{
+			for (const TRole* L : label)
+				if (L == R)
+					return true;
+			return false;
+		}
+		return applicableSorted(R);
+	}
 	bool isEpsilon() const { return label.empty(); }
 	bool empty() const { return label.empty(); }
 	RAState final() const { return target; }

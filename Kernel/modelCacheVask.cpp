@@ -44,27 +44,32 @@ void modelCacheVask::clear(bool nominal)
 
 // ---- summarising a node ----
 
-modelCacheVask::modelCacheVask(const DLDag& dag, const DlCompletionTree* node, bool nominal)
+modelCacheVask::modelCacheVask(const DLDag& dag, const DlCompletionTree* node, bool nominal,
+	const std::vector<DagIndex>& everywhere)
 	: modelCacheInterface(nominal)
 {
-	initCacheByLabel(dag, node);
+	initCacheByLabel(dag, node, everywhere);
 	initRolesFromArcs(node);
 	curState = mcsSat;
 }
 
-void modelCacheVask::initCacheByLabel(const DLDag& dag, const DlCompletionTree* node)
+void modelCacheVask::initCacheByLabel(const DLDag& dag, const DlCompletionTree* node,
+	const std::vector<DagIndex>& everywhere)
 {
-	processLabelInterval(dag, node->getLabel().getSimpleLabel());
-	processLabelInterval(dag, node->getLabel().getComplexLabel());
+	processLabelInterval(dag, node->getLabel().getSimpleLabel(), everywhere);
+	processLabelInterval(dag, node->getLabel().getComplexLabel(), everywhere);
 }
 
-void modelCacheVask::processLabelInterval(const DLDag& dag, const CWDArray& label)
+void modelCacheVask::processLabelInterval(const DLDag& dag, const CWDArray& label,
+	const std::vector<DagIndex>& everywhere)
 {
 	for (const ConceptWDep& c : label)
 	{
-		processConcept(dag[c.bp()], c.bp());
 		if (!c.getDep().empty())
 			isDeterministic = false;
+		if (std::binary_search(everywhere.begin(), everywhere.end(), c.bp()))
+			continue;
+		processConcept(dag[c.bp()], c.bp());
 	}
 }
 

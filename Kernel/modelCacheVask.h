@@ -90,17 +90,20 @@ protected:
 	static void addToSet(cacheIndexSet& set, int x);
 	void uniteInto(cacheIndexSet& set, const cacheIndexSet& other);
 
-	void initCacheByLabel(const DLDag& dag, const DlCompletionTree* node);
-	void processLabelInterval(const DLDag& dag, const CWDArray& label);
+	void initCacheByLabel(const DLDag& dag, const DlCompletionTree* node, const std::vector<DagIndex>& everywhere);
 	void processEdgeInterval(const std::vector<DlCompletionTreeArc*>& arcs);
 	void processConcept(const DLVertex& v, DagIndex c);
+	void processLabelInterval(const DLDag& dag, const CWDArray& label, const std::vector<DagIndex>& everywhere);
 	void processAutomaton(const DLVertex& v);
 
 public:
 	/// an empty summary
 	explicit modelCacheVask(bool nominal) : modelCacheInterface(nominal) {}
-	/// the summary of NODE's label and arcs
-	modelCacheVask(const DLDag& dag, const DlCompletionTree* node, bool nominal);
+	/// the summary of NODE's label and arcs. EVERYWHERE (sorted) lists the
+	/// value restrictions that every node's label holds; they constrain no
+	/// merge, as the other model's root holds them and satisfied them there
+	modelCacheVask(const DLDag& dag, const DlCompletionTree* node, bool nominal,
+		const std::vector<DagIndex>& everywhere = {});
 
 	/// back to an empty, deterministic summary; keeps the sets' storage
 	void clear(bool nominal);

@@ -595,3 +595,61 @@ TEST(ModelCacheTester, NeighbourModelsRefuteExistentialSubsumers)
 		EXPECT_EQ(tbox->isSubHolds(sub, sup), c.subsumed) << c.name << " (full test)";
 	}
 }
+
+// The value restrictions of the global concept (and the states their epsilon
+// moves reach at the same node) are in every root, so a cached model whose
+// root has them no longer refuses a merge with a model that has edges. Only
+// those may be left out: a restriction over an edge state, over an inverse, at
+// the end of a role chain or from a definition still constrains the other
+// model, and the subsumptions that depend on it must not be refuted.
+TEST(ModelCacheTester, GlobalValueRestrictionsNeverBlockAMerge)
+{
+	struct Case
+	{
+		const char* name;
+		std::string kb;
+		const char* sub;
+		const char* sup;
+		bool subsumed;
+	};
+	const std::string names = "(defprimrole R)(defprimrole S)(defprimrole T)(defprimconcept B)(defprimconcept C)"
+							  "(defprimconcept D)(defprimconcept E)(defprimconcept F)";
+	// R transitive above a transitive S: the automaton of R has epsilon moves
+	const std::string transitive = "(transitive R)(transitive S)(implies_r S R)(implies *TOP* (all R F))";
+	const Case cases[] = {
+		{"an edge next to a global restriction", "(implies *TOP* (all R F))(defconcept P (some R D))", "P", "E",
+			false},
+		{"a global restriction puts F on the edge's end",
+			"(implies *TOP* (all R F))(defconcept P (some R D))(defconcept Q (some R (and D F)))", "P", "Q", true},
+		{"transitive: an S-edge two steps down", transitive + "(defconcept P (some S (some S D)))", "P",
+			"E", false},
+		{"transitive: F reaches two steps down over S",
+			transitive + "(defconcept P (some S (some S D)))(defconcept Q (some R (and F (some R (and F D)))))",
+			"P", "Q", true},
+		{"inverse: the edge's end puts F back on the root",
+			"(implies *TOP* (all (inv R) F))(defconcept P (and B (some R D)))", "P", "F", true},
+		{"inverse: nothing puts E on the root", "(implies *TOP* (all (inv R) F))(defconcept P (and B (some R D)))",
+			"P", "E", false},
+		{"chain: F at the end of R then S",
+			"(implies_r (R S) T)(implies *TOP* (all T F))(defconcept P (some R (some S D)))"
+			"(defconcept Q (some R (some S (and D F))))",
+			"P", "Q", true},
+		{"a restriction of the definition still constrains",
+			"(implies *TOP* (all S F))(defconcept P (and (all R C) (some R D)))(defconcept Q (some R (and C D)))",
+			"P", "Q", true},
+	};
+	for (const Case& c : cases)
+	{
+		auto kernel = makeKernel(names + "(defprimconcept A)" + c.kb);
+		ASSERT_TRUE(isSatisfiable(*kernel, "B")) << c.name;
+		TBox* tbox = kernel->getTBox();
+		TConcept* sub = conceptOf(*kernel, c.sub);
+		const TConcept* sup = conceptOf(*kernel, c.sup);
+		const modelCacheState state = tbox->testCachedNonSubsumption(sub, sup);
+		if (c.subsumed)
+			EXPECT_NE(state, mcsSat) << c.name << ": a model was claimed where " << c.sub << " [= " << c.sup;
+		else
+			EXPECT_EQ(state, mcsSat) << c.name << ": " << c.sub << " [= " << c.sup << " not refuted";
+		EXPECT_EQ(tbox->isSubHolds(sub, sup), c.subsumed) << c.name << " (full test)";
+	}
+}
