@@ -36,6 +36,8 @@ ObjectPropertyAssertion(:teaches :bob :ann)
     # 2^24 r-successors: one stands for all (only an at-most restriction that
     # the numbers contradict counts them); C allows three, so has no model;
     # B's boolean values are two at most, and data values are never guessed
+    "many-five.ofn": HEAD + "Ontology(\nSubClassOf(:A ObjectMinCardinality(5 :r))\n)\n",
+    "r-functional.ofn": HEAD + "Ontology(\nFunctionalObjectProperty(:r)\n)\n",
     "many.ofn": HEAD + """Ontology(
 SubClassOf(:A ObjectMinCardinality(16777216 :r))
 EquivalentClasses(:C ObjectIntersectionOf(:A ObjectMaxCardinality(3 :r)))
@@ -156,6 +158,10 @@ def main():
         expect("satisfiable", (rc, out) == (0, f"{T}Ghost\tunsatisfiable\n{T}Tutor\tsatisfiable\n"), f"{rc} {out!r}")
         rc, out, _ = run("satisfiable", paths["many.ofn"], T + "A", T + "C")
         expect("many successors", (rc, out) == (0, f"{T}A\tsatisfiable\n{T}C\tunsatisfiable\n"), f"{rc} {out!r}")
+        # the tests of these conclusions add A and an at-most restriction on r
+        for conclusion, want in (("many-five.ofn", "entailed"), ("r-functional.ofn", "not entailed")):
+            rc, out, err = run("entails", paths["many.ofn"], paths[conclusion])
+            expect("many successors: " + conclusion, (rc, out) == (0, want + "\n"), f"{rc} {out!r} {err!r}")
         rc, out, err = run("satisfiable", paths["many.ofn"], T + "B")
         expect("many data values", rc == 2 and "at-least 16777216 urn:t#d" in err, f"{rc} {out!r} {err!r}")
         rc, out, _ = run("realise", "--format", "tsv", paths["people.ofn"])
