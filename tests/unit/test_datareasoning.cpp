@@ -493,7 +493,7 @@ TEST(DataReasoning, ObjectAndDataRoleOfOneName)
 	auto some = [](DLTree* role, DLTree* filler) { return ReasoningKernel::ComplexExpression(EXISTS, 0, role, filler); };
 	ASSERT_FALSE(kernel.impliesConcepts(some(kernel.ensureObjectPropertyName("d"), ReasoningKernel::Top()),
 		ReasoningKernel::Bottom()));
-	kernel.ensureDataRoleName("e");
+	std::unique_ptr<DLTree>(kernel.ensureDataRoleName("e"));	// registers e as a data role
 	ASSERT_FALSE(kernel.impliesConcepts(some(kernel.ensureRoleName("e"), center->getNumberType()),
 		ReasoningKernel::Bottom()));
 	const struct
