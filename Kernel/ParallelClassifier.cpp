@@ -1,17 +1,24 @@
 #include "ParallelClassifier.h"
 
-#include <functional>
-#include <unordered_map>
 #include <utility>
 
 #include "LogicFeatures.h"
 #include "Reasoner.h"
 #include "SpeculativeSearch.h"
-#include "Taxonomy.h"
+#include "TaxonomyMirror.h"
 #include "dlNodeSession.h"
 #include "dlTBox.h"
 #include "modelCacheInterface.h"
 #include "tConcept.h"
+
+namespace
+{
+/// entries a worker may run ahead of the placement, per worker: enough to
+/// keep every worker busy while an entry of costly searches is placed, few
+/// enough that the entries placed meanwhile change little of the later
+/// searches (their tests then run in the placement)
+constexpr std::size_t windowPerWorker = 4;
+}
 
 /// one tester with everything it needs of its own, answering the searches
 /// of the entries given to it
@@ -22,8 +29,6 @@ public:
 
 	/// this worker's ways out for the running phase
 	TInterruption stop;
-	/// answers of this phase, in the order they were found
-	std::vector<std::pair<Key, bool>> answers;
 	/// tableau tests run, since the classifier last counted
 	unsigned long nTests = 0;
 
@@ -35,10 +40,10 @@ public:
 		tester.initToDoPrioritiesSub(options);
 	}
 
+
 	void beginPhase(const TInterruption& call)
 	{
 		stop.beginWorker(call);
-		answers.clear();
 	}
 
 	/// whether ENTRY is satisfiable; builds its model cache
@@ -62,7 +67,6 @@ public:
 			++nTests;
 			holds = !tester.runSat(p->resolveId(), dagNegate(q->resolveId()));
 		}
-		answers.push_back({Key(p, q), holds});
 		return holds;
 	}
 
@@ -98,9 +102,11 @@ private:
 	}
 };
 
-ParallelClassifier::ParallelClassifier(TBox& tbox, unsigned n)
+ParallelClassifier::ParallelClassifier(TBox& tbox, DLConceptTaxonomy& tax, unsigned n)
 	: tBox(tbox)
+	, taxonomy(tax)
 	, pool(n)
+	, mirror(std::make_unique<TaxonomyMirror>(tax))
 {
 	for (unsigned i = 0; i < pool.size(); ++i)
 		workers.push_back(std::make_unique<Worker>(tbox, tbox.getOptions()));
@@ -115,23 +121,30 @@ bool ParallelClassifier::suits(const TBox& tbox)
 		&& tbox.getNomReasoner() == nullptr;
 }
 
-void ParallelClassifier::predict(const std::vector<TConcept*>& entries, const Taxonomy& tax, bool cdMode,
-	bool alwaysBottomUp, const std::function<void()>& between)
+void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool cdMode, bool alwaysBottomUp,
+	const std::function<void()>& placeAll)
 {
-	memo.clear();
 	// the entries the placement tests: not yet placed, and not placed by
 	// their told subsumers alone (the completely defined mode)
-	std::vector<const TConcept*> searched;
-	std::vector<bool> bottomUp;
-	for (const TConcept* entry : entries)
+	slots.clear();
+	slotOf.clear();
+	for (const TConcept* entry : collection)
 		if (!entry->isSynonym() && !entry->isClassified()
 			&& !(cdMode && entry->getClassTag() == cctCompletelyDefined))
 		{
-			searched.push_back(entry);
-			bottomUp.push_back(alwaysBottomUp || !cdMode || !entry->isPrimitive());
+			slotOf.emplace(entry, slots.size());
+			slots.push_back(Slot{entry, alwaysBottomUp || !cdMode || !entry->isPrimitive()});
 		}
-	if (searched.empty())
+	next = 0;
+	placing = 0;
+	stopping = false;
+	window = windowPerWorker * pool.size();
+	nSearched += slots.size();
+	if (slots.empty() || pool.size() < 2)
+	{
+		placeAll();
 		return;
+	}
 	for (auto& w : workers)
 		w->beginPhase(tBox.getInterruption());
 	// the DAG is read by every worker: it must not change under them
@@ -148,30 +161,152 @@ void ParallelClassifier::predict(const std::vector<TConcept*>& entries, const Ta
 		}
 	} phase(tBox.getDag(), workers);
 
-	SpeculativeSearch search(tax, searched, bottomUp);
-	// one task per entry: its satisfiability test, then its searches, all
-	// on one tester, whose labels kept from the entry's model spare the
-	// later tests of the entry most of their work
-	pool.run(
-		search.size(),
-		[&](unsigned worker, std::size_t i) {
-			// the calling thread is worker 0: what only it may ask
-			if (worker == 0 && between)
-				between();
-			Worker& w = *workers[worker];
-			if (w.satisfiable(searched[i]))
-				search.runEntry(i, [&w](const TConcept* p, const TConcept* q) { return w.subsumes(p, q); });
+	pool.runOnEach(
+		[&](unsigned worker, std::size_t) {
+			if (worker != 0)
+			{
+				help(worker);
+				return;
+			}
+			placeAll();
+			// every slot was waited for or taken by the placement
+			{
+				std::lock_guard<std::mutex> guard(lock);
+				stopping = true;
+			}
+			helpersWake.notify_all();
 		},
 		// the first stop (deadline, cancel, failure) stops every worker
-		[&] {
-			for (auto& w : workers)
-				w->stop.cancel();
-		});
+		[this] { stopAll(); });
 	for (auto& w : workers)
 	{
-		for (const auto& [key, holds] : w->answers)
-			memo.add(key.first, key.second, holds);
 		nTests += w->nTests;
 		w->nTests = 0;
 	}
+	slots.clear();
+	slotOf.clear();
+}
+
+void ParallelClassifier::stopAll()
+{
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		stopping = true;
+	}
+	helpersWake.notify_all();
+	placementWake.notify_all();
+	for (auto& w : workers)
+		w->stop.cancel();
+}
+
+std::size_t ParallelClassifier::takeSlot()
+{
+	while (next < slots.size() && slots[next].taken)
+		++next;
+	if (stopping || next >= slots.size() || next > placing + window)
+		return slots.size();
+	slots[next].taken = true;
+	return next++;
+}
+
+void ParallelClassifier::help(unsigned worker)
+{
+	for (;;)
+	{
+		std::size_t s;
+		{
+			std::unique_lock<std::mutex> guard(lock);
+			for (;;)
+			{
+				s = takeSlot();
+				if (s < slots.size() || stopping || next >= slots.size())
+					break;
+				++idleHelpers;
+				helpersWake.wait(guard);
+				--idleHelpers;
+			}
+			if (s >= slots.size())
+				return;
+		}
+		runSlot(worker, s);
+	}
+}
+
+void ParallelClassifier::runSlot(unsigned worker, std::size_t s)
+{
+	Worker& w = *workers[worker];
+	const Slot& slot = slots[s];
+	std::vector<std::pair<std::pair<const TConcept*, const TConcept*>, bool>> answers;
+	// the entry's satisfiability test, then its searches, on one tester,
+	// whose labels kept from the entry's model spare the later tests of the
+	// entry most of their work
+	if (w.satisfiable(slot.entry))
+	{
+		SpeculativeSearch search(*mirror, slot.entry, slot.bottomUp);
+		search.run([&](const TConcept* p, const TConcept* q) {
+			const bool holds = w.subsumes(p, q);
+			answers.push_back({{p, q}, holds});
+			return holds;
+		});
+	}
+	bool awaitedHere = false;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		slots[s].answers = std::move(answers);
+		slots[s].done = true;
+		awaitedHere = awaited == s;
+	}
+	if (awaitedHere)
+		placementWake.notify_one();
+}
+
+void ParallelClassifier::beforePlacing(const ClassifiableEntry* entry)
+{
+	memo.clear();
+	auto it = slotOf.find(entry);
+	if (it == slotOf.end())
+		return;
+	const std::size_t s = it->second;
+	std::unique_lock<std::mutex> guard(lock);
+	if (s > placing)
+	{
+		placing = s;
+		// the window moved on: slots for the helpers that ran out of them
+		if (idleHelpers > 0)
+			helpersWake.notify_all();
+	}
+	if (!slots[s].taken)
+	{
+		// nobody ran ahead for it: its searches run here, on the calling
+		// thread's worker, whose kept labels serve the later entries too
+		slots[s].taken = true;
+		guard.unlock();
+		runSlot(0, s);
+		guard.lock();
+	}
+	while (!slots[s].done)
+	{
+		if (stopping)
+			throw EKerrow("Kerrow Kernel: parallel classification stopped");
+		// while the entry's searches run, the placement runs a later entry's
+		const std::size_t j = takeSlot();
+		if (j < slots.size())
+		{
+			guard.unlock();
+			runSlot(0, j);
+			guard.lock();
+			continue;
+		}
+		awaited = s;
+		placementWake.wait(guard);
+		awaited = noSlot;
+	}
+	for (const auto& [key, holds] : slots[s].answers)
+		memo.add(key.first, key.second, holds);
+	slots[s].answers = {};
+}
+
+void ParallelClassifier::placed(const ClassifiableEntry* entry)
+{
+	mirror->placed(entry);
 }

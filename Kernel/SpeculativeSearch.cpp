@@ -4,15 +4,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "Taxonomy.h"
 #include "tConcept.h"
 
 /// the two searches of one entry
-class SpeculativeSearch::EntrySearch
+class SpeculativeSearch::State
 {
 public:
-	EntrySearch(const Taxonomy& tax, const TConcept* e, bool withBottomUp)
-		: taxonomy(tax)
+	State(const TaxonomyMirror& m, const TConcept* e, bool withBottomUp)
+		: mirror(m)
 		, entry(e)
 		, bottomUp(withBottomUp)
 	{
@@ -21,7 +20,7 @@ public:
 
 	/// the vertices to test now, each once; moves to the bottom-up search
 	/// when the top-down one is over
-	void collect(std::vector<const TaxonomyVertex*>& out)
+	void collect(std::vector<Id>& out)
 	{
 		for (;;)
 		{
@@ -33,28 +32,27 @@ public:
 		}
 	}
 
-	void answer(const TaxonomyVertex* v, bool holds)
+	void answer(Id v, bool holds)
 	{
 		value[v] = holds;
 		if (holds)
-			for (const TaxonomyVertex* u : v->neighbour(upDirection))
+			for (Id u : mirror.neighbour(v, upDirection))
 				need(u);
 	}
 
-	const TConcept* getEntry() const { return entry; }
-	bool isUp() const { return upDirection; }
+		bool isUp() const { return upDirection; }
 
-	std::vector<const TaxonomyVertex*> mostSpecific(bool up) const
+	std::vector<Id> mostSpecific(bool up) const
 	{
 		// the top-down answers move aside when the bottom-up search starts
 		const auto& values = up || !upDirection ? value : topDownValue;
-		std::vector<const TaxonomyVertex*> result;
+		std::vector<Id> result;
 		for (const auto& [v, holds] : values)
 		{
-			if (!holds || v == taxonomy.getBottom())
+			if (!holds || v == mirror.bottom())
 				continue;
 			bool below = false;
-			for (const TaxonomyVertex* u : v->neighbour(up))
+			for (Id u : mirror.neighbour(v, up))
 			{
 				auto it = values.find(u);
 				if (it != values.end() && it->second)
@@ -67,23 +65,23 @@ public:
 	}
 
 private:
-	const Taxonomy& taxonomy;
+	const TaxonomyMirror& mirror;
 	const TConcept* entry;
 	bool bottomUp;
 	/// false: top-down (parents first), true: bottom-up (children first)
 	bool upDirection = false;
-	std::unordered_map<const TaxonomyVertex*, bool> value;
+	std::unordered_map<Id, bool> value;
 	/// the answers of the top-down search, kept for the bottom-up one
-	std::unordered_map<const TaxonomyVertex*, bool> topDownValue;
+	std::unordered_map<Id, bool> topDownValue;
 	/// bottom-up candidates: the vertices below every parent
-	std::unordered_set<const TaxonomyVertex*> common;
+	std::unordered_set<Id> common;
 	/// vertices whose value is wanted
-	std::vector<const TaxonomyVertex*> pending;
-	std::unordered_set<const TaxonomyVertex*> pendingSet;
+	std::vector<Id> pending;
+	std::unordered_set<Id> pendingSet;
 	/// vertices given out for a test this round
-	std::unordered_set<const TaxonomyVertex*> inTest;
+	std::unordered_set<Id> inTest;
 
-	void need(const TaxonomyVertex* v)
+	void need(Id v)
 	{
 		if (value.count(v) == 0 && pendingSet.insert(v).second)
 			pending.push_back(v);
@@ -91,14 +89,14 @@ private:
 
 	/// settles what the answers so far settle, and gives out the vertices
 	/// whose neighbours towards the start all hold
-	void resolve(std::vector<const TaxonomyVertex*>& out)
+	void resolve(std::vector<Id>& out)
 	{
 		bool changed = true;
 		while (changed)
 		{
 			changed = false;
-			std::vector<const TaxonomyVertex*> waiting;
-			for (const TaxonomyVertex* v : pending)
+			std::vector<Id> waiting;
+			for (Id v : pending)
 			{
 				if (value.count(v) != 0)
 				{
@@ -113,7 +111,7 @@ private:
 					continue;
 				}
 				bool failed = false, open = false;
-				for (const TaxonomyVertex* u : v->neighbour(!upDirection))
+				for (Id u : mirror.neighbour(v, !upDirection))
 				{
 					auto it = value.find(u);
 					if (it == value.end())
@@ -145,10 +143,10 @@ private:
 			pending.swap(waiting);
 		}
 		// given out: they wait for their answers in inTest only
-		for (const TaxonomyVertex* v : out)
+		for (Id v : out)
 			pendingSet.erase(v);
-		std::vector<const TaxonomyVertex*> rest;
-		for (const TaxonomyVertex* v : pending)
+		std::vector<Id> rest;
+		for (Id v : pending)
 			if (inTest.count(v) == 0)
 				rest.push_back(v);
 		pending.swap(rest);
@@ -157,25 +155,25 @@ private:
 
 	void startTopDown()
 	{
-		value[taxonomy.getTop()] = true;
-		value[taxonomy.getBottom()] = false;
+		value[mirror.top()] = true;
+		value[mirror.bottom()] = false;
 		// told subsumers and their ancestors hold without a test
-		std::vector<const TaxonomyVertex*> work;
+		std::vector<Id> work;
 		for (auto i = entry->told_begin(); i != entry->told_end(); ++i)
-			if (const TaxonomyVertex* v = (*i)->getTaxVertex())
+			if (const Id v = mirror.vertexOf(*i); v != TaxonomyMirror::none)
 				work.push_back(v);
 		while (!work.empty())
 		{
-			const TaxonomyVertex* v = work.back();
+			Id v = work.back();
 			work.pop_back();
 			if (!value.emplace(v, true).second)
 				continue;
-			for (const TaxonomyVertex* u : v->neighbour(true))
+			for (Id u : mirror.neighbour(v, true))
 				work.push_back(u);
 		}
-		for (const auto& [v, holds] : std::unordered_map<const TaxonomyVertex*, bool>(value))
+		for (const auto& [v, holds] : std::unordered_map<Id, bool>(value))
 			if (holds)
-				for (const TaxonomyVertex* u : v->neighbour(false))
+				for (Id u : mirror.neighbour(v, false))
 					need(u);
 	}
 
@@ -186,24 +184,24 @@ private:
 			return false;
 		bottomUp = false;
 		topDownValue = value;
-		const std::vector<const TaxonomyVertex*> parents = mostSpecific(false);
+		const std::vector<Id> parents = mostSpecific(false);
 		if (parents.empty())
 			return false;
 		// the vertices below every parent, as the placement collects them
 		for (std::size_t n = 0; n < parents.size(); ++n)
 		{
-			const TaxonomyVertex* p = parents[n];
-			if (n > 0 && (p->noNeighbours(false) || common.empty()))
+			Id p = parents[n];
+			if (n > 0 && (mirror.neighbour(p, false).empty() || common.empty()))
 				return false;
-			std::unordered_set<const TaxonomyVertex*> below;
-			std::vector<const TaxonomyVertex*> work{p};
+			std::unordered_set<Id> below;
+			std::vector<Id> work{p};
 			while (!work.empty())
 			{
-				const TaxonomyVertex* v = work.back();
+				Id v = work.back();
 				work.pop_back();
 				if (!below.insert(v).second)
 					continue;
-				for (const TaxonomyVertex* u : v->neighbour(false))
+				for (Id u : mirror.neighbour(v, false))
 					work.push_back(u);
 			}
 			if (n == 0)
@@ -216,38 +214,43 @@ private:
 			return false;
 		upDirection = true;
 		value.clear();
-		value[taxonomy.getBottom()] = true;
+		value[mirror.bottom()] = true;
 		pending.clear();
 		pendingSet.clear();
-		for (const TaxonomyVertex* v : common)
-			if (v->noNeighbours(false))
+		for (Id v : common)
+			if (mirror.neighbour(v, false).empty())
 				need(v);
 		return true;
 	}
 };
 
-SpeculativeSearch::SpeculativeSearch(const Taxonomy& tax, const std::vector<const TConcept*>& entries,
-	const std::vector<bool>& bottomUp)
+SpeculativeSearch::SpeculativeSearch(const TaxonomyMirror& m, const TConcept* e, bool bottomUp)
+	: mirror(m)
+	, entry(e)
 {
-	for (std::size_t i = 0; i < entries.size(); ++i)
-		searches.push_back(std::make_unique<EntrySearch>(tax, entries[i], bottomUp[i]));
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	state = std::make_unique<State>(mirror, entry, bottomUp);
 }
 
 SpeculativeSearch::~SpeculativeSearch() = default;
 
-void SpeculativeSearch::collectOf(std::size_t i, std::vector<const TaxonomyVertex*>& out)
+bool SpeculativeSearch::isUp() const
 {
-	searches[i]->collect(out);
+	return state->isUp();
 }
 
-SpeculativeSearch::Test SpeculativeSearch::testOf(std::size_t i, const TaxonomyVertex* v) const
+void SpeculativeSearch::collect(std::vector<std::pair<Id, const TConcept*>>& out)
 {
-	const TConcept* sample = static_cast<const TConcept*>(v->getPrimer());
-	const EntrySearch& s = *searches[i];
-	return s.isUp() ? Test{sample, s.getEntry()} : Test{s.getEntry(), sample};
+	std::vector<Id> vertices;
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	state->collect(vertices);
+	for (Id v : vertices)
+		out.emplace_back(v, mirror.sample(v));
 }
 
-void SpeculativeSearch::answerOf(std::size_t i, const TaxonomyVertex* v, bool holds)
+void SpeculativeSearch::answer(const std::vector<std::pair<Id, const TConcept*>>& round, const std::vector<bool>& holds)
 {
-	searches[i]->answer(v, holds);
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	for (std::size_t i = 0; i < round.size(); ++i)
+		state->answer(round[i].first, holds[i]);
 }

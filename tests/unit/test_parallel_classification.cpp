@@ -114,8 +114,8 @@ TEST(ParallelClassification, HandWorkedTaxonomiesAreTheSerialOnes)
 
 namespace {
 
-/// N primitive names in a chain, each below the previous one: one batch
-/// holds an entry and the entries below it
+/// N primitive names in a chain, each below the previous one: the window
+/// of entries searched ahead holds an entry and the entries below it
 std::string chain(const std::string& name, int n)
 {
 	std::string text = "(defprimconcept " + name + "0)\n";
@@ -132,11 +132,12 @@ struct SmallKB
 
 } // namespace
 
-// Knowledge bases built to put related entries into one batch of workers
-// (a batch holds eight entries per worker): definitions found equivalent by
-// the bottom-up search, entries below entries of the same batch, empty
-// entries, general axioms, inverse roles, a definition cycle.
-TEST(ParallelClassification, EntriesOfOneBatchThatDependOnEachOther)
+// Knowledge bases built to put related entries into the window the workers
+// search ahead of the placement (four entries per worker): definitions found
+// equivalent by the bottom-up search, entries below entries searched at the
+// same time, empty entries, general axioms, inverse roles, a definition
+// cycle.
+TEST(ParallelClassification, EntriesSearchedTogetherThatDependOnEachOther)
 {
 	ReasoningKernel::announce = false;
 	const SmallKB cases[] = {
@@ -271,6 +272,31 @@ TEST(ParallelClassification, ThreadPoolRunsEveryIndexOnceAndSurvivesAFailure)
 	EXPECT_EQ(stops.load(), 1);
 	EXPECT_LT(started.load(), 100000);
 	std::atomic<int> after{0};
+	pool.run(10, [&](unsigned, std::size_t) { ++after; });
+	EXPECT_EQ(after.load(), 10);
+	// one call on every worker, the calling thread as worker 0, even when
+	// the calls wait for each other (none may run twice on one thread)
+	std::vector<std::atomic<int>> calls(pool.size());
+	std::atomic<unsigned> arrived{0};
+	std::thread::id caller;
+	pool.runOnEach([&](unsigned worker, std::size_t i) {
+		EXPECT_EQ(i, worker);
+		++calls[worker];
+		if (worker == 0)
+			caller = std::this_thread::get_id();
+		++arrived;
+		while (arrived.load() < pool.size())
+			std::this_thread::yield();
+	});
+	for (unsigned w = 0; w < pool.size(); ++w)
+		EXPECT_EQ(calls[w].load(), 1) << "worker " << w;
+	EXPECT_EQ(caller, std::this_thread::get_id());
+	EXPECT_THROW(pool.runOnEach([&](unsigned worker, std::size_t) {
+		if (worker == 2)
+			throw EKerrowCancelled();
+	}),
+		EKerrowCancelled);
+	after = 0;
 	pool.run(10, [&](unsigned, std::size_t) { ++after; });
 	EXPECT_EQ(after.load(), 10);
 }
