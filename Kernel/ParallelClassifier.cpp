@@ -2,6 +2,7 @@
 
 #include <utility>
 
+
 #include "LogicFeatures.h"
 #include "Reasoner.h"
 #include "SpeculativeSearch.h"
@@ -18,6 +19,11 @@ namespace
 /// enough that the entries placed meanwhile change little of the later
 /// searches (their tests then run in the placement)
 constexpr std::size_t windowPerWorker = 4;
+/// the placement of an entry asks for the second run of the entry this
+/// many slots after it: far enough ahead that the run is mostly over when
+/// the placement gets there, near enough that few entries are placed after
+/// it
+constexpr std::size_t refreshLead = 2;
 }
 
 /// one tester with everything it needs of its own, answering the searches
@@ -137,6 +143,7 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 		}
 	next = 0;
 	placing = 0;
+	refreshes.clear();
 	stopping = false;
 	window = windowPerWorker * pool.size();
 	nSearched += slots.size();
@@ -213,42 +220,65 @@ void ParallelClassifier::help(unsigned worker)
 {
 	for (;;)
 	{
-		std::size_t s;
+		std::size_t s = slots.size();
+		bool refresh = false;
 		{
 			std::unique_lock<std::mutex> guard(lock);
 			for (;;)
 			{
+				if (stopping)
+					return;
+				if (!refreshes.empty())
+				{
+					s = refreshes.front();
+					refreshes.erase(refreshes.begin());
+					if (!slots[s].refreshWanted)
+						continue;
+					refresh = true;
+					break;
+				}
 				s = takeSlot();
-				if (s < slots.size() || stopping || next >= slots.size())
+				if (s < slots.size())
 					break;
 				++idleHelpers;
 				helpersWake.wait(guard);
 				--idleHelpers;
 			}
-			if (s >= slots.size())
-				return;
 		}
-		runSlot(worker, s);
+		if (refresh)
+			refreshSlot(worker, s);
+		else
+			runSlot(worker, s);
 	}
+}
+
+void ParallelClassifier::search(unsigned worker, const Slot& slot,
+	std::vector<std::pair<std::pair<const TConcept*, const TConcept*>, bool>>& answers)
+{
+	Worker& w = *workers[worker];
+	// the entry's satisfiability test, then its searches, on one tester,
+	// whose labels kept from the entry's model spare the later tests of the
+	// entry most of their work
+	if (!w.satisfiable(slot.entry))
+		return;
+	SubsumptionMemo earlier;
+	for (const auto& [key, holds] : answers)
+		earlier.add(key.first, key.second, holds);
+	SpeculativeSearch search(*mirror, slot.entry, slot.bottomUp);
+	search.run([&](const TConcept* p, const TConcept* q) {
+		const SubsumptionMemo::Answer known = earlier.find(p, q);
+		if (known != SubsumptionMemo::unknown)
+			return known == SubsumptionMemo::yes;
+		const bool holds = w.subsumes(p, q);
+		answers.push_back({{p, q}, holds});
+		return holds;
+	});
 }
 
 void ParallelClassifier::runSlot(unsigned worker, std::size_t s)
 {
-	Worker& w = *workers[worker];
-	const Slot& slot = slots[s];
 	std::vector<std::pair<std::pair<const TConcept*, const TConcept*>, bool>> answers;
-	// the entry's satisfiability test, then its searches, on one tester,
-	// whose labels kept from the entry's model spare the later tests of the
-	// entry most of their work
-	if (w.satisfiable(slot.entry))
-	{
-		SpeculativeSearch search(*mirror, slot.entry, slot.bottomUp);
-		search.run([&](const TConcept* p, const TConcept* q) {
-			const bool holds = w.subsumes(p, q);
-			answers.push_back({{p, q}, holds});
-			return holds;
-		});
-	}
+	search(worker, slots[s], answers);
 	bool awaitedHere = false;
 	{
 		std::lock_guard<std::mutex> guard(lock);
@@ -258,6 +288,58 @@ void ParallelClassifier::runSlot(unsigned worker, std::size_t s)
 	}
 	if (awaitedHere)
 		placementWake.notify_one();
+}
+
+void ParallelClassifier::refreshSlot(unsigned worker, std::size_t s)
+{
+	// the tests the first run made are not made again; each new answer is
+	// added to the slot at once, so the placement finds what this run found
+	// by the time it places the entry, and this run ends there
+	struct Overtaken
+	{
+	};
+	SubsumptionMemo earlier;
+	{
+		std::lock_guard<std::mutex> guard(lock);
+		for (const auto& [key, holds] : slots[s].answers)
+			earlier.add(key.first, key.second, holds);
+	}
+	Worker& w = *workers[worker];
+	const Slot& slot = slots[s];
+	try
+	{
+		SpeculativeSearch search(*mirror, slot.entry, slot.bottomUp);
+		search.run([&](const TConcept* p, const TConcept* q) {
+			const SubsumptionMemo::Answer known = earlier.find(p, q);
+			if (known != SubsumptionMemo::unknown)
+				return known == SubsumptionMemo::yes;
+			{
+				std::lock_guard<std::mutex> guard(lock);
+				if (slots[s].refreshClosed)
+					throw Overtaken();
+			}
+			const bool holds = w.subsumes(p, q);
+			std::lock_guard<std::mutex> guard(lock);
+			if (slots[s].refreshClosed)
+				throw Overtaken();
+			slots[s].answers.push_back({{p, q}, holds});
+			return holds;
+		});
+	}
+	catch (const Overtaken&)
+	{
+	}
+}
+
+void ParallelClassifier::wantRefreshAfter(std::size_t s)
+{
+	const std::size_t r = s + refreshLead;
+	if (r >= slots.size() || !slots[r].done || slots[r].refreshWanted)
+		return;
+	slots[r].refreshWanted = true;
+	refreshes.push_back(r);
+	if (idleHelpers > 0)
+		helpersWake.notify_one();
 }
 
 void ParallelClassifier::beforePlacing(const ClassifiableEntry* entry)
@@ -301,9 +383,13 @@ void ParallelClassifier::beforePlacing(const ClassifiableEntry* entry)
 		placementWake.wait(guard);
 		awaited = noSlot;
 	}
+	// a second run still going is not waited for: it ends at its next test
+	slots[s].refreshWanted = false;
+	slots[s].refreshClosed = true;
 	for (const auto& [key, holds] : slots[s].answers)
 		memo.add(key.first, key.second, holds);
 	slots[s].answers = {};
+	wantRefreshAfter(s);
 }
 
 void ParallelClassifier::placed(const ClassifiableEntry* entry)

@@ -11,6 +11,13 @@
 // searches, running later entries itself while it waits, and takes their
 // answers; it runs the searches of an entry not taken yet itself.
 //
+// An entry searched well ahead misses the vertices of the entries placed
+// after its searches ran. So, as the placement reaches an entry, a helper
+// runs the searches of the entry `refreshLead` slots later once more over
+// the taxonomy as it now stands, testing only what the first run did not
+// ask, and adds each answer to the entry's at once; the placement takes
+// what is there when it gets to the entry, and the second run stops.
+//
 // Protocol, while the helpers run:
 //  * the calling thread alone writes the taxonomy and the entries; the
 //    helpers read the taxonomy through a TaxonomyMirror, which the
@@ -28,7 +35,9 @@
 //    (DLDag::publishCache), and published caches are never changed;
 //  * an entry's answers are written by the worker that ran its searches,
 //    then handed over under the classifier's lock (the entry is done);
-//    only the calling thread reads them, into the memo it places by.
+//    a second run adds its answers under the lock too, until the
+//    placement has taken them; only the calling thread reads them, into
+//    the memo it places by.
 // Only knowledge bases without individuals (and so without nominals) are
 // classified this way: tests with nominals write the individuals' nodes,
 // which all testers share. Realisation stays serial for the same reason:
@@ -88,6 +97,7 @@ public:
 
 private:
 	class Worker;
+	static constexpr std::size_t noSlot = ~std::size_t(0);
 	/// one entry whose searches run ahead
 	struct Slot
 	{
@@ -96,6 +106,13 @@ private:
 		/// taken by a worker (the calling thread's included)
 		bool taken = false;
 		bool done = false;
+		/// a second run of the searches, over the taxonomy as it stands
+		/// when the entry before is placed (it adds the tests the entries
+		/// placed since the first run call for): wanted, taken by a
+		/// worker, done
+		bool refreshWanted = false;
+		/// the placement took the answers: a second run stops
+		bool refreshClosed = false;
 		/// (sub, sup, holds), written by the worker that runs the slot
 		std::vector<std::pair<std::pair<const TConcept*, const TConcept*>, bool>> answers;
 	};
@@ -119,7 +136,6 @@ private:
 	/// helpers waiting on helpersWake: nobody is woken in vain
 	unsigned idleHelpers = 0;
 	/// the slot the placement waits for, or noSlot
-	static constexpr std::size_t noSlot = ~std::size_t(0);
 	std::size_t awaited = noSlot;
 	std::vector<Slot> slots;
 	std::unordered_map<const ClassifiableEntry*, std::size_t> slotOf;
@@ -132,10 +148,23 @@ private:
 	/// how far past the entry being placed a worker may take one
 	std::size_t window = 0;
 
-	/// a helper's life: slots in order until the collection is over
+	/// slots whose second run is wanted, oldest first
+	std::vector<std::size_t> refreshes;
+
+	/// a helper's life: second runs first, then slots in order, until the
+	/// collection is over
 	void help(unsigned worker);
 	/// the searches of slot S on WORKER; the slot is done afterwards
 	void runSlot(unsigned worker, std::size_t s);
+	/// the second run of slot S on WORKER: the answers of the first one
+	/// are taken as known, the tests they miss are added
+	void refreshSlot(unsigned worker, std::size_t s);
+	/// the searches of ENTRY on WORKER, each answer (sub, sup, holds) into
+	/// ANSWERS; answers already there are not tested again
+	void search(unsigned worker, const Slot& slot,
+		std::vector<std::pair<std::pair<const TConcept*, const TConcept*>, bool>>& answers);
+	/// asks for the second run of the slot after S, if its first is over
+	void wantRefreshAfter(std::size_t s);
 	/// the next slot a worker may take now (marked taken), or slots.size()
 	std::size_t takeSlot();
 	void stopAll();
