@@ -23,6 +23,8 @@
 #include "Kernel.h"
 #include "ParallelClassifier.h"
 #include "SubsumptionMemo.h"
+#include "Taxonomy.h"
+#include "TaxonomyMirror.h"
 #include "ThreadPool.h"
 #include "dlTBox.h"
 #include "ifOptions.h"
@@ -184,6 +186,61 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsStaySerial)
 	EXPECT_EQ(parallel.taxonomy, serial.taxonomy);
 	EXPECT_EQ(parallel.known, 0u);
 	EXPECT_GT(classify(concepts, 4).known, 0u) << "the same concepts alone are classified in parallel";
+}
+
+namespace {
+
+/// the samples of MIRROR's neighbours of V, against those of the taxonomy
+void expectMirrored(const TaxonomyMirror& mirror, const Taxonomy& tax, const std::string& when)
+{
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	for (const TaxonomyVertex* v : tax)
+	{
+		const TaxonomyMirror::Id id = mirror.vertexOf(v->getPrimer());
+		ASSERT_NE(id, TaxonomyMirror::none) << v->getPrimer()->getName() << " " << when;
+		EXPECT_EQ(mirror.sample(id), v->getPrimer()) << when;
+		for (bool up : {true, false})
+		{
+			std::set<const ClassifiableEntry*> expected, mirrored;
+			for (const TaxonomyVertex* u : v->neighbour(up))
+				expected.insert(u->getPrimer());
+			for (TaxonomyMirror::Id u : mirror.neighbour(id, up))
+				mirrored.insert(mirror.sample(u));
+			EXPECT_EQ(mirrored, expected) << v->getPrimer()->getName() << (up ? " parents " : " children ") << when;
+		}
+	}
+}
+
+} // namespace
+
+// The mirror the workers search over follows the taxonomy entry by entry:
+// new vertices, the links of their neighbours, and synonyms, which join the
+// vertex of the entry they stand for.
+TEST(ParallelClassification, TheMirrorFollowsTheTaxonomyEntryByEntry)
+{
+	TConcept top("TOP"), bottom("BOTTOM"), a("A"), b("B"), c("C"), d("D"), e("E"), sameAsB("SameAsB");
+	b.addToldSubsumer(&a);
+	c.addToldSubsumer(&a);
+	d.addToldSubsumer(&b);
+	d.addToldSubsumer(&c);
+	e.addToldSubsumer(&d);
+	sameAsB.setSynonym(&b);
+	Taxonomy tax(&top, &bottom);
+	TaxonomyMirror mirror(tax);
+	expectMirrored(mirror, tax, "at the start");
+	for (TConcept* entry : {&a, &b, &c, &d, &e, &sameAsB})
+	{
+		tax.classifyEntry(entry);
+		mirror.placed(entry);
+		expectMirrored(mirror, tax, std::string("after ") + entry->getName());
+	}
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	EXPECT_EQ(mirror.vertexOf(&sameAsB), mirror.vertexOf(&b));
+	EXPECT_EQ(mirror.neighbour(mirror.vertexOf(&d), true).size(), 2u) << "below B and C";
+	// a mirror made of the finished taxonomy is the same
+	TaxonomyMirror late(tax);
+	expectMirrored(late, tax, "made at the end");
+	tax.detachEntries();
 }
 
 TEST(ParallelClassification, SubsumptionMemoKeepsBothDirectionsApart)
