@@ -1,6 +1,8 @@
 #include "ParallelClassifier.h"
 
+#include <thread>
 #include <utility>
+
 
 
 #include "LogicFeatures.h"
@@ -24,6 +26,9 @@ constexpr std::size_t windowPerWorker = 4;
 /// the placement gets there, near enough that few entries are placed after
 /// it
 constexpr std::size_t refreshLead = 2;
+/// rounds the placement polls for the entry it waits for before it sleeps:
+/// most entries take microseconds, less than a sleep and a wake-up
+constexpr int pollsBeforeSleep = 200;
 }
 
 /// one tester with everything it needs of its own, answering the searches
@@ -111,11 +116,18 @@ private:
 ParallelClassifier::ParallelClassifier(TBox& tbox, DLConceptTaxonomy& tax, unsigned n)
 	: tBox(tbox)
 	, taxonomy(tax)
-	, pool(n)
+	, nWorkers(n)
 	, mirror(std::make_unique<TaxonomyMirror>(tax))
 {
-	for (unsigned i = 0; i < pool.size(); ++i)
-		workers.push_back(std::make_unique<Worker>(tbox, tbox.getOptions()));
+}
+
+void ParallelClassifier::startWorkers()
+{
+	if (pool != nullptr)
+		return;
+	pool = std::make_unique<ThreadPool>(nWorkers);
+	for (unsigned i = 0; i < pool->size(); ++i)
+		workers.push_back(std::make_unique<Worker>(tBox, tBox.getOptions()));
 }
 
 ParallelClassifier::~ParallelClassifier() = default;
@@ -145,13 +157,14 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 	placing = 0;
 	refreshes.clear();
 	stopping = false;
-	window = windowPerWorker * pool.size();
-	nSearched += slots.size();
-	if (slots.empty() || pool.size() < 2)
+	window = windowPerWorker * nWorkers;
+	if (slots.empty())
 	{
 		placeAll();
 		return;
 	}
+	nSearched += slots.size();
+	startWorkers();
 	for (auto& w : workers)
 		w->beginPhase(tBox.getInterruption());
 	// the DAG is read by every worker: it must not change under them
@@ -168,7 +181,7 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 		}
 	} phase(tBox.getDag(), workers);
 
-	pool.runOnEach(
+	pool->runOnEach(
 		[&](unsigned worker, std::size_t) {
 			if (worker != 0)
 			{
@@ -353,9 +366,9 @@ void ParallelClassifier::beforePlacing(const ClassifiableEntry* entry)
 	if (s > placing)
 	{
 		placing = s;
-		// the window moved on: slots for the helpers that ran out of them
+		// the window moved on: a slot for a helper that ran out of them
 		if (idleHelpers > 0)
-			helpersWake.notify_all();
+			helpersWake.notify_one();
 	}
 	if (!slots[s].taken)
 	{
@@ -366,7 +379,7 @@ void ParallelClassifier::beforePlacing(const ClassifiableEntry* entry)
 		runSlot(0, s);
 		guard.lock();
 	}
-	while (!slots[s].done)
+	for (int polls = 0; !slots[s].done; ++polls)
 	{
 		if (stopping)
 			throw EKerrow("Kerrow Kernel: parallel classification stopped");
@@ -376,6 +389,13 @@ void ParallelClassifier::beforePlacing(const ClassifiableEntry* entry)
 		{
 			guard.unlock();
 			runSlot(0, j);
+			guard.lock();
+			continue;
+		}
+		if (polls < pollsBeforeSleep)
+		{
+			guard.unlock();
+			std::this_thread::yield();
 			guard.lock();
 			continue;
 		}

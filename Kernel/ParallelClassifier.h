@@ -71,7 +71,7 @@ public:
 	ParallelClassifier(const ParallelClassifier&) = delete;
 	ParallelClassifier& operator=(const ParallelClassifier&) = delete;
 
-	unsigned size() const { return pool.size(); }
+	unsigned size() const { return nWorkers; }
 
 	/// runs PLACEALL on the calling thread (it places the entries of
 	/// COLLECTION in order) while the helpers run the searches of the
@@ -89,7 +89,7 @@ public:
 
 	/// tests the workers ran, ever
 	unsigned long getNTests() const { return nTests; }
-	/// entries whose searches ran ahead, ever
+	/// entries whose searches ran ahead, ever (0: all were placed serially)
 	unsigned long getNSearched() const { return nSearched; }
 
 	/// whether TBOX can be classified in parallel at all
@@ -119,7 +119,9 @@ private:
 
 	TBox& tBox;
 	DLConceptTaxonomy& taxonomy;
-	ThreadPool pool;
+	unsigned nWorkers;
+	/// the threads and testers, made when a collection first needs them
+	std::unique_ptr<ThreadPool> pool;
 	std::vector<std::unique_ptr<Worker>> workers;
 	std::unique_ptr<TaxonomyMirror> mirror;
 	/// the answers of the entry being placed
@@ -151,6 +153,8 @@ private:
 	/// slots whose second run is wanted, oldest first
 	std::vector<std::size_t> refreshes;
 
+	/// makes the threads and testers, once
+	void startWorkers();
 	/// a helper's life: second runs first, then slots in order, until the
 	/// collection is over
 	void help(unsigned worker);

@@ -1,10 +1,62 @@
 #include "SpeculativeSearch.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "tConcept.h"
+
+namespace
+{
+/// a value (-1: none yet) per vertex id, dense: ids are small and the
+/// searches touch a good part of the taxonomy; grows with the mirror
+class IdValues
+{
+public:
+	signed char get(TaxonomyMirror::Id v) const { return v < values.size() ? values[v] : -1; }
+	bool has(TaxonomyMirror::Id v) const { return get(v) >= 0; }
+	/// false when V had a value already (which stays)
+	bool add(TaxonomyMirror::Id v, signed char x)
+	{
+		if (has(v))
+			return false;
+		set(v, x);
+		return true;
+	}
+	void set(TaxonomyMirror::Id v, signed char x)
+	{
+		if (v >= values.size())
+			values.resize(v + 1 + values.size() / 2, -1);
+		if (values[v] < 0)
+			touched.push_back(v);
+		values[v] = x;
+	}
+	void erase(TaxonomyMirror::Id v)
+	{
+		// stays in touched: readers of touched check the value
+		if (v < values.size())
+			values[v] = -1;
+	}
+	void clear()
+	{
+		for (TaxonomyMirror::Id v : touched)
+			values[v] = -1;
+		touched.clear();
+	}
+	bool empty() const
+	{
+		for (TaxonomyMirror::Id v : touched)
+			if (values[v] >= 0)
+				return false;
+		return true;
+	}
+	/// every id that may have a value (check with get)
+	const std::vector<TaxonomyMirror::Id>& ids() const { return touched; }
+
+private:
+	std::vector<signed char> values;
+	std::vector<TaxonomyMirror::Id> touched;
+};
+}
 
 /// the two searches of one entry
 class SpeculativeSearch::State
@@ -34,33 +86,33 @@ public:
 
 	void answer(Id v, bool holds)
 	{
-		value[v] = holds;
+		value.set(v, holds);
 		if (holds)
 			for (Id u : mirror.neighbour(v, upDirection))
 				need(u);
 	}
 
-		bool isUp() const { return upDirection; }
+	bool isUp() const { return upDirection; }
 
-	std::vector<Id> mostSpecific(bool up) const
+	/// the vertices of VALUES that hold and have no neighbour towards UP
+	/// that holds
+	std::vector<Id> mostSpecific(const IdValues& values, bool up) const
 	{
-		// the top-down answers move aside when the bottom-up search starts
-		const auto& values = up || !upDirection ? value : topDownValue;
 		std::vector<Id> result;
-		for (const auto& [v, holds] : values)
+		for (Id v : values.ids())
 		{
-			if (!holds || v == mirror.bottom())
+			if (values.get(v) != 1 || v == mirror.bottom())
 				continue;
 			bool below = false;
 			for (Id u : mirror.neighbour(v, up))
-			{
-				auto it = values.find(u);
-				if (it != values.end() && it->second)
+				if (values.get(u) == 1)
 					below = true;
-			}
 			if (!below)
 				result.push_back(v);
 		}
+		// each once: an id may be touched twice (erased, set again)
+		std::sort(result.begin(), result.end());
+		result.erase(std::unique(result.begin(), result.end()), result.end());
 		return result;
 	}
 
@@ -70,20 +122,19 @@ private:
 	bool bottomUp;
 	/// false: top-down (parents first), true: bottom-up (children first)
 	bool upDirection = false;
-	std::unordered_map<Id, bool> value;
-	/// the answers of the top-down search, kept for the bottom-up one
-	std::unordered_map<Id, bool> topDownValue;
-	/// bottom-up candidates: the vertices below every parent
-	std::unordered_set<Id> common;
+	/// answers: 1 holds, 0 does not
+	IdValues value;
+	/// bottom-up candidates: the vertices below every parent (value 1)
+	IdValues common;
 	/// vertices whose value is wanted
 	std::vector<Id> pending;
-	std::unordered_set<Id> pendingSet;
+	IdValues pendingSet;
 	/// vertices given out for a test this round
-	std::unordered_set<Id> inTest;
+	IdValues inTest;
 
 	void need(Id v)
 	{
-		if (value.count(v) == 0 && pendingSet.insert(v).second)
+		if (!value.has(v) && pendingSet.add(v, 1))
 			pending.push_back(v);
 	}
 
@@ -98,14 +149,14 @@ private:
 			std::vector<Id> waiting;
 			for (Id v : pending)
 			{
-				if (value.count(v) != 0)
+				if (value.has(v))
 				{
 					pendingSet.erase(v);
 					continue;
 				}
-				if (upDirection && common.count(v) == 0)
+				if (upDirection && common.get(v) != 1)
 				{
-					value[v] = false;
+					value.set(v, 0);
 					pendingSet.erase(v);
 					changed = true;
 					continue;
@@ -113,17 +164,17 @@ private:
 				bool failed = false, open = false;
 				for (Id u : mirror.neighbour(v, !upDirection))
 				{
-					auto it = value.find(u);
-					if (it == value.end())
+					const signed char x = value.get(u);
+					if (x < 0)
 					{
 						open = true;
-						if (pendingSet.insert(u).second)
+						if (pendingSet.add(u, 1))
 						{
 							waiting.push_back(u);
 							changed = true;
 						}
 					}
-					else if (!it->second)
+					else if (x == 0)
 					{
 						failed = true;
 						break;
@@ -131,13 +182,13 @@ private:
 				}
 				if (failed)
 				{
-					value[v] = false;
+					value.set(v, 0);
 					pendingSet.erase(v);
 					changed = true;
 				}
 				else if (open)
 					waiting.push_back(v);
-				else if (inTest.insert(v).second)
+				else if (inTest.add(v, 1))
 					out.push_back(v);
 			}
 			pending.swap(waiting);
@@ -147,7 +198,7 @@ private:
 			pendingSet.erase(v);
 		std::vector<Id> rest;
 		for (Id v : pending)
-			if (inTest.count(v) == 0)
+			if (!inTest.has(v))
 				rest.push_back(v);
 		pending.swap(rest);
 		inTest.clear();
@@ -155,8 +206,8 @@ private:
 
 	void startTopDown()
 	{
-		value[mirror.top()] = true;
-		value[mirror.bottom()] = false;
+		value.set(mirror.top(), 1);
+		value.set(mirror.bottom(), 0);
 		// told subsumers and their ancestors hold without a test
 		std::vector<Id> work;
 		for (auto i = entry->told_begin(); i != entry->told_end(); ++i)
@@ -166,15 +217,31 @@ private:
 		{
 			Id v = work.back();
 			work.pop_back();
-			if (!value.emplace(v, true).second)
+			if (!value.add(v, 1))
 				continue;
 			for (Id u : mirror.neighbour(v, true))
 				work.push_back(u);
 		}
-		for (const auto& [v, holds] : std::unordered_map<Id, bool>(value))
-			if (holds)
+		const std::vector<Id> holding = value.ids();
+		for (Id v : holding)
+			if (value.get(v) == 1)
 				for (Id u : mirror.neighbour(v, false))
 					need(u);
+	}
+
+	/// the vertices below P (P included), as 1 in BELOW
+	void collectBelow(Id p, IdValues& below) const
+	{
+		std::vector<Id> work{p};
+		while (!work.empty())
+		{
+			Id v = work.back();
+			work.pop_back();
+			if (!below.add(v, 1))
+				continue;
+			for (Id u : mirror.neighbour(v, false))
+				work.push_back(u);
+		}
 	}
 
 	/// false when there is no bottom-up search to make
@@ -183,42 +250,32 @@ private:
 		if (!bottomUp)
 			return false;
 		bottomUp = false;
-		topDownValue = value;
-		const std::vector<Id> parents = mostSpecific(false);
+		const std::vector<Id> parents = mostSpecific(value, false);
 		if (parents.empty())
 			return false;
 		// the vertices below every parent, as the placement collects them
-		for (std::size_t n = 0; n < parents.size(); ++n)
+		collectBelow(parents[0], common);
+		IdValues below;
+		for (std::size_t n = 1; n < parents.size(); ++n)
 		{
 			Id p = parents[n];
-			if (n > 0 && (mirror.neighbour(p, false).empty() || common.empty()))
+			if (mirror.neighbour(p, false).empty() || common.empty())
 				return false;
-			std::unordered_set<Id> below;
-			std::vector<Id> work{p};
-			while (!work.empty())
-			{
-				Id v = work.back();
-				work.pop_back();
-				if (!below.insert(v).second)
-					continue;
-				for (Id u : mirror.neighbour(v, false))
-					work.push_back(u);
-			}
-			if (n == 0)
-				common.swap(below);
-			else
-				for (auto it = common.begin(); it != common.end();)
-					it = below.count(*it) != 0 ? std::next(it) : common.erase(it);
+			below.clear();
+			collectBelow(p, below);
+			for (Id v : common.ids())
+				if (common.get(v) == 1 && !below.has(v))
+					common.erase(v);
 		}
 		if (common.empty())
 			return false;
 		upDirection = true;
 		value.clear();
-		value[mirror.bottom()] = true;
+		value.set(mirror.bottom(), 1);
 		pending.clear();
 		pendingSet.clear();
-		for (Id v : common)
-			if (mirror.neighbour(v, false).empty())
+		for (Id v : common.ids())
+			if (common.get(v) == 1 && mirror.neighbour(v, false).empty())
 				need(v);
 		return true;
 	}
