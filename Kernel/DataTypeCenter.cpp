@@ -193,6 +193,49 @@ void DataTypeCenter::adoptFrom(DataTypeCenter& other)
 	}
 }
 
+std::vector<std::shared_ptr<const DataValueSet>> DataTypeCenter::entryValueSets() const
+{
+	std::vector<std::shared_ptr<const DataValueSet>> sets;
+	for (const auto& type : Types)
+		type->collectValueSets(sets);
+	return sets;
+}
+
+DLTree* DataTypeCenter::getValueSetExpr(const DataValueSet& values)
+{
+	// the tester reads a data vertex's values only, so any datatype with
+	// values may host the expression
+	for (const auto& type : Types)
+	{
+		if (!type->getType()->getValues())
+			continue;
+		TDataEntry* expr = type->getExpr();
+		if (expr == nullptr)
+			continue;
+		expr->setRestricted(std::make_shared<const DataValueSet>(values));
+		return wrap(expr);
+	}
+	return nullptr;
+}
+
+DataTypeCenter::DagIndices DataTypeCenter::lendEntries()
+{
+	DagIndices saved;
+	for (const auto& type : Types)
+		type->collectDagIndices(saved);
+	for (const auto& type : Types)
+		type->forgetDagIndices();
+	return saved;
+}
+
+void DataTypeCenter::takeEntriesBack(const DagIndices& saved)
+{
+	for (const auto& type : Types)
+		type->forgetDagIndices();
+	for (const auto& [entry, index] : saved)
+		entry->setDagIndex(index);
+}
+
 void DataTypeCenter::setLocked(bool flag)
 {
 	if (flag)

@@ -51,6 +51,21 @@ public:
 	/// the datatype of the datatype map named IRI (rdfs:Literal is the top
 	/// constant), registered on first use; EKerrow for an IRI not in the map
 	DLTree* getBuiltInDataType(const std::string& iri);
+
+	/// the value sets of every datatype, value and expression made so far:
+	/// every data range told is a boolean combination of them
+	std::vector<std::shared_ptr<const DataValueSet>> entryValueSets() const;
+	/// a new expression that stands for exactly VALUES (a query's own data
+	/// range); null when no datatype with values is registered
+	DLTree* getValueSetExpr(const DataValueSet& values);
+
+	/// the DAG vertices of every entry, while another DAG (a scratch
+	/// kernel's, over the same trees) gives the entries vertices of its own
+	using DagIndices = std::vector<std::pair<TDataEntry*, DagIndex>>;
+	/// saves the vertices and leaves every entry without one
+	DagIndices lendEntries();
+	/// gives the entries their saved vertices again; entries made meanwhile have none
+	void takeEntriesBack(const DagIndices& saved);
 	TDataType* getBuiltInDataTypeEntry(const std::string& iri);
 	TDataType* getTypeBySample(const TDataEntry* entry) const;
 

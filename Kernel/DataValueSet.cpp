@@ -302,6 +302,43 @@ std::vector<DataValue> DataValueSet::someValues(std::size_t limit) const
 	return out;
 }
 
+std::optional<DataValue> DataValueSet::anyValue() const
+{
+	const std::vector<DataValue> some = someValues(1);
+	if (!some.empty())
+		return some.front();
+	// dense ranges: points inside each interval, with halves and thirds for
+	// the spaces of decimals and of other rationals
+	for (int k = 0; k < valueSpaceCount; ++k)
+	{
+		const ValueSpace s = static_cast<ValueSpace>(k);
+		const Part& p = parts[k];
+		if (p.automaton || keyKindOf(s) != KeyKind::Number || s == ValueSpace::Irrational)
+			continue;
+		for (const IntervalSet::Interval& i : p.keys.intervals())
+		{
+			std::vector<mpq_class> tries;
+			const mpq_class lo = i.lo.infinite ? (i.hi.infinite ? mpq_class(0) : i.hi.value - 1) : i.lo.value;
+			const mpq_class hi = i.hi.infinite ? lo + 1 : i.hi.value;
+			for (const mpq_class& width : { mpq_class(1, 2), mpq_class(1, 3), mpq_class(1, 10), mpq_class(1, 7) })
+				tries.push_back(lo + (hi - lo) * width);
+			tries.push_back(lo);
+			tries.push_back(hi);
+			for (mpq_class& t : tries)
+			{
+				t.canonicalize();
+				const bool timeLine = s == ValueSpace::DateTime || s == ValueSpace::LocalDateTime;
+				if (!timeLine && numberSpaceOf(t) != s)
+					continue;
+				const DataValue v = valueOfKey(s, t);
+				if (contains(v))
+					return v;
+			}
+		}
+	}
+	return std::nullopt;
+}
+
 bool DataValueSet::meets(ValueSpace s) const
 {
 	DataValueSet only;

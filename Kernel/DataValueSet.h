@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
 	/// some values, at most LIMIT of them: all of a finite set that has no
 	/// more; of an infinite set possibly fewer (dense ranges give no points)
 	std::vector<DataValue> someValues(std::size_t limit) const;
+	/// one value of the set that a literal can name, found also inside dense
+	/// ranges; none for an empty set (and where no try finds one: a set of
+	/// irrationals only, or a range too narrow for the tries)
+	std::optional<DataValue> anyValue() const;
 	/// the value spaces with at least one value here
 	bool meets(ValueSpace s) const;
 

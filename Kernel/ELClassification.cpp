@@ -49,6 +49,14 @@ bool TBox::classifyBySaturation()
 	for (TConcept* p : entries)
 		saturation.addContext(elOntology->knownNameId(p));
 	saturation.run(interruption);
+	// an element of the saturation's model with two successors over a
+	// functional role that could not be merged into one: the answers may
+	// miss what their merge implies
+	if (!saturation.functionalRolesHold())
+	{
+		elOntology.reset();
+		return false;
+	}
 
 	// a fresh taxonomy that takes vertices directly replaces the empty one
 	delete pTax;

@@ -280,9 +280,11 @@ bool ELOntology::resolveRoles(const RoleMaster& roles)
 	{
 		if (R->isSynonym() || R->isDataRole())
 			continue;
-		// functional, reflexive and disjoint roles are outside the fragment,
-		// for a role and for its inverse alike
-		if (R->isFunctional() || R->isReflexive() || R->isDisjoint())
+		// reflexive and disjoint roles are outside the fragment, for a role
+		// and for its inverse alike; so is an inverse functional role.
+		// A functional role is inside: the saturation ignores it, and the
+		// contexts are checked afterwards (ELSaturation::functionalRolesHold)
+		if (R->isReflexive() || R->isDisjoint() || (R->isFunctional() && R->getId() < 0))
 			return false;
 		if (R->getId() <= 0)
 			continue;
@@ -290,7 +292,12 @@ bool ELOntology::resolveRoles(const RoleMaster& roles)
 		// inverse of either is then a named role
 		if (R->inverse()->resolve()->getId() > 0)
 			return false;
-		dense.emplace(R, freshRole());
+		const RoleId id = freshRole();
+		dense.emplace(R, id);
+		// a role below a functional one is functional too, and its edges
+		// are counted with the one above
+		if (R->isTopFunc())
+			functional.push_back(id);
 	}
 	auto denseOf = [&](const TRole* R, RoleId& out) {
 		R = R->resolve();
@@ -374,6 +381,12 @@ bool ELOntology::resolveRoles(const RoleMaster& roles)
 				if (!own && (c == r || std::binary_search(superRoles[r].begin(), superRoles[r].end(), c)))
 					propagatedRoles[r] = 0;
 			}
+	// a functional role must be simple: no chain or transitive role below it,
+	// whose edges the check of the contexts could not count
+	for (const auto& chain : chains)
+		for (RoleId f : functional)
+			if (chain.second == f || std::binary_search(superRoles[chain.second].begin(), superRoles[chain.second].end(), f))
+				return false;
 	for (const auto& [chain, result] : chains)
 	{
 		if (chain.size() == 2 && chain[0] == result && chain[1] == result && propagatedRoles[result])

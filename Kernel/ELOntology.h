@@ -8,8 +8,11 @@
 // general axioms and the told domains and ranges; the roles are read after
 // preprocessing, when the role hierarchy, synonyms and chains are resolved.
 // Anything outside the fragment (disjunction, value or number restrictions,
-// inverse, functional or reflexive roles, nominals, individuals, data) makes
-// the build answer false, and the tableau classifies the knowledge base.
+// inverse or reflexive roles, nominals, individuals, data) makes the build
+// answer false, and the tableau classifies the knowledge base. Functional
+// (simple) roles are kept: the saturation ignores them, which is sound, and
+// is complete wherever its model gives no element two successors over one
+// functional role (ELSaturation::functionalRolesHold).
 //
 // Every concept expression gets a dense integer id, hash-consed, so that each
 // subexpression is one name for the rules: an id stands for exactly its
@@ -115,6 +118,8 @@ private:
 	/// told chains and transitivity, before they become rules
 	std::vector<std::pair<std::vector<RoleId>, RoleId>> chains;
 	std::vector<RoleId> transitiveRoles;
+	/// the functional roles below no other functional role
+	std::vector<RoleId> functional;
 	/// transitive roles closed by propagation rather than by their chain
 	std::vector<std::uint8_t> propagatedRoles;
 	/// r -> (filler f, result e) for every exists r.f [= e
@@ -187,6 +192,8 @@ public:
 	const std::vector<RoleConcept>& triggersOfFiller(ConceptId c) const { return fillerTriggers[c]; }
 	const std::vector<FillerRule>& triggersOf(RoleId r) const { return triggersOfRole[r]; }
 	const std::vector<RoleId>& supersOf(RoleId r) const { return superRoles[r]; }
+	/// the functional roles below no other one, each simple
+	const std::vector<RoleId>& functionalRoles() const { return functional; }
 	const std::vector<ChainRule>& chainsStartingWith(RoleId r) const { return chainsAsFirst[r]; }
 	const std::vector<ChainRule>& chainsEndingWith(RoleId r) const { return chainsAsSecond[r]; }
 };

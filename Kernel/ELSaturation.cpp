@@ -1,5 +1,7 @@
 #include "ELSaturation.h"
 
+#include <algorithm>
+
 #include "Interruption.h"
 #include "globaldef.h"
 
@@ -135,6 +137,13 @@ void ELSaturation::applySubsumption(ConceptId context, ConceptId c)
 	// everything follows from BOTTOM: nothing more to learn here
 	if (isUnsatisfiable(context))
 		return;
+	if (isMerged(c))
+	{
+		// a merged successor is its parts, and occurs in no axiom
+		for (ConceptId part : mergedParts[c - kb.conceptCount()])
+			derive(context, part);
+		return;
+	}
 	for (ConceptId sup : kb.toldSupersOf(c))
 		derive(context, sup);
 	for (ELOntology::ConjunctionRule rule : kb.conjunctionsOf(c))
@@ -174,10 +183,13 @@ void ELSaturation::applyLink(const Link& link)
 	else
 	{
 		for (ConceptId a : subsumers[y])
-			for (RoleConcept t : kb.triggersOfFiller(a))
-				if (t.role == r)
-					derive(x, t.target);
+			if (!isMerged(a))
+				for (RoleConcept t : kb.triggersOfFiller(a))
+					if (t.role == r)
+						derive(x, t.target);
 	}
+	if (!kb.functionalRoles().empty())
+		mergeFunctionalSuccessors(x, r, y);
 
 	for (RoleId s : kb.supersOf(r))
 		deriveLink(x, s, y);
@@ -189,4 +201,144 @@ void ELSaturation::applyLink(const Link& link)
 		for (RoleConcept before : predecessors[x])
 			if (before.role == chain.other)
 				deriveLink(before.target, chain.result, y);
+}
+
+// ---------------------------------------------------------------------------
+// functional roles
+
+bool ELSaturation::isFunctionalRelated(RoleId r, RoleId f) const
+{
+	if (r == f)
+		return true;
+	const std::vector<RoleId>& supers = kb.supersOf(r);
+	return std::binary_search(supers.begin(), supers.end(), f);
+}
+
+void ELSaturation::addParts(ConceptId c, std::vector<ConceptId>& parts) const
+{
+	if (isMerged(c))
+		parts.insert(parts.end(), mergedParts[c - kb.conceptCount()].begin(), mergedParts[c - kb.conceptCount()].end());
+	else
+		parts.push_back(c);
+}
+
+bool ELSaturation::subsumesAll(ConceptId k, ConceptId y) const
+{
+	if (!isMerged(y))
+		return hasSubsumer(k, y);
+	const std::vector<ConceptId>& parts = mergedParts[y - kb.conceptCount()];
+	return std::all_of(parts.begin(), parts.end(), [&](ConceptId c) { return hasSubsumer(k, c); });
+}
+
+ELSaturation::ConceptId ELSaturation::mergedContext(ConceptId y, ConceptId z)
+{
+	// one of the two may be below the other already
+	if (subsumesAll(y, z))
+		return y;
+	if (subsumesAll(z, y))
+		return z;
+	std::vector<ConceptId> parts;
+	addParts(y, parts);
+	addParts(z, parts);
+	std::sort(parts.begin(), parts.end());
+	parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+	auto found = mergedIds.find(parts);
+	if (found != mergedIds.end())
+		return found->second;
+	const ConceptId id = static_cast<ConceptId>(kb.conceptCount() + mergedParts.size());
+	mergedParts.push_back(parts);
+	mergedIds.emplace(std::move(parts), id);
+	active.push_back(0);
+	subsumers.emplace_back();
+	predecessors.emplace_back();
+	successors.emplace_back();
+	return id;
+}
+
+void ELSaturation::mergeFunctionalSuccessors(ConceptId x, RoleId r, ConceptId y)
+{
+	for (RoleId f : kb.functionalRoles())
+	{
+		if (!isFunctionalRelated(r, f))
+			continue;
+		MergedSuccessor& one = mergedSuccessors[(std::uint64_t(x) << 32) | f];
+		const bool newRole = std::find(one.roles.begin(), one.roles.end(), r) == one.roles.end();
+		if (newRole)
+			one.roles.push_back(r);
+		if (one.context == noContext)
+		{
+			one.context = y;
+			continue;
+		}
+		if (mergedParts.size() >= kb.conceptCount() + spareMergedContexts
+			|| kb.conceptCount() + mergedParts.size() >= ELOntology::maxConcepts)
+		{
+			mergesGivenUp = true;
+			return;
+		}
+		const ConceptId merged = y == one.context ? y : mergedContext(one.context, y);
+		if (merged != one.context)
+		{
+			// every edge of F's roles from X leads to the one successor
+			one.context = merged;
+			for (RoleId s : one.roles)
+				deriveLink(x, s, merged);
+		}
+		else if (newRole)
+			deriveLink(x, r, merged);
+	}
+}
+
+// The element of context X has one edge per link X -R-> Y (links are closed
+// under super-roles, so the F-successors of X are the targets of its
+// F-links). The merged successor K may stand for the others: when K is
+// below every other Y and every link X -R-> Y of a role R of F's (R is F or
+// below it) has its twin X -R-> K, those roles can go from the edges to the
+// others. Every existential is then still satisfied (through K), no
+// left-hand side becomes true that was not (edges only lose roles), and the
+// edges that chains and transitive roles add back are over roles below no
+// functional role (functional roles are simple). So the model without those
+// roles is a model of the whole knowledge base.
+bool ELSaturation::functionalSuccessorsReduce(ConceptId x) const
+{
+	// (successor, functional role) pairs: the keepers, and those whose edges
+	// lose the role's roles
+	std::vector<std::pair<ConceptId, RoleId>> dropped, keepers;
+	for (RoleId f : kb.functionalRoles())
+	{
+		const auto one = mergedSuccessors.find((std::uint64_t(x) << 32) | f);
+		if (one == mergedSuccessors.end())
+			continue;	// no link of F's roles
+		const ConceptId k = one->second.context;
+		keepers.emplace_back(k, f);
+		for (RoleConcept s : successors[x])
+		{
+			if (s.target == k || !isFunctionalRelated(s.role, f))
+				continue;
+			if (!hasLink(x, s.role, k) || !subsumesAll(k, s.target))
+				return false;
+			dropped.emplace_back(s.target, f);
+		}
+	}
+	// a keeper of F that loses G's roles must keep the twins it holds for F:
+	// no role of its edge may be below both
+	for (auto [k, f] : keepers)
+		for (auto [y, g] : dropped)
+			if (y == k)
+				for (RoleConcept s : successors[x])
+					if (s.target == k && isFunctionalRelated(s.role, f) && isFunctionalRelated(s.role, g))
+						return false;
+	return true;
+}
+
+bool ELSaturation::functionalRolesHold() const
+{
+	if (kb.functionalRoles().empty())
+		return true;
+	if (mergesGivenUp)
+		return false;
+	for (ConceptId x = 0; x < active.size(); ++x)
+		if (active[x] && !isUnsatisfiable(x) && !functionalSuccessorsReduce(x))
+			return false;
+	return true;
 }

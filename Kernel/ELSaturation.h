@@ -9,6 +9,10 @@
 //   X -R-> Y, BOTTOM in S(Y)             => BOTTOM in S(X)
 //   X -R-> Y, R [= S                     => X -S-> Y
 //   X -R-> Y, Y -T-> Z, R o T [= U       => X -U-> Z
+//   X -R-> Y, X -S-> Z, R, S [= F functional
+//                                        => X -R-> Y and Z, X -S-> Y and Z
+// where Y and Z, a context of its own, stands for the one F-successor both
+// edges lead to (contexts of merged successors: sets of concept ids).
 // The rules are sound and, for named concepts, complete for the fragment:
 // S(A) holds every named subsumer of A, and BOTTOM exactly when A is
 // unsatisfiable.
@@ -22,6 +26,8 @@
 #define KERROW_ELSATURATION_H
 
 #include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "ELOntology.h"
@@ -62,6 +68,27 @@ private:
 	};
 
 	const ELOntology& kb;
+	/// contexts of merged successors: ids from kb.conceptCount() on, each the
+	/// conjunction of the concept ids in its set
+	std::vector<std::vector<ConceptId>> mergedParts;
+	std::map<std::vector<ConceptId>, ConceptId> mergedIds;
+	static constexpr ConceptId noContext = ~ConceptId(0);
+	/// the one successor of a context over a functional role, so far, and
+	/// the roles below that role its edges have
+	struct MergedSuccessor
+	{
+		ConceptId context = noContext;
+		std::vector<RoleId> roles;
+	};
+	/// by context << 32 | functional role
+	std::unordered_map<std::uint64_t, MergedSuccessor> mergedSuccessors;
+	/// merged contexts beyond the knowledge base's own number of concepts
+	/// (and this many more): the saturation could grow without bound in
+	/// the subsets of successors met, and the tableau takes over
+	static constexpr size_t spareMergedContexts = 1024;
+	/// too many merged contexts were asked for: the functional roles are not
+	/// taken care of
+	bool mergesGivenUp = false;
 	ELKeySet subsumptions;
 	ELKeySet links;
 	std::vector<std::uint8_t> active;
@@ -88,6 +115,25 @@ private:
 	void deriveLink(ConceptId from, RoleId role, ConceptId to);
 	void applySubsumption(ConceptId context, ConceptId c);
 	void applyLink(const Link& link);
+	bool isMerged(ConceptId c) const { return c >= kb.conceptCount(); }
+	/// the concept ids C is the conjunction of (C itself unless merged)
+	void addParts(ConceptId c, std::vector<ConceptId>& parts) const;
+	/// every concept of Y's conjunction is a subsumer of K
+	bool subsumesAll(ConceptId k, ConceptId y) const;
+	/// the context of the conjunction of Y and Z
+	ConceptId mergedContext(ConceptId y, ConceptId z);
+	/// the link X -R-> Y made the F-successors of X meet, for the functional
+	/// roles F above R
+	void mergeFunctionalSuccessors(ConceptId x, RoleId r, ConceptId y);
+	/// R is F or below it
+	bool isFunctionalRelated(RoleId r, RoleId f) const;
+	/// whether the successors of CONTEXT over functional roles reduce to one
+	/// per role (see functionalRolesHold)
+	bool functionalSuccessorsReduce(ConceptId context) const;
+	bool hasLink(ConceptId from, RoleId role, ConceptId to) const
+	{
+		return links.contains(linkKey(from, role, to));
+	}
 
 public:
 	/// KB must be closed and outlive the saturation
@@ -108,7 +154,14 @@ public:
 	bool isUnsatisfiable(ConceptId context) const { return hasSubsumer(context, ELOntology::elBottom); }
 	/// S(CONTEXT) in derivation order; empty for a concept that is no context
 	const std::vector<ConceptId>& subsumersOf(ConceptId context) const { return subsumers[context]; }
+	/// whether the model the saturation describes (one element per
+	/// satisfiable context, one edge per link) can be cut down to one where
+	/// no element has two successors over a functional role; then that
+	/// model is a model of the whole knowledge base, and the subsumers found
+	/// are all there are
+	bool functionalRolesHold() const;
 	size_t subsumptionCount() const { return subsumptions.size(); }
+	size_t mergedContextCount() const { return mergedParts.size(); }
 	size_t linkCount() const { return links.size(); }
 };
 

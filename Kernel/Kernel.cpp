@@ -38,9 +38,14 @@ DLTree* copyOf(const Record& r, std::size_t i) { return clone(r.trees[i]); }
 std::atomic<bool> ReasoningKernel::announce{true};
 
 ReasoningKernel::ReasoningKernel()
+	: ReasoningKernel(Scratch{})
 {
 	if (announce)
 		std::cerr << ProductName << Notice << "Version " << Version << " " << ReleaseDate << std::endl;
+}
+
+ReasoningKernel::ReasoningKernel(Scratch)
+{
 	resetCache();
 	if (initOptions())
 		error("Cannot init options");
@@ -719,8 +724,10 @@ void ReasoningKernel::prepareTBox()
 		throw;
 	}
 	reasoningPrepared = true;
-	// no tell is taken from now on: nothing will be told again
-	journal.drop();
+	// no tell is taken from now on: nothing will be told again here (a
+	// scratch kernel may be told them again)
+	if (!keepTells)
+		journal.drop();
 }
 
 bool ReasoningKernel::tellAgain()
@@ -1078,6 +1085,8 @@ MMKernel::MMKernel() : kernel(new ReasoningKernel), recorder(nullptr), serial(ne
 	try
 	{
 		kernel->newKB();
+		// the bridge answers asymmetry in full, on a scratch kernel
+		kernel->keepTellsAfterPreparation(true);
 		recorder = new RefRecorder;
 		kernel->setRecorder(recorder);
 	}

@@ -48,6 +48,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -134,7 +135,14 @@ private:
 	/// what the kernel is doing, for out-of-memory messages
 	const char* phase = "reasoning";
 	/// the tells since the knowledge base was made, until it is prepared
+	/// (for good when keepTells: scratch kernels are told them again)
 	TellJournal journal;
+	bool keepTells = false;
+	/// a kernel made by another for its own tests: prints no banner
+	struct Scratch
+	{
+	};
+	explicit ReasoningKernel(Scratch);
 	/// TBoxes whose preprocessing was stopped: their entries stay alive, so
 	/// trees a caller still holds never point at freed memory
 	std::vector<std::unique_ptr<TBox>> stoppedTBoxes;
@@ -225,12 +233,24 @@ private:
 	/// builds the taxonomy (with individuals when REALISE). A cancelled build
 	/// throws (from the TBox) and leaves the status where it was.
 	void buildTaxonomy(bool realise);
+	/// no x R y R x anywhere, decided on a scratch kernel (false when the
+	/// tells were not kept)
+	bool twoCycleIsImpossible(const DLTree* R, bool& result);
 	/// no R-pair can be followed by another: R o R is empty
 	bool roleChainIsEmpty(const DLTree* R, bool& result);
 	/// QUERY (consumed), built with the probe concept, has no instance
 	bool probeTestUnsatisfiable(DLTree* query, bool& result);
 	/// EVERYWHERE: every element has an R-loop; otherwise: some element has one
 	bool hasSelfLoops(const DLTree* R, bool everywhere, bool& result);
+	/// whether the knowledge base stays consistent with what EXTRA tells a
+	/// scratch kernel told everything this one was told (the names of a tree
+	/// moved over with inScratch); true when the tells were not kept
+	using ScratchTells = std::function<void(ReasoningKernel& scratch)>;
+	bool consistentInScratch(const ScratchTells& extra, bool& consistent);
+	/// a copy of T whose names are the scratch kernel SCRATCH's entries
+	static DLTree* inScratch(ReasoningKernel& scratch, const DLTree* T);
+	/// a new individual of SCRATCH, named after BASE, that nothing told names
+	static DLTree* freshIndividual(ReasoningKernel& scratch, const std::string& base);
 	/// the taxonomy vertex of a classified entry or of what it is a synonym of
 	static TaxonomyVertex* vertexOf(const ClassifiableEntry* entry);
 
@@ -331,6 +351,10 @@ public:
 	/// the trees handed out to a caller that must follow the names when the
 	/// TBox is told again (the Java bridge's recorder); not owned
 	void setRecorder(RefRecorder* r) { recorder = r; }
+	/// keeps the tells after preprocessing (call before it), so that asks a
+	/// single satisfiability test cannot decide (asymmetry) are answered in
+	/// full on a scratch kernel told them again; costs a copy of every tell
+	void keepTellsAfterPreparation(bool keep) { keepTells = keep; }
 
 	KernelStatus getStatus() const { return kbStatus; }
 	bool isKBConsistent() const { return kbConsistent; }

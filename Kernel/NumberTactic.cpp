@@ -483,9 +483,15 @@ tacticUsage DlSatTester::Merge(DlCompletionTree* from, DlCompletionTree* to, con
 	}
 	if (to->isDataNode())
 		return checkDataClash(to);
-	// applyUniversalNR never merges, so the edge list stays as it is
+	// applyUniversalNR never merges, so the edge list stays as it is. A loop
+	// moved over is one arc for both of its directions: TO's restrictions
+	// act over the other one too (from's were applied there before)
 	for (DlCompletionTreeArc* edge : mergedEdges)
+	{
 		if (applyUniversalNR(to, edge, dep, 15) == utClash)
 			return utClash;
+		if (edge->isReflexiveEdge() && applyUniversalNR(to, edge->getReverse(), dep, 15) == utClash)
+			return utClash;
+	}
 	return utDone;
 }

@@ -11,10 +11,14 @@
 // nominals and number restrictions included.
 // Asymmetry needs x R y R x for one x, which a free name cannot pin down: it
 // holds when told (a disjoint inverse) or when no R-pair can be followed by
-// another, and is answered false otherwise.
+// another; it fails where some element has an R-loop, or where R is symmetric
+// (and not empty). The rest is decided on a scratch kernel told the
+// knowledge base again with a R b and b R a for fresh a and b (where the
+// kernel keeps its tells), and answered false where it does not.
 // Reflexivity and irreflexivity of a simple property are decided by the
 // tableau itself: every element has an R-loop exactly when "no R-loop" is
-// unsatisfiable.
+// unsatisfiable. Irreflexivity of a complex one goes to a scratch kernel
+// (a R a for a fresh a); its reflexivity is answered false unless told.
 #include <memory>
 
 #include "Kernel.h"
@@ -90,7 +94,38 @@ bool ReasoningKernel::isAntiSymmetric(const DLTree* R, bool& result)
 	r = r->resolve();
 	if (r->isDisjoint(r->inverse()))
 		return result = true, false;
-	return roleChainIsEmpty(R, result);
+	bool chainEmpty = false;
+	if (roleChainIsEmpty(R, chainEmpty))
+		return true;
+	if (chainEmpty)
+		return result = true, false;
+	// some R o R pair exists: a loop or a symmetric R shows x R y R x at once
+	bool refuted = false;
+	if (r->isSimple() && hasSelfLoops(R, false, refuted))
+		return true;
+	if (!refuted && isSymmetric(R, refuted))
+		return true;
+	if (refuted)
+		return result = false, false;
+	return twoCycleIsImpossible(R, result);
+}
+
+bool ReasoningKernel::twoCycleIsImpossible(const DLTree* R, bool& result)
+{
+	result = false;
+	bool consistent = true;
+	const bool untold = consistentInScratch(
+		[R](ReasoningKernel& scratch) {
+			TreePtr a(freshIndividual(scratch, "a"));
+			TreePtr b(freshIndividual(scratch, "b"));
+			TreePtr role(inScratch(scratch, R));
+			scratch.relatedTo(a.get(), role.get(), b.get());
+			scratch.relatedTo(b.get(), role.get(), a.get());
+		},
+		consistent);
+	if (!untold)
+		result = !consistent;
+	return false;
 }
 
 bool ReasoningKernel::isTransitive(const DLTree* R, bool& result)
@@ -155,7 +190,19 @@ bool ReasoningKernel::isIrreflexive(const DLTree* R, bool& result)
 		result = !loops;
 		return false;
 	}
-	// no element related to itself: so when the property meets its inverse nowhere
+	// a complex property: no element is related to itself exactly when a
+	// loop a R a of a fresh a is inconsistent; without the tells, an
+	// asymmetric property is irreflexive
+	bool consistent = true;
+	const bool untold = consistentInScratch(
+		[R](ReasoningKernel& scratch) {
+			TreePtr a(freshIndividual(scratch, "a"));
+			TreePtr role(inScratch(scratch, R));
+			scratch.relatedTo(a.get(), role.get(), a.get());
+		},
+		consistent);
+	if (!untold)
+		return result = !consistent, false;
 	return isAntiSymmetric(R, result);
 }
 

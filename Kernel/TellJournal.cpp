@@ -96,9 +96,16 @@ void TellJournal::replay(ReasoningKernel& kernel, TBox& fresh)
 	for (Record& r : records)
 	{
 		for (DLTree* t : r.trees)
-			moveNamesInto(t, fresh);
+			::moveNamesInto(t, fresh);
 		r.replay(kernel, r);
 	}
+}
+
+void TellJournal::moveNamesInto(TBox& owner)
+{
+	for (Record& r : records)
+		for (DLTree* t : r.trees)
+			::moveNamesInto(t, owner);
 }
 
 namespace {

@@ -6,7 +6,8 @@
 // again can.
 //
 // The journal keeps copies of every tell's trees until preprocessing has
-// succeeded; after that no tell is accepted, and the journal is dropped.
+// succeeded; after that no tell is accepted, and the journal is dropped
+// (unless the kernel keeps it to tell scratch kernels again).
 // Datatypes, values and facets are not told: they live in the TBox's
 // datatype centre, which the fresh TBox takes over as it is.
 #ifndef KERROW_TELLJOURNAL_H
@@ -73,6 +74,9 @@ public:
 	/// the names in each record's trees are first moved over to FRESH's
 	/// entries of the same names. Records nothing new meanwhile.
 	void replay(ReasoningKernel& kernel, TBox& fresh);
+	/// points the names of every record at OWNER's entries again (after a
+	/// replay into another kernel's TBox, before that TBox goes)
+	void moveNamesInto(TBox& owner);
 
 private:
 	std::vector<Record> records;

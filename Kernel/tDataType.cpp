@@ -54,6 +54,28 @@ void TDataType::forgetDagIndices()
 		expr->setDagIndex(dagNoVertex);
 }
 
+void TDataType::collectDagIndices(std::vector<std::pair<TDataEntry*, DagIndex>>& out) const
+{
+	out.emplace_back(typeEntry.get(), typeEntry->getDagIndex());
+	for (TDataEntry* value : *this)
+		out.emplace_back(value, value->getDagIndex());
+	for (const auto& expr : exprs)
+		out.emplace_back(expr.get(), expr->getDagIndex());
+}
+
+void TDataType::collectValueSets(std::vector<std::shared_ptr<const DataValueSet>>& out) const
+{
+	auto take = [&out](const TDataEntry* e) {
+		if (e->getValues())
+			out.push_back(e->getValues());
+	};
+	take(typeEntry.get());
+	for (const TDataEntry* value : *this)
+		take(value);
+	for (const auto& expr : exprs)
+		take(expr.get());
+}
+
 TDataInterval* TDataType::getFacet()
 {
 	facets.push_back(std::make_unique<TDataInterval>());

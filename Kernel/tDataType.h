@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tDataEntry.h"
@@ -42,6 +43,10 @@ public:
 	TDataEntry* getExpr();
 	/// every entry of the type (itself, its values, its expressions) without a DAG vertex
 	void forgetDagIndices();
+	/// appends the values of every entry of the type that has them to OUT
+	void collectValueSets(std::vector<std::shared_ptr<const DataValueSet>>& out) const;
+	/// appends every entry of the type with its DAG vertex to OUT
+	void collectDagIndices(std::vector<std::pair<TDataEntry*, DagIndex>>& out) const;
 };
 
 #endif

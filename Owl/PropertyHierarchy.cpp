@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
+#include "DataTypeCenter.h"
 #include "Kernel.h"
 #include "tRole.h"
 #include "taxVertex.h"
@@ -131,6 +134,78 @@ bool PropertyHierarchy::checkerEntails(AxiomKind kind, const PropertyName& p, co
 	return entailed;
 }
 
+void PropertyHierarchy::TreeDeleter::operator()(DLTree* t) const { deleteTree(t); }
+
+// the partition of all data values by membership in every data range the
+// kernel knows: each value a literal writes is a part of its own, and the
+// other ranges refine the rest one at a time; one value of each part. Many
+// written values (a large ABox) give up at once, before any set is refined.
+void PropertyHierarchy::findRegions() {
+	regionsKnown_ = true;
+	DataTypeCenter* center = kernel_.getDataTypeCenter();
+	std::set<DataValue> written;
+	std::vector<std::shared_ptr<const DataValueSet>> ranges;
+	for (std::shared_ptr<const DataValueSet>& range : center->entryValueSets()) {
+		const size_t count = range->countUpTo(2);
+		std::optional<DataValue> one = count == 1 ? range->anyValue() : std::nullopt;
+		if (one)
+			written.insert(*one);
+		else if (count > 0)
+			ranges.push_back(std::move(range));
+		if (written.size() > maxValueRegions)
+			return;
+	}
+	DataValueSet others = DataValueSet::allValues();
+	for (const DataValue& v : written)
+		others = others.intersect(DataValueSet::single(v).complement());
+	std::vector<DataValueSet> regions{others};
+	for (const std::shared_ptr<const DataValueSet>& range : ranges) {
+		std::vector<DataValueSet> refined;
+		for (const DataValueSet& region : regions)
+			for (DataValueSet part : {region.intersect(*range), region.intersect(range->complement())})
+				if (!part.empty())
+					refined.push_back(std::move(part));
+		if (refined.size() + written.size() > maxValueRegions)
+			return;
+		regions = std::move(refined);
+	}
+	std::vector<DataValue> values(written.begin(), written.end());
+	for (const DataValueSet& region : regions) {
+		std::optional<DataValue> some = region.anyValue();
+		if (!some)
+			return;  // a part with no value a literal can name
+		values.push_back(*some);
+	}
+	for (const DataValue& v : values) {
+		std::unique_ptr<DLTree, TreeDeleter> value(center->getValueSetExpr(DataValueSet::single(v)));
+		if (!value)
+			return;
+		regionValues_.push_back(std::move(value));
+	}
+	regionsUsable_ = true;
+}
+
+bool PropertyHierarchy::someRegionValue(const PropertyName& p, const PropertyName& q, bool wantQ, bool& found) {
+	if (!regionsKnown_)
+		findRegions();
+	if (!regionsUsable_)
+		return false;
+	found = false;
+	for (const auto& value : regionValues_) {
+		auto has = [&](const PropertyName& r, bool positive) {
+			Tree some(ReasoningKernel::ComplexExpression(EXISTS, 0, kernel_.ensureDataRoleName(r.iri), clone(value.get())));
+			return positive ? some.release() : createSNFNot(some.release());
+		};
+		// the top data property holds every value at every element
+		Tree query(isTop(p) ? has(q, wantQ) : ReasoningKernel::SimpleExpression(AND, has(p, true), has(q, wantQ)));
+		bool satisfiable = false;
+		check(kernel_.isSatisfiable(query.get(), satisfiable), "a satisfiability question");
+		if (satisfiable)
+			return found = true, true;
+	}
+	return true;
+}
+
 bool PropertyHierarchy::decideSub(const PropertyName& p, const PropertyName& q) {
 	if (p == q || isTop(q) || isEmpty(p))
 		return true;
@@ -144,6 +219,9 @@ bool PropertyHierarchy::decideSub(const PropertyName& p, const PropertyName& q) 
 	// relates every pair)
 	if (!pairsCanBeIncluded(p, q))
 		return false;
+	bool counterexample = false;
+	if (data_ && someRegionValue(p, q, false, counterexample))
+		return !counterexample;
 	return checkerEntails(data_ ? AxiomKind::SubDataPropertyOf : AxiomKind::SubObjectPropertyOf, p, q);
 }
 
@@ -178,6 +256,9 @@ bool PropertyHierarchy::decideDisjoint(const PropertyName& p, const PropertyName
 		if (!satisfiable(both))
 			return true;
 	}
+	bool shared = false;
+	if (data_ && someRegionValue(p, q, true, shared))
+		return !shared;
 	return checkerEntails(data_ ? AxiomKind::DisjointDataProperties : AxiomKind::DisjointObjectProperties, p, q);
 }
 

@@ -8,18 +8,26 @@
 // - object properties: the session's kernel decides P below Q itself
 //   (isSubRole, one satisfiability test with a name the knowledge base
 //   leaves free), the test isEntailed(SubObjectPropertyOf) uses too;
-// - data properties (and the top object property as P): an inclusion P
-//   below Q needs every element with a P-pair to have a Q-pair (for object
-//   properties, every filler too); where the kernel finds that not entailed,
-//   P is not below Q, and the rest goes to the entailment checker's reduction
-//   of SubDataPropertyOf(P Q) (SubObjectPropertyOf), a kernel per test.
-// Disjointness: empty, or never both at one element, is disjoint; anything
-// else goes to the checker (DisjointObjectProperties or
-// DisjointDataProperties). Every answer is kept for the life of the
+// - data properties: an inclusion P below Q needs every element with a
+//   P-value to have a Q-value; where the kernel finds that not entailed, P is
+//   not below Q. The rest is decided on the session's kernel by values: the
+//   knowledge base sees a data value only through the data ranges it names,
+//   so values that lie in the same ones (a region of the partition those
+//   ranges make) can be swapped in any model. P is below Q exactly when no
+//   element has a P-value v but not the Q-value v, for v one value of each
+//   region: a satisfiability test per region (the same for disjointness,
+//   with both values at one element).
+// - the top object property as P: where every element has a Q-filler, the
+//   entailment checker's reduction of SubObjectPropertyOf, a kernel per test.
+// Object disjointness: empty, or never both at one element, is disjoint;
+// anything else goes to the checker (DisjointObjectProperties). Data
+// properties go to the checker only where the regions are too many (or one
+// has no value to write). Every answer is kept for the life of the
 // hierarchy, which a session holds for one state of its kernel.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,6 +75,9 @@ public:
 	// consistency tests the checker ran for this hierarchy (tests only)
 	size_t checkerTests() const { return checkerTests_; }
 
+	// at most this many value regions are tested per question; more go to the checker
+	static constexpr size_t maxValueRegions = 64;
+
 private:
 	ReasoningKernel& kernel_;
 	KernelMapping& mapping_;
@@ -78,6 +89,12 @@ private:
 	std::map<std::string, bool> empty_;
 	std::map<std::string, std::vector<std::string>> toldAbove_;
 	size_t checkerTests_ = 0;
+	// one value of each region of the data values; empty when unusable
+	struct TreeDeleter {
+		void operator()(DLTree* t) const;
+	};
+	std::vector<std::unique_ptr<DLTree, TreeDeleter>> regionValues_;
+	bool regionsKnown_ = false, regionsUsable_ = false;
 
 	PropertyName top() const;
 	PropertyName bottom() const;
@@ -96,6 +113,12 @@ private:
 	bool decideSub(const PropertyName& p, const PropertyName& q);
 	bool decideDisjoint(const PropertyName& p, const PropertyName& q);
 	bool checkerEntails(AxiomKind kind, const PropertyName& p, const PropertyName& q);
+	// whether some element has a P-value v that is (WANT_Q) or is not a
+	// Q-value, for v one value of each region; the top data property as P
+	// stands for every element with every value. False in RESULT when no
+	// test could be made (too many regions)
+	bool someRegionValue(const PropertyName& p, const PropertyName& q, bool wantQ, bool& found);
+	void findRegions();
 	// the kernel's own complete test of an object role inclusion
 	bool kernelSubRole(const PropertyName& p, const PropertyName& q);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_set>
 
 #include "OwlReader.h"
 #include "RoleMaster.h"
@@ -238,9 +239,47 @@ Groups ReasonerSession::classWalk(DLTree* c, Relation relation) {
 		collector.found.push_back(top_);
 	std::sort(collector.found.begin(), collector.found.end());
 	collector.found.erase(std::unique(collector.found.begin(), collector.found.end()), collector.found.end());
+	if (relation == Relation::DirectSuper || relation == Relation::DirectSub)
+		keepNearest(collector.found, relation == Relation::DirectSuper);
 	for (const TaxonomyVertex* v : collector.found)
 		add(v);
 	return out;
+}
+
+namespace {
+// whether TO lies above FROM (UP) or below it in the taxonomy
+bool reaches(const TaxonomyVertex* from, const TaxonomyVertex* to, bool up) {
+	std::vector<const TaxonomyVertex*> pending{from};
+	std::unordered_set<const TaxonomyVertex*> seen{from};
+	while (!pending.empty()) {
+		const TaxonomyVertex* v = pending.back();
+		pending.pop_back();
+		for (auto p = v->begin(up); p != v->end(up); ++p) {
+			if (*p == to)
+				return true;
+			if (seen.insert(*p).second)
+				pending.push_back(*p);
+		}
+	}
+	return false;
+}
+}  // namespace
+
+// A direct walk passes over the vertices of individuals to the classes
+// beyond them, which may lie beyond a class the walk found too (owl:Thing
+// above the vertex of an individual of no named class, beside the leaves
+// under it): only the found classes with no other found class between them
+// and the asked one are direct. ABOVE: the walk went up.
+void ReasonerSession::keepNearest(std::vector<const TaxonomyVertex*>& found, bool above) {
+	std::vector<const TaxonomyVertex*> nearest;
+	for (const TaxonomyVertex* v : found) {
+		bool beyondAnother = false;
+		for (const TaxonomyVertex* w : found)
+			beyondAnother = beyondAnother || (w != v && reaches(w, v, above));
+		if (!beyondAnother)
+			nearest.push_back(v);
+	}
+	found = std::move(nearest);
 }
 
 std::vector<std::string> ReasonerSession::instances(const std::string& classQuery, bool direct) {
@@ -444,7 +483,9 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 	for (const Axiom& axiom : q.axioms())
 		if (isLogical(axiom.kind) && axiom.kind != AxiomKind::SubClassOf && axiom.kind != AxiomKind::EquivalentClasses &&
 		    axiom.kind != AxiomKind::DisjointClasses && axiom.kind != AxiomKind::ClassAssertion &&
-		    axiom.kind != AxiomKind::SubObjectPropertyOf && axiom.kind != AxiomKind::EquivalentObjectProperties)
+		    axiom.kind != AxiomKind::SubObjectPropertyOf && axiom.kind != AxiomKind::EquivalentObjectProperties &&
+		    axiom.kind != AxiomKind::SubDataPropertyOf && axiom.kind != AxiomKind::EquivalentDataProperties &&
+		    axiom.kind != AxiomKind::DisjointDataProperties)
 			return false;
 	// the top and the bottom property are not roles the kernel's inclusion ask takes
 	for (ExprId id = 0; id < q.exprCount(); ++id) {
@@ -475,10 +516,25 @@ bool ReasonerSession::entailedOnKernel(const Ontology& q, bool& entailed) {
 		Tree s(mapping_->objectProperty(q, super));
 		return holds([&](bool& r) { kernel_->isSubRole(chain, s.get(), r); });
 	};
+	// data properties as the data property hierarchy decides them
+	auto dataProperty = [&](ExprId id) { return PropertyName{q.iri(q.expr(id).iri), false}; };
+	auto subData = [&](ExprId sub, ExprId super) { return hierarchy(true).isSub(dataProperty(sub), dataProperty(super)); };
 	entailed = true;
 	for (const Axiom& axiom : q.axioms()) {
 		const std::vector<ExprId>& a = axiom.args;
 		switch (axiom.kind) {
+		case AxiomKind::SubDataPropertyOf:
+			entailed = subData(a[0], a[1]);
+			break;
+		case AxiomKind::EquivalentDataProperties:
+			for (size_t i = 1; entailed && i < a.size(); ++i)
+				entailed = subData(a[i - 1], a[i]) && subData(a[i], a[i - 1]);
+			break;
+		case AxiomKind::DisjointDataProperties:
+			for (size_t i = 0; entailed && i < a.size(); ++i)
+				for (size_t j = i + 1; entailed && j < a.size(); ++j)
+					entailed = hierarchy(true).isDisjoint(dataProperty(a[i]), dataProperty(a[j]));
+			break;
 		case AxiomKind::SubObjectPropertyOf:
 			entailed = subRole(a[0], a[1]);
 			break;

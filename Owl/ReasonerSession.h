@@ -85,11 +85,15 @@ public:
 
 	// every logical axiom of the document entailed; throws
 	// EntailmentNotSupported. Class axioms, class assertions about named
-	// individuals and object property inclusions and equivalences are asked
+	// individuals, object property inclusions and equivalences and data
+	// property inclusions, equivalences and disjointness are asked
 	// of the session's kernel when ON_KERNEL (the caller knows that they name
 	// only entities of the ontologies); everything else goes through the
 	// reductions of EntailmentChecker, a kernel per test.
 	bool entails(const std::string& conclusion, bool onKernel);
+
+	// kernels the entailment tests have loaded so far (one per consistency test)
+	size_t entailmentLoads() const { return checker_->testsRun(); }
 
 private:
 	std::vector<std::unique_ptr<Ontology>> ontologies_;
@@ -111,6 +115,7 @@ private:
 	std::unique_ptr<Ontology> readQuery(const std::string& document) const;
 	std::unique_ptr<DLTree> classExpression(const std::string& classQuery);
 	Groups classWalk(DLTree* expression, Relation relation);
+	static void keepNearest(std::vector<const TaxonomyVertex*>& found, bool above);
 	std::unique_ptr<PropertyHierarchy> objectHierarchy_, dataHierarchy_;
 	PropertyHierarchy& hierarchy(bool dataProperties);
 	// the named properties of the ontologies, without top and bottom

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "DataTypeCenter.h"
 #include "Interruption.h"
 #include "dlTBox.h"
 #include "ifOptions.h"
@@ -465,3 +466,52 @@ TEST(MemoryBudget, RunningOutOfMemoryInTheTableauNamesThePhaseAndTheKernelGoesOn
 	EXPECT_TRUE(result);
 }
 #endif
+
+// Asymmetry asked on a scratch kernel told a large knowledge base again: a
+// cancel that lands in the scratch's tests stops the call, and the kernel
+// (whose tells and datatype entries the scratch borrowed) answers afterwards
+TEST(Deadline, ACancelledScratchTestLeavesTheKernelItsOwn)
+{
+	std::string text = "(defprimrole T)(domain T (or E F))(range T (or F G))(disjoint E F G)"
+					   "(implies F (all T (not F)))(defdatarole D)(implies A (some D (gt (number 5))))";
+	for (int i = 0; i < 10000; ++i)
+		text += "(implies C" + std::to_string(i) + " (and A (some R C" + std::to_string((7 * i + 1) % 50) + ")))";
+	auto kernel = loadLisp(text);
+	kernel->keepTellsAfterPreparation(true);
+	TreePtr T(kernel->ensureRoleName("T"));
+	// preprocessed and the cheap tests cached: what is left is the scratch's
+	bool chain = false;
+	TreePtr twoSteps(ReasoningKernel::ComplexExpression(EXISTS, 0, clone(T.get()),
+		ReasoningKernel::ComplexExpression(EXISTS, 0, clone(T.get()), ReasoningKernel::Top())));
+	ASSERT_FALSE(kernel->isSatisfiable(twoSteps.get(), chain));
+	std::atomic<bool> done{ false };
+	std::thread canceller([&] {
+		while (!done.load())
+		{
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+			kernel->cancel();
+		}
+	});
+	bool asymmetric = false;
+	bool stopped = false;
+	try
+	{
+		ASSERT_FALSE(kernel->isAntiSymmetric(T.get(), asymmetric));
+	}
+	catch (const EKerrowStopped&)
+	{
+		stopped = true;
+	}
+	done = true;
+	canceller.join();
+	EXPECT_TRUE(stopped || asymmetric);
+	asymmetric = false;
+	ASSERT_FALSE(kernel->isAntiSymmetric(T.get(), asymmetric));
+	EXPECT_TRUE(asymmetric);
+	TreePtr query(ReasoningKernel::SimpleExpression(AND, kernel->ensureConceptName("C7"),
+		ReasoningKernel::ComplexExpression(FORALL, 0, kernel->ensureDataRoleName("D"),
+			createSNFNot(kernel->getDataTypeCenter()->getNumberType()))));
+	bool satisfiable = true;
+	ASSERT_FALSE(kernel->isSatisfiable(query.get(), satisfiable));
+	EXPECT_FALSE(satisfiable);
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -163,6 +164,48 @@ const Case insideEL[] = {
 	  "(defprimconcept B)\n"
 	  "(defconcept E (and A HasR))\n",
 	  { "HasR<TOP", "A<HasR", "A=E", "B<TOP", "TOP=Thing" } },
+	{ "a functional role: two successors in B and C are one in both",
+	  "(defprimrole R)(functional R)\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n"
+	  "(defconcept D (some R (and B C)))\n",
+	  { "A<D", "B<TOP", "C<TOP", "D<TOP" } },
+	{ "a functional role: the one successor in disjoint B and C is empty",
+	  "(defprimrole R)(functional R)(disjoint B C)\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n",
+	  { "B<TOP", "C<TOP", "A!" } },
+	{ "sub-roles of a functional role: the S-successor is the T-successor",
+	  "(defprimrole F)(defprimrole S)(defprimrole T)(functional F)(implies_r S F)(implies_r T F)\n"
+	  "(defprimconcept A (and (some S B) (some T C)))\n"
+	  "(defconcept D (some S (and B C)))\n"
+	  "(defconcept E (some T (and B C)))\n"
+	  "(defconcept G (some F (and B C)))\n",
+	  { "A<D", "A<E", "B<TOP", "C<TOP", "D<G", "E<G", "G<TOP" } },
+	{ "two functional roles above one role: the three successors are one",
+	  "(defprimrole F)(defprimrole G)(defprimrole R)(defprimrole S)(defprimrole T)\n"
+	  "(functional F)(functional G)(implies_r R F)(implies_r R G)(implies_r S F)(implies_r T G)\n"
+	  "(defprimconcept A (and (some S B) (some R C) (some T D)))\n"
+	  "(defconcept H (some S (and B D)))\n",
+	  { "A<H", "B<TOP", "C<TOP", "D<TOP", "H<TOP" } },
+	{ "one successor under two functional roles: merged under one, alone under the other",
+	  "(defprimrole F)(defprimrole G)(functional F)(functional G)\n"
+	  "(defprimconcept A (and (some F B) (some G B) (some G C)))\n"
+	  "(defconcept D (some G (and B C)))\n"
+	  "(defconcept E (some F (and B C)))\n",
+	  { "A<D", "B<TOP", "C<TOP", "D<TOP", "E<TOP" } },
+	{ "a merged successor's own successors over a functional role merge in turn",
+	  "(defprimrole R)(defprimrole P)(functional R)(functional P)\n"
+	  "(defprimconcept B (some P X))(defprimconcept C (some P Y))\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n"
+	  "(implies (and X Y) Z)\n"
+	  "(defconcept K (some R (some P Z)))\n",
+	  { "A<K", "B<TOP", "C<TOP", "K<TOP", "X<TOP", "Y<TOP", "Z<TOP" } },
+	{ "successors over a role that is not functional stay apart",
+	  "(defprimrole R)(defprimrole P)(functional R)\n"
+	  "(defprimconcept B (some P X))(defprimconcept C (some P Y))\n"
+	  "(defprimconcept A (and (some R B) (some R C)))\n"
+	  "(implies (and X Y) Z)\n"
+	  "(defconcept K (some R (some P Z)))\n",
+	  { "A<TOP", "B<TOP", "C<TOP", "K<TOP", "X<TOP", "Y<TOP", "Z<TOP" } },
 };
 
 TEST(ELSaturation, HandWorkedTaxonomiesAgreeWithTheTableau)
@@ -222,10 +265,11 @@ TEST(ELSaturation, KnowledgeBasesJustOutsideStayWithTheTableau)
 		  { "A<G", "B<TOP", "F<TOP", "G<TOP" } },
 		{ "an at-most restriction", "(defprimrole R)(defprimconcept A (at-most 1 R))(defconcept D (at-most 2 R))\n",
 		  { "A<D", "D<TOP" } },
-		{ "a functional role: two successors in B and C are one in both",
-		  "(defprimrole R)(functional R)(disjoint B C)\n"
-		  "(defprimconcept A (and (some R B) (some R C)))\n",
-		  { "B<TOP", "C<TOP", "A!" } },
+		{ "an inverse functional role",
+		  "(defprimrole R)(functional (inv R))\n"
+		  "(defprimconcept A (some R C))(defprimconcept B (some R C))\n"
+		  "(defconcept D (some R (and A B)))\n",
+		  { "A<TOP", "B<TOP", "C<TOP", "D<TOP" } },
 		{ "an individual", "(defindividual i)(defprimconcept A)(instance i A)(defprimconcept B A)\n",
 		  { "A<TOP", "B<A", "i<A" } },
 	};
@@ -351,12 +395,105 @@ Lines corpusForm(KB& kb)
 	return lines;
 }
 
+// Small random knowledge bases with functional roles, a role hierarchy,
+// transitive roles, ranges and domains, existentials nested three deep,
+// general axioms, definitions and disjointness: wherever the
+// saturation classifies one, its taxonomy must be the tableau's. Fixed
+// seeds, so a failure names its knowledge base.
+class RandomKB
+{
+	std::mt19937 random;
+	std::vector<std::string> names, roles;
+
+	size_t below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); }
+	bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
+	const std::string& name() { return names[below(names.size())]; }
+	const std::string& role() { return roles[below(roles.size())]; }
+	std::string expression(unsigned depth)
+	{
+		const double k = std::uniform_real_distribution<double>(0, 1)(random);
+		if (depth > 2 || k < 0.4)
+			return name();
+		if (k < 0.7)
+			return "(some " + role() + " " + expression(depth + 1) + ")";
+		return "(and " + expression(depth + 1) + " " + expression(depth + 1) + ")";
+	}
+
+public:
+	explicit RandomKB(unsigned seed) : random(seed) {}
+
+	std::string text()
+	{
+		std::ostringstream kb;
+		const size_t nNames = 3 + below(4), nRoles = 2 + below(3);
+		for (size_t i = 0; i < nRoles; ++i)
+		{
+			roles.push_back("r" + std::to_string(i));
+			kb << "(defprimrole " << roles.back() << ")";
+			if (i > 0 && chance(0.5))
+				kb << "(implies_r " << roles.back() << " r" << below(i) << ")";
+		}
+		for (const std::string& r : roles)
+			kb << (chance(0.5) ? "(functional " + r + ")" : chance(0.15) ? "(transitive " + r + ")" : "");
+		for (size_t i = 0; i < nNames; ++i)
+		{
+			names.push_back("C" + std::to_string(i));
+			kb << "(defprimconcept " << names.back() << ")";
+		}
+		for (const std::string& r : roles)
+			kb << (chance(0.3) ? "(range " + r + " " + name() + ")" : "")
+			   << (chance(0.2) ? "(domain " + r + " " + name() + ")" : "");
+		kb << "\n";
+		const size_t nAxioms = 4 + below(11);
+		for (size_t i = 0; i < nAxioms; ++i)
+		{
+			const double k = std::uniform_real_distribution<double>(0, 1)(random);
+			// conjunctions of names on left sides and as fillers are where
+			// merged successors make a difference
+			if (k < 0.45)
+				kb << "(implies " << name() << " " << expression(0) << ")\n";
+			else if (k < 0.6)
+				kb << "(implies " << expression(0) << " " << expression(0) << ")\n";
+			else if (k < 0.7)
+				kb << "(implies (and " << name() << " " << name() << ") " << name() << ")\n";
+			else if (k < 0.8)
+				kb << "(equal_c D" << i << " (some " << role() << " (and " << name() << " " << name() << ")))\n";
+			else if (k < 0.9)
+				kb << "(equal_c D" << i << " " << expression(0) << ")\n";
+			else
+				kb << "(disjoint " << name() << " " << name() << ")\n";
+		}
+		return kb.str();
+	}
+};
+
+TEST(ELSaturation, RandomKnowledgeBasesWithFunctionalRolesAgreeWithTheTableau)
+{
+	unsigned saturated = 0;
+	for (unsigned seed = 1; seed <= 150; ++seed)
+	{
+		const std::string text = RandomKB(seed).text();
+		SCOPED_TRACE("seed " + std::to_string(seed) + ":\n" + text);
+		KB sat(text, true);
+		sat.kernel.classifyKB();
+		KB tableau(text, false);
+		tableau.kernel.classifyKB();
+		EXPECT_EQ(sat.hierarchy(), tableau.hierarchy());
+		if (sat.tbox().isInsideEL() && text.find("functional") != std::string::npos)
+			++saturated;
+	}
+	// most of them must have been saturated, functional roles and all, or
+	// the comparison shows nothing
+	EXPECT_GT(saturated, 75u) << saturated;
+}
+
 TEST(ELSaturation, CorpusOntologiesMatchThePeer)
 {
 	const std::string corpus = KERROW_CORPUS_DIR "/owl";
 	if (!std::ifstream(corpus + "/expected/emap.tsv"))
 		GTEST_SKIP() << corpus << " is absent: the corpus ontologies are not checked";
-	for (const char* name : { "emap", "ncbi-taxonomy-mammals", "bfo-2.0" })
+	// galen-simple and not-galen with functional roles whose successors merge
+	for (const char* name : { "emap", "ncbi-taxonomy-mammals", "bfo-2.0", "galen-simple", "not-galen" })
 	{
 		SCOPED_TRACE(name);
 		std::ifstream text(corpus + "/lisp/" + name + ".lisp");

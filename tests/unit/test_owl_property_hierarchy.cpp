@@ -177,6 +177,61 @@ TEST(PropertyHierarchy, DataPropertiesByReasoning) {
 		EXPECT_EQ(want, session.entails(document(axiom), false)) << axiom;
 }
 
+// Inclusions and disjointness that only the values decide, on the session's
+// kernel (no entailment test loads a kernel), and as the reductions to
+// consistency decide them. p1's values lie in {1, 2}, and every p1-subject
+// has both by q1; p2's lie in 3..10 and every p2-subject has 3 by q2, but 4
+// is a p2-value without it (a test of the written literals alone would call
+// p2 below q2); p3 has strings, every p3-subject the q3-value "a"; d1 (at
+// least 5) and d2 (at most 5) share 5, d3 (above 5) and d2 share nothing;
+// f1 and f2 below the functional f with every f1-subject an f2-subject; p5
+// has decimals strictly between 0 and 1, every p5-subject the q5-value 0.5,
+// but 0.1 is a p5-value without it (no literal writes a value of that region).
+const std::string valuePremise = document(
+    "DataPropertyRange(:p1 DataOneOf(\"1\"^^xsd:integer \"2\"^^xsd:integer)) "
+    "SubClassOf(DataSomeValuesFrom(:p1 rdfs:Literal) "
+    "ObjectIntersectionOf(DataHasValue(:q1 \"1\"^^xsd:integer) DataHasValue(:q1 \"2\"^^xsd:integer))) "
+    "DataPropertyRange(:p2 DatatypeRestriction(xsd:integer xsd:minInclusive \"3\"^^xsd:integer "
+    "xsd:maxInclusive \"10\"^^xsd:integer)) "
+    "SubClassOf(DataSomeValuesFrom(:p2 rdfs:Literal) DataHasValue(:q2 \"3\"^^xsd:integer)) "
+    "DataPropertyRange(:p3 xsd:string) SubClassOf(DataSomeValuesFrom(:p3 rdfs:Literal) DataHasValue(:q3 \"a\")) "
+    "DataPropertyRange(:d1 DatatypeRestriction(xsd:integer xsd:minInclusive \"5\"^^xsd:integer)) "
+    "DataPropertyRange(:d2 DatatypeRestriction(xsd:integer xsd:maxInclusive \"5\"^^xsd:integer)) "
+    "DataPropertyRange(:d3 DatatypeRestriction(xsd:integer xsd:minExclusive \"5\"^^xsd:integer)) "
+    "SubClassOf(owl:Thing DataSomeValuesFrom(:d1 rdfs:Literal)) "
+    "SubClassOf(owl:Thing DataSomeValuesFrom(:d2 rdfs:Literal)) "
+    "SubClassOf(owl:Thing DataSomeValuesFrom(:d3 rdfs:Literal)) "
+    "SubDataPropertyOf(:f1 :f) SubDataPropertyOf(:f2 :f) FunctionalDataProperty(:f) "
+    "SubClassOf(DataSomeValuesFrom(:f1 rdfs:Literal) DataSomeValuesFrom(:f2 rdfs:Literal)) "
+    "DataPropertyRange(:p5 DatatypeRestriction(xsd:decimal xsd:minExclusive \"0\"^^xsd:decimal "
+    "xsd:maxExclusive \"1\"^^xsd:decimal)) "
+    "SubClassOf(DataSomeValuesFrom(:p5 rdfs:Literal) DataHasValue(:q5 \"0.5\"^^xsd:decimal))");
+
+TEST(PropertyHierarchy, DataPropertiesByValues) {
+	const std::vector<std::pair<const char*, bool>> axioms = {
+	    {"SubDataPropertyOf(:p1 :q1)", true},        {"SubDataPropertyOf(:q1 :p1)", false},
+	    {"SubDataPropertyOf(:p2 :q2)", false},       {"SubDataPropertyOf(:p3 :q3)", false},
+	    {"DisjointDataProperties(:d1 :d2)", false},  {"DisjointDataProperties(:d3 :d2)", true},
+	    {"DisjointDataProperties(:d1 :d3)", false},  {"DisjointDataProperties(:p3 :d2)", true},
+	    {"DisjointDataProperties(:p1 :q1)", false},  {"SubDataPropertyOf(:f1 :f2)", true},
+	    {"EquivalentDataProperties(:f1 :f2)", false}, {"SubDataPropertyOf(:p5 :q5)", false},
+	};
+	owl::ReasonerSession session({valuePremise}, {});
+	for (const auto& [axiom, want] : axioms)
+		EXPECT_EQ(want, session.entails(document(axiom), true)) << axiom << " on the kernel";
+	EXPECT_EQ(0u, session.entailmentLoads());
+	// the hierarchy asks agree, still without a kernel per test
+	EXPECT_EQ(std::vector<std::string>{"q1"}, shortGroups(session.dataProperties(ns + "p1", owl::Relation::DirectSuper)));
+	EXPECT_EQ(std::vector<std::string>{"topDataProperty"},
+	          shortGroups(session.dataProperties(ns + "p2", owl::Relation::DirectSuper)));
+	EXPECT_EQ((std::vector<std::string>{"bottomDataProperty", "d3", "p3", "p5"}),
+	          shortGroups(session.dataProperties(ns + "d2", owl::Relation::Disjoint)));
+	EXPECT_EQ(0u, session.entailmentLoads());
+	// the reductions to consistency, a kernel per test, answer the same
+	for (const auto& [axiom, want] : axioms)
+		EXPECT_EQ(want, session.entails(document(axiom), false)) << axiom;
+}
+
 // values forced by a value restriction through a sub-property, by an
 // enumeration of one value, by facets that leave one integer, and stated
 TEST(DataValues, EntailedAmongTheWrittenLiterals) {

@@ -67,6 +67,32 @@ TEST(ReasonerSession, ClassQueries) {
 		EXPECT_EQ(c.want, shortGroups(session.classes(classQuery(c.expression), c.relation))) << c.expression;
 }
 
+// Realising puts the individuals' vertices into the taxonomy: x, of no named
+// class, hangs right below owl:Thing, z below A. Direct answers pass over
+// them and stay what they were before: owl:Thing is no direct superclass of
+// owl:Nothing, nor owl:Nothing a direct subclass of owl:Thing or A.
+TEST(ReasonerSession, DirectClassesPassOverIndividuals) {
+	owl::ReasonerSession session(
+	    {document("SubClassOf(:B :A) Declaration(Class(:C)) Declaration(NamedIndividual(:x)) ClassAssertion(:B :y) "
+	              "ClassAssertion(:A :z)")},
+	    {});
+	const std::vector<ClassCase> cases = {
+	    {"owl:Nothing", owl::Relation::DirectSuper, {"B", "C"}},
+	    {"owl:Thing", owl::Relation::DirectSub, {"A", "C"}},
+	    {":A", owl::Relation::DirectSub, {"B"}},
+	    {":B", owl::Relation::DirectSub, {"Nothing"}},
+	    {":B", owl::Relation::DirectSuper, {"A"}},
+	    {":A", owl::Relation::DirectSuper, {"Thing"}},
+	};
+	for (bool realised : {false, true}) {
+		if (realised)
+			session.realise();
+		for (const ClassCase& c : cases)
+			EXPECT_EQ(c.want, shortGroups(session.classes(classQuery(c.expression), c.relation)))
+			    << c.expression << (realised ? " after realisation" : "");
+	}
+}
+
 TEST(ReasonerSession, IndividualsAndEntailment) {
 	owl::ReasonerSession session({premise}, {});
 	EXPECT_EQ(std::vector<std::string>{ns + "b"}, session.instances(classQuery(":B"), true));

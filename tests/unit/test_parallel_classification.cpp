@@ -316,18 +316,28 @@ TEST(ParallelClassification, ThreadPoolRunsEveryIndexOnceAndSurvivesAFailure)
 	}
 	// a task that throws: its exception comes out, the stop runs once, no
 	// index is handed out long after, and the pool takes the next job
+	// (the tasks after the failing one wait for the stop, so that a loaded
+	// machine cannot let the other workers run the whole job before the
+	// failing one is scheduled again)
 	std::atomic<int> stops{0}, started{0};
+	const auto waitForStop = [&] {
+		const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+		while (stops.load() == 0 && std::chrono::steady_clock::now() < giveUp)
+			std::this_thread::yield();
+	};
 	EXPECT_THROW(pool.run(
 					 100000,
 					 [&](unsigned, std::size_t i) {
 						 ++started;
 						 if (i == 10)
 							 throw EKerrowCancelled();
+						 if (i > 10)
+							 waitForStop();
 					 },
 					 [&] { ++stops; }),
 		EKerrowCancelled);
 	EXPECT_EQ(stops.load(), 1);
-	EXPECT_LT(started.load(), 100000);
+	EXPECT_LT(started.load(), 1000);
 	std::atomic<int> after{0};
 	pool.run(10, [&](unsigned, std::size_t) { ++after; });
 	EXPECT_EQ(after.load(), 10);

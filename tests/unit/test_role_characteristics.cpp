@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DataTypeCenter.h"
 #include "kb_answers.h"
 #include "taxVertex.h"
 
@@ -69,6 +70,140 @@ TEST_P(RoleCharacteristic, AsWorkedOut)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernel, RoleCharacteristic, ::testing::ValuesIn(cases));
+
+struct AsymmetryCase
+{
+	const char* what;
+	const char* kb;
+	bool asymmetric;	// with the tells kept
+	bool withoutTells;	// what the kernel finds without them
+};
+
+void PrintTo(const AsymmetryCase& c, std::ostream* os) { *os << c.what; }
+
+// R runs from A or B to B or C (disjoint), and never from B to B: x R y R x
+// puts x and y in B; no loop either, yet a R b R c is a model
+#define ABC "(domain R (or A B))(range R (or B C))(disjoint A B C)(implies B (all R (not B)))"
+
+// Where R o R has pairs and no loop or symmetry settles it, only a knowledge
+// base with a R b R a for fresh a, b decides: a kernel that keeps its tells
+// tells them again to a scratch kernel; one that does not answers false.
+const AsymmetryCase asymmetries[] = {
+	{ "no R-pair inside B", "(defprimrole R)" ABC, true, false },
+	// R lies inside {(a, b), (a, c), (b, c)}: a, b, c differ and b's fillers are c
+	{ "inside a chain of individuals",
+	  "(defprimrole R)(domain R (one-of a b))(range R (one-of b c))(different a b c)(related a R b)(related b R c)"
+	  "(instance b (all R (one-of c)))",
+	  true, false },
+	// the first, with a datatype the scratch kernel's DAG names too
+	{ "no R-pair inside B, with data",
+	  "(defprimrole R)" ABC "(defdatarole D)(implies (some R *TOP*) (some D (gt (number 5))))", true, false },
+	{ "irreflexive only", "(defprimrole R)(irreflexive R)", false, false },
+	// the scratch's fresh individuals are none the knowledge base names
+	{ "an individual of the scratch's own name",
+	  "(defprimrole R)(irreflexive R)(instance |urn:kerrow:scratch#a| (all R *BOTTOM*))"
+	  "(instance |urn:kerrow:scratch#b| (all R *BOTTOM*))",
+	  false, false },
+	// R inside {a, b} x {a, b} without loops: a R b R a is a model
+	{ "irreflexive inside two individuals",
+	  "(defprimrole R)(irreflexive R)(domain R (one-of a b))(range R (one-of a b))(different a b)(related a R b)",
+	  false, false },
+	// cheap answers: a loop, a symmetric role, a role with no R-R path
+	{ "a loop is allowed", "(defprimrole R)(transitive R)", false, false },
+	{ "symmetric and irreflexive", "(defprimrole R)(symmetric R)(irreflexive R)", false, false },
+	{ "no R-R path", "(defprimrole R)(domain R A)(range R (not A))", true, true },
+};
+#undef ABC
+
+class Asymmetry : public ::testing::TestWithParam<AsymmetryCase>
+{
+};
+
+TEST_P(Asymmetry, DecidedOnAScratchKernel)
+{
+	const AsymmetryCase& c = GetParam();
+	for (bool keep : { true, false })
+	{
+		auto kernel = loadLisp(c.kb);
+		kernel->keepTellsAfterPreparation(keep);
+		TreePtr R(kernel->ensureRoleName("R"));
+		const bool want = keep ? c.asymmetric : c.withoutTells;
+		bool asymmetric = !want;
+		ASSERT_FALSE(kernel->isAntiSymmetric(R.get(), asymmetric)) << c.what;
+		EXPECT_EQ(want, asymmetric) << c.what << (keep ? "" : " (tells not kept)");
+	}
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernel, Asymmetry, ::testing::ValuesIn(asymmetries));
+
+// Irreflexivity of a complex property (one with a chain below it): a loop
+// a R a of a fresh a is what decides it, not asymmetry
+TEST(Irreflexivity, OfAComplexPropertyOnAScratchKernel)
+{
+	const struct
+	{
+		const char* what;
+		const char* kb;
+		bool irreflexive;
+	} cases[] = {
+		// R is exactly {(a, b), (b, a)}: no loop, yet not asymmetric
+		{ "a pair and its reverse",
+		  "(defprimrole R)(defprimrole S)(implies_r (S S) R)(domain R (one-of a b))(range R (one-of a b))"
+		  "(different a b)(related a R b)(related b R a)(instance a (all R (one-of b)))(instance b (all R (one-of a)))",
+		  true },
+		{ "a loop may exist", "(defprimrole R)(defprimrole S)(implies_r (S S) R)", false },
+		// a loop would be in A and in B, which are disjoint
+		{ "from A to B", "(defprimrole R)(transitive R)(domain R A)(range R B)(disjoint A B)", true },
+	};
+	for (const auto& c : cases)
+	{
+		auto kernel = loadLisp(c.kb);
+		kernel->keepTellsAfterPreparation(true);
+		TreePtr R(kernel->ensureRoleName("R"));
+		bool irreflexive = !c.irreflexive;
+		ASSERT_FALSE(kernel->isIrreflexive(R.get(), irreflexive)) << c.what;
+		EXPECT_EQ(c.irreflexive, irreflexive) << c.what;
+	}
+}
+
+// A and a data range: whether A and (Q D RANGE) is satisfiable
+bool dataQuerySatisfiable(ReasoningKernel& kernel, Token q, DLTree* range)
+{
+	TreePtr query(ReasoningKernel::SimpleExpression(
+		AND, kernel.ensureConceptName("A"), ReasoningKernel::ComplexExpression(q, 0, kernel.ensureDataRoleName("D"), range)));
+	bool result = false;
+	EXPECT_FALSE(kernel.isSatisfiable(query.get(), result));
+	return result;
+}
+
+// The scratch kernel borrows the told trees and the datatype entries: after
+// its test this kernel still reasons with its own (its data vertices, its
+// names), and answers the scratch test again the same.
+TEST(Asymmetry, TheKernelIsItsOwnAfterAScratchTest)
+{
+	auto kernel = loadLisp("(defprimrole R)(domain R (or E F))(range R (or F G))(disjoint E F G)"
+						   "(implies F (all R (not F)))(defdatarole D)"
+						   "(implies A (some D (gt (number 5))))(implies B (all D (lt (number 3))))"
+						   "(defconcept Q (and A B))(defconcept P (and A (some R A)))");
+	kernel->keepTellsAfterPreparation(true);
+	TreePtr R(kernel->ensureRoleName("R"));
+	for (int round = 0; round < 2; ++round)
+	{
+		bool asymmetric = false;
+		ASSERT_FALSE(kernel->isAntiSymmetric(R.get(), asymmetric));
+		EXPECT_TRUE(asymmetric) << "round " << round;
+		EXPECT_FALSE(satisfiable(*kernel, "Q")) << "round " << round;
+		EXPECT_TRUE(satisfiable(*kernel, "P")) << "round " << round;
+	}
+	// queries over datatype entries the scratch's DAG gave vertices of its
+	// own: the number type, the told value 5, a new value 4
+	DataTypeCenter* center = kernel->getDataTypeCenter();
+	TreePtr number(center->getNumberType());
+	EXPECT_TRUE(dataQuerySatisfiable(*kernel, EXISTS, center->getDataValue("4", number.get())));
+	EXPECT_FALSE(dataQuerySatisfiable(*kernel, FORALL, center->getDataValue("5", number.get())));
+	EXPECT_FALSE(dataQuerySatisfiable(*kernel, FORALL, createSNFNot(center->getNumberType())));
+	EXPECT_TRUE(dataQuerySatisfiable(*kernel, FORALL, center->getNumberType()));
+}
 
 struct InclusionCase
 {

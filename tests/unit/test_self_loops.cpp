@@ -22,3 +22,27 @@ TEST(SelfLoops, DisjointAndAsymmetricRolesCannotLoop)
 		{ "(disjoint_r S R)(defconcept Q (and (self-ref S) (self-ref R)))", Answer::Unsatisfiable },
 	});
 }
+
+// A node with a loop merged into a nominal on a branch: the loop becomes the
+// nominal's, and the nominal's value restrictions act over it both ways
+TEST(SelfLoops, ALoopMergedIntoANominalMeetsItsRestrictions)
+{
+	expectAnswers({
+		{ "(related x R x)(instance x (or (one-of a) C))(instance x (not C))(instance a (all R *BOTTOM*))",
+		  Answer::Inconsistent },
+		{ "(related x R x)(instance x (or (one-of a) C))(instance x (not C))(instance a (all (inv R) *BOTTOM*))",
+		  Answer::Inconsistent },
+		{ "(related x R x)(instance x (one-of a b))(instance a (all R *BOTTOM*))(instance b (all R *BOTTOM*))",
+		  Answer::Inconsistent },
+		// a R a would make a a b, which it is not
+		{ "(defprimrole R)(domain R (one-of a b))(different a b)(instance a (all R (one-of b)))"
+		  "(instance b (all R (one-of a)))(related x R x)",
+		  Answer::Inconsistent },
+		{ "(related x R x)(instance x (or (one-of a) C))(instance x (not C))(instance a (all R D))"
+		  "(defconcept Q (and (one-of a) D))",
+		  Answer::Satisfiable },
+		{ "(related x R x)(instance x (or (one-of a) C))(instance x (not C))(instance a (all R D))"
+		  "(defconcept Q (and (one-of a) (not D)))",
+		  Answer::Unsatisfiable },
+	});
+}

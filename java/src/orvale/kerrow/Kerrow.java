@@ -300,11 +300,12 @@ public final class Kerrow implements AutoCloseable {
     /** one group per datatype holding every value of A (integers, strings, reals), then the top data range */
     public native DataTypePointer[][] askDataPropertyRange(DataPropertyPointer a);
     /**
-     * Characteristics: told, or following from the property hierarchy (an inverse below the
-     * property, a disjoint inverse, a chain of the property into itself), or holding because
-     * there is nothing to check (symmetry of a property without pairs, transitivity and asymmetry
-     * of one whose pairs never follow each other); reflexivity and irreflexivity of a simple
-     * property are decided by the reasoner in full.
+     * Characteristics, decided by the reasoner in full: symmetry, transitivity, reflexivity and
+     * irreflexivity of a simple property by a satisfiability test each; asymmetry, and
+     * irreflexivity of a property with chains or transitive parts, where no cheaper test settles
+     * them, on a second knowledge base told everything again with fresh individuals
+     * (x R y and y R x, or x R x), for which the reasoner keeps a copy of every tell. Reflexivity
+     * of a property with chains or transitive parts holds only where told.
      */
     public native boolean isObjectPropertySymmetric(ObjectPropertyPointer r);
     public native boolean isObjectPropertyAntiSymmetric(ObjectPropertyPointer r);

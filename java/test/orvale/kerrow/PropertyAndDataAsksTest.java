@@ -49,6 +49,8 @@ class PropertyAndDataAsksTest {
         ObjectPropertyPointer empty = k.getObjectProperty("empty");
         ObjectPropertyPointer noChain = k.getObjectProperty("noChain");
         ObjectPropertyPointer oneLoop = k.getObjectProperty("oneLoop");
+        ObjectPropertyPointer noWayBack = k.getObjectProperty("noWayBack");
+        ObjectPropertyPointer alongIndividuals = k.getObjectProperty("alongIndividuals");
         ClassPointer from = k.getNamedClass("From");
         ClassPointer to = k.getNamedClass("To");
         k.tellSymmetricObjectProperty(sym);
@@ -72,6 +74,28 @@ class PropertyAndDataAsksTest {
         k.tellObjectPropertyDomain(oneLoop, k.getOneOf(a));
         k.tellObjectPropertyRange(oneLoop, k.getOneOf(a));
         k.tellRelatedIndividuals(a, oneLoop, a);
+        // pairs lead from A or B to B or C (disjoint), never from B to B: a
+        // pair and its reverse would both lie in B, so there is none, though
+        // pairs chain (a in A, b in B, c in C); only a knowledge base with
+        // x R y R x for fresh x, y shows it
+        ClassPointer inA = k.getNamedClass("InA");
+        ClassPointer inB = k.getNamedClass("InB");
+        ClassPointer inC = k.getNamedClass("InC");
+        k.tellObjectPropertyDomain(noWayBack, k.getConceptOr(inA, inB));
+        k.tellObjectPropertyRange(noWayBack, k.getConceptOr(inB, inC));
+        k.tellDisjointClasses(inA, inB, inC);
+        k.tellSubClassOf(inB, k.getObjectAll(noWayBack, k.getConceptNot(inB)));
+        // pairs lie inside {(p, q), (p, s), (q, s)}: p, q, s differ and q's
+        // fillers are s; p alongIndividuals q alongIndividuals s
+        IndividualPointer p = k.getIndividual("p");
+        IndividualPointer q = k.getIndividual("q");
+        IndividualPointer s = k.getIndividual("s");
+        k.tellObjectPropertyDomain(alongIndividuals, k.getOneOf(p, q));
+        k.tellObjectPropertyRange(alongIndividuals, k.getOneOf(q, s));
+        k.tellDifferentIndividuals(p, q, s);
+        k.tellRelatedIndividuals(p, alongIndividuals, q);
+        k.tellRelatedIndividuals(q, alongIndividuals, s);
+        k.tellIndividualType(q, k.getObjectAll(alongIndividuals, k.getOneOf(s)));
         // symmetric, transitive, reflexive, irreflexive, asymmetric
         Object[][] table = {
             {plain, "-----"},
@@ -91,6 +115,8 @@ class PropertyAndDataAsksTest {
             // nothing to chain, no loop, no way back; but a pair may exist
             {noChain, "-T-IA"},
             {oneLoop, "ST---"},
+            {noWayBack, "---IA"},
+            {alongIndividuals, "---IA"},
         };
         for (Object[] row : table) {
             ObjectPropertyPointer r = (ObjectPropertyPointer) row[0];

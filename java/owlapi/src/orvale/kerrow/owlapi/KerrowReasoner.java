@@ -628,14 +628,16 @@ public final class KerrowReasoner implements OWLReasoner {
 
     // ------------------------------------------------------------ object properties
 
+    /** the top property with every property that relates every pair (and their inverses) */
     @Override
-    public Node<OWLObjectPropertyExpression> getTopObjectPropertyNode() {
-        return OWLObjectPropertyNode.getTopNode();
+    public synchronized Node<OWLObjectPropertyExpression> getTopObjectPropertyNode() {
+        return getEquivalentObjectProperties(factory.getOWLTopObjectProperty());
     }
 
+    /** the bottom property with every property that has no pair (and their inverses) */
     @Override
-    public Node<OWLObjectPropertyExpression> getBottomObjectPropertyNode() {
-        return OWLObjectPropertyNode.getBottomNode();
+    public synchronized Node<OWLObjectPropertyExpression> getBottomObjectPropertyNode() {
+        return getEquivalentObjectProperties(factory.getOWLBottomObjectProperty());
     }
 
     private String[][] objectPropertyGroups(OWLObjectPropertyExpression pe, int relation) {
@@ -701,13 +703,14 @@ public final class KerrowReasoner implements OWLReasoner {
     // ------------------------------------------------------------ data properties
 
     @Override
-    public Node<OWLDataProperty> getTopDataPropertyNode() {
-        return OWLDataPropertyNode.getTopNode();
+    public synchronized Node<OWLDataProperty> getTopDataPropertyNode() {
+        return getEquivalentDataProperties(factory.getOWLTopDataProperty());
     }
 
+    /** the bottom data property with every data property that has no value */
     @Override
-    public Node<OWLDataProperty> getBottomDataPropertyNode() {
-        return OWLDataPropertyNode.getBottomNode();
+    public synchronized Node<OWLDataProperty> getBottomDataPropertyNode() {
+        return getEquivalentDataProperties(factory.getOWLBottomDataProperty());
     }
 
     private String[][] dataPropertyGroups(OWLDataProperty pe, int relation) {

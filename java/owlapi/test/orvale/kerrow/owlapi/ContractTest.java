@@ -29,7 +29,19 @@ import org.semanticweb.owlapi.model.AxiomType;
 import org.semanticweb.owlapi.model.IRI;
 import org.semanticweb.owlapi.model.OWLAxiom;
 import org.semanticweb.owlapi.model.OWLLiteral;
+import org.semanticweb.owlapi.apibinding.OWLManager;
+import org.semanticweb.owlapi.model.OWLClass;
+import org.semanticweb.owlapi.model.OWLDataProperty;
+import org.semanticweb.owlapi.model.OWLNamedIndividual;
+import org.semanticweb.owlapi.model.OWLOntology;
+import org.semanticweb.owlapi.model.OWLOntologyManager;
+import org.semanticweb.owlapi.reasoner.BufferingMode;
+import org.semanticweb.owlapi.reasoner.FreshEntityPolicy;
+import org.semanticweb.owlapi.reasoner.IndividualNodeSetPolicy;
 import org.semanticweb.owlapi.reasoner.InferenceType;
+import org.semanticweb.owlapi.reasoner.NullReasonerProgressMonitor;
+import org.semanticweb.owlapi.reasoner.OWLReasonerConfiguration;
+import org.semanticweb.owlapi.reasoner.SimpleConfiguration;
 import org.semanticweb.owlapi.reasoner.NodeSet;
 import org.semanticweb.owlapi.reasoner.OWLReasoner;
 import org.semanticweb.owlapi.reasoner.UnsupportedEntailmentTypeException;
@@ -59,6 +71,61 @@ class ContractTest {
     @AfterAll
     static void dispose() {
         reasoner.dispose();
+    }
+
+    /**
+     * IRIs with characters beyond the Basic Multilingual Plane and a literal with a NUL and such a
+     * character reach the kernel and come back the same
+     */
+    @Test
+    void namesAndLiteralsBeyondTheBasicPlane() throws Exception {
+        OWLOntologyManager manager = OWLManager.createOWLOntologyManager();
+        OWLOntology ontology = manager.createOntology(IRI.create("http://example.org/names"));
+        String ns = "http://example.org/names#";
+        OWLClass clef = DF.getOWLClass(IRI.create(ns + "Clef\uD834\uDD1E"));
+        OWLClass cafe = DF.getOWLClass(IRI.create(ns + "Caf\u00e9"));
+        OWLNamedIndividual smile = DF.getOWLNamedIndividual(IRI.create(ns + "i\uD83D\uDE00"));
+        OWLDataProperty p = DF.getOWLDataProperty(IRI.create(ns + "p"));
+        OWLLiteral odd = DF.getOWLLiteral("a\u0000b\uD834\uDD1Ec");
+        manager.addAxiom(ontology, DF.getOWLSubClassOfAxiom(clef, cafe));
+        manager.addAxiom(ontology, DF.getOWLClassAssertionAxiom(clef, smile));
+        manager.addAxiom(ontology, DF.getOWLDataPropertyAssertionAxiom(p, smile, odd));
+        OWLReasoner r = new KerrowReasonerFactory().createReasoner(ontology);
+        try {
+            assertEquals(Set.of(cafe), r.getSuperClasses(clef, true).entities().collect(Collectors.toSet()));
+            assertEquals(Set.of(clef), r.getTypes(smile, true).entities().collect(Collectors.toSet()));
+            assertEquals(Set.of(smile), r.getInstances(cafe, false).entities().collect(Collectors.toSet()));
+            assertEquals(Set.of(odd), r.getDataPropertyValues(smile, p));
+        } finally {
+            r.dispose();
+        }
+    }
+
+    /** what a reasoner says about itself follows its factory method and configuration */
+    @Test
+    void aboutTheReasoner() {
+        OWLOntology ontology = Fixtures.ontology("SubClassOf(:B :A)");
+        OWLReasonerConfiguration configured = new SimpleConfiguration(new NullReasonerProgressMonitor(),
+            FreshEntityPolicy.DISALLOW, 1234, IndividualNodeSetPolicy.BY_SAME_AS);
+        OWLReasoner buffering = new KerrowReasonerFactory().createReasoner(ontology, configured);
+        OWLReasoner nonBuffering = new KerrowReasonerFactory().createNonBufferingReasoner(ontology);
+        try {
+            assertEquals(BufferingMode.BUFFERING, buffering.getBufferingMode());
+            assertEquals(BufferingMode.NON_BUFFERING, nonBuffering.getBufferingMode());
+            assertTrue(buffering.getRootOntology() == ontology);
+            assertEquals("Kerrow", buffering.getReasonerName());
+            assertTrue(buffering.getReasonerVersion() != null);
+            assertEquals(FreshEntityPolicy.DISALLOW, buffering.getFreshEntityPolicy());
+            assertEquals(IndividualNodeSetPolicy.BY_SAME_AS, buffering.getIndividualNodeSetPolicy());
+            assertEquals(1234, buffering.getTimeOut());
+            assertEquals(FreshEntityPolicy.ALLOW, nonBuffering.getFreshEntityPolicy());
+            // the OWL API's defaults
+            assertEquals(IndividualNodeSetPolicy.BY_NAME, nonBuffering.getIndividualNodeSetPolicy());
+            assertEquals(0L + Long.MAX_VALUE, nonBuffering.getTimeOut());
+        } finally {
+            buffering.dispose();
+            nonBuffering.dispose();
+        }
     }
 
     static Stream<Arguments> classCases() {

@@ -105,6 +105,36 @@ class EntailedPropertiesTest {
         assertEquals(DATA_BOTTOM, node(reasoner.getEquivalentDataProperties(dp("dE"))));
     }
 
+    /** the top and bottom nodes hold every property equivalent to them by reasoning, not only the named one */
+    @Test
+    void topAndBottomPropertyNodesAreTheEntailedOnes() {
+        assertEquals(OBJECT_BOTTOM, node(reasoner.getBottomObjectPropertyNode()));
+        assertEquals(DATA_BOTTOM, node(reasoner.getBottomDataPropertyNode()));
+        assertEquals("owl:topObjectProperty", node(reasoner.getTopObjectPropertyNode()));
+        assertEquals("owl:topDataProperty", node(reasoner.getTopDataPropertyNode()));
+        // one individual o is everything, and m relates it to itself: m relates every pair
+        OWLReasoner everywhere = new KerrowReasonerFactory().createReasoner(Fixtures.ontology(
+            "SubClassOf(owl:Thing ObjectOneOf(:o)) ObjectPropertyAssertion(:m :o :o) SubObjectPropertyOf(:w :m)"));
+        try {
+            assertEquals("ObjectInverseOf(m) m owl:topObjectProperty", node(everywhere.getTopObjectPropertyNode()));
+            assertEquals("owl:bottomObjectProperty", node(everywhere.getBottomObjectPropertyNode()));
+        } finally {
+            everywhere.dispose();
+        }
+    }
+
+    @Test
+    void dataPropertyDomains() {
+        OWLReasoner domains = new KerrowReasonerFactory().createReasoner(Fixtures.ontology(
+            "DataPropertyDomain(:age :Person) SubClassOf(:Person :Agent) EquivalentClasses(:Agent :Actor)"));
+        try {
+            assertEquals(set("Person"), nodes(domains.getDataPropertyDomains(dp("age"), true)));
+            assertEquals(set("Person", "Actor Agent", "owl:Thing"), nodes(domains.getDataPropertyDomains(dp("age"), false)));
+        } finally {
+            domains.dispose();
+        }
+    }
+
     @Test
     void hierarchyAndIsEntailedAgree() {
         assertTrue(reasoner.isEntailed(DF.getOWLSubObjectPropertyOfAxiom(op("r"), op("s"))));
