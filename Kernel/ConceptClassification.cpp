@@ -36,24 +36,22 @@ void TBox::fillArrays(TConcept* p)
 void TBox::classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined)
 {
 	pTax->setCompletelyDefined(curCompletelyDefined);
-	auto placeAll = [&] {
-		for (TConcept* p : collection)
-		{
-			// cancellation is asked between entries; a cancelled run is
-			// dropped as a whole by createTaxonomy
-			if (progressMonitor != nullptr && progressMonitor->isCancelled())
-				throw ClassificationCancelled();
-			interruption->poll();
-			if (!p->isClassified())
-				pTax->classifyEntry(p);
-		}
+	auto place = [&](TConcept* p) {
+		// cancellation is asked between entries; a cancelled run is
+		// dropped as a whole by createTaxonomy
+		if (progressMonitor != nullptr && progressMonitor->isCancelled())
+			throw ClassificationCancelled();
+		interruption->poll();
+		if (!p->isClassified())
+			pTax->classifyEntry(p);
 	};
 	// the placement stays serial, on this thread, and decides everything;
 	// the workers only find answers it is going to ask for
 	if (parallelClassifier != nullptr)
-		parallelClassifier->classify(collection, curCompletelyDefined, pTax->isAlwaysBottomUp(), placeAll);
+		parallelClassifier->classify(collection, curCompletelyDefined, pTax->isAlwaysBottomUp(), place);
 	else
-		placeAll();
+		for (TConcept* p : collection)
+			place(p);
 }
 
 std::unique_ptr<ParallelClassifier> TBox::makeParallelClassifier()

@@ -1,6 +1,8 @@
 #include "ParallelClassifier.h"
 
 #include <thread>
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 
@@ -11,6 +13,7 @@
 #include "TaxonomyMirror.h"
 #include "dlNodeSession.h"
 #include "dlTBox.h"
+#include "ifOptions.h"
 #include "modelCacheInterface.h"
 #include "tConcept.h"
 
@@ -29,6 +32,9 @@ constexpr std::size_t refreshLead = 2;
 /// rounds the placement polls for the entry it waits for before it sleeps:
 /// most entries take microseconds, less than a sleep and a wake-up
 constexpr int pollsBeforeSleep = 200;
+/// entries placed on the calling thread between two looks at what they
+/// cost (placeWhileCheap)
+constexpr unsigned probeEntries = 32;
 }
 
 /// one tester with everything it needs of its own, answering the searches
@@ -117,6 +123,7 @@ ParallelClassifier::ParallelClassifier(TBox& tbox, DLConceptTaxonomy& tax, unsig
 	: tBox(tbox)
 	, taxonomy(tax)
 	, nWorkers(n)
+	, minSecondsPerEntry(1e-6 * std::max(0, tbox.getOptions()->getInteger("parallelEntryMicros")))
 	, mirror(std::make_unique<TaxonomyMirror>(tax))
 {
 }
@@ -139,20 +146,56 @@ bool ParallelClassifier::suits(const TBox& tbox)
 		&& tbox.getNomReasoner() == nullptr;
 }
 
+std::size_t ParallelClassifier::placeWhileCheap(const std::vector<TConcept*>& collection,
+	const std::function<bool(const TConcept*)>& searched, const std::function<void(TConcept*)>& place)
+{
+	double seconds = 0;
+	unsigned timed = 0;
+	for (std::size_t i = 0; i < collection.size(); ++i)
+	{
+		TConcept* p = collection[i];
+		if (!searched(p))
+		{
+			place(p);
+			continue;
+		}
+		if (timed == probeEntries)
+		{
+			if (seconds >= minSecondsPerEntry * timed)
+				return i;
+			seconds = 0;
+			timed = 0;
+		}
+		const auto start = std::chrono::steady_clock::now();
+		place(p);
+		seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		++timed;
+	}
+	return collection.size();
+}
+
 void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool cdMode, bool alwaysBottomUp,
-	const std::function<void()>& placeAll)
+	const std::function<void(TConcept*)>& place)
 {
 	// the entries the placement tests: not yet placed, and not placed by
 	// their told subsumers alone (the completely defined mode)
+	auto searched = [cdMode](const TConcept* entry) {
+		return !entry->isSynonym() && !entry->isClassified()
+			&& !(cdMode && entry->getClassTag() == cctCompletelyDefined);
+	};
+	const std::size_t from = minSecondsPerEntry > 0 ? placeWhileCheap(collection, searched, place) : 0;
 	slots.clear();
 	slotOf.clear();
-	for (const TConcept* entry : collection)
-		if (!entry->isSynonym() && !entry->isClassified()
-			&& !(cdMode && entry->getClassTag() == cctCompletelyDefined))
+	for (std::size_t i = from; i < collection.size(); ++i)
+		if (searched(collection[i]))
 		{
-			slotOf.emplace(entry, slots.size());
-			slots.push_back(Slot{entry, alwaysBottomUp || !cdMode || !entry->isPrimitive()});
+			slotOf.emplace(collection[i], slots.size());
+			slots.push_back(Slot{collection[i], alwaysBottomUp || !cdMode || !collection[i]->isPrimitive()});
 		}
+	auto placeAll = [&] {
+		for (std::size_t i = from; i < collection.size(); ++i)
+			place(collection[i]);
+	};
 	next = 0;
 	placing = 0;
 	refreshes.clear();

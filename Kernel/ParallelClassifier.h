@@ -73,14 +73,16 @@ public:
 
 	unsigned size() const { return nWorkers; }
 
-	/// runs PLACEALL on the calling thread (it places the entries of
-	/// COLLECTION in order) while the helpers run the searches of the
-	/// entries ahead of it. CDMODE and ALWAYSBOTTOMUP are the taxonomy's,
-	/// so the searches are the ones the placement makes. A stop (deadline,
-	/// cancel, failure) of one thread stops all, and its exception comes
-	/// out here.
+	/// PLACE(entry) for every entry of COLLECTION in order, on the calling
+	/// thread, while the helpers run the searches of the entries ahead of
+	/// it. Entries are placed without helpers for as long as placing one
+	/// takes less than the `parallelEntryMicros` option on average (threads
+	/// cost more than they spare there). CDMODE and ALWAYSBOTTOMUP are the
+	/// taxonomy's, so the searches are the ones the placement makes. A stop
+	/// (deadline, cancel, failure) of one thread stops all, and its
+	/// exception comes out here.
 	void classify(const std::vector<TConcept*>& collection, bool cdMode, bool alwaysBottomUp,
-		const std::function<void()>& placeAll);
+		const std::function<void(TConcept*)>& place);
 
 	/// the answers known for the entry being placed
 	const SubsumptionMemo& known() const { return memo; }
@@ -120,6 +122,8 @@ private:
 	TBox& tBox;
 	DLConceptTaxonomy& taxonomy;
 	unsigned nWorkers;
+	/// the `parallelEntryMicros` option, in seconds
+	double minSecondsPerEntry;
 	/// the threads and testers, made when a collection first needs them
 	std::unique_ptr<ThreadPool> pool;
 	std::vector<std::unique_ptr<Worker>> workers;
@@ -153,6 +157,12 @@ private:
 	/// slots whose second run is wanted, oldest first
 	std::vector<std::size_t> refreshes;
 
+	/// places the entries of COLLECTION with PLACE on the calling thread
+	/// alone as long as every probeEntries of them that SEARCHED takes
+	/// take less than minSecondsPerEntry on average; the position of the
+	/// first entry left to the helpers' pace (or the size)
+	std::size_t placeWhileCheap(const std::vector<TConcept*>& collection,
+		const std::function<bool(const TConcept*)>& searched, const std::function<void(TConcept*)>& place);
 	/// makes the threads and testers, once
 	void startWorkers();
 	/// a helper's life: second runs first, then slots in order, until the

@@ -58,6 +58,8 @@ Classified classify(const std::string& kb, int threads)
 {
 	auto kernel = loadLisp(kb);
 	EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
+	// the helpers from the first entry on, however cheap the entries are
+	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
 	kernel->classifyKB();
 	const DLConceptTaxonomy* tax = kernel->getTBox()->getTaxonomy();
 	Classified result;
@@ -243,6 +245,37 @@ TEST(ParallelClassification, TheMirrorFollowsTheTaxonomyEntryByEntry)
 	tax.detachEntries();
 }
 
+// With several threads, the helpers join only once placing an entry takes
+// longer than the option says: a knowledge base of cheap entries is
+// classified on the calling thread alone, the same one with the helpers
+// from the start answers ahead; both give the serial taxonomy.
+TEST(ParallelClassification, CheapEntriesArePlacedWithoutHelpers)
+{
+	ReasoningKernel::announce = false;
+	// a disjunction keeps the knowledge base out of the EL saturation
+	std::string kb = chain("A", 10);
+	for (int i = 0; i < 80; ++i)
+		kb += "(defconcept D" + std::to_string(i) + " (and A" + std::to_string(i % 10) + " (some R (or A"
+			+ std::to_string((i * 7) % 10) + " A" + std::to_string((i * 3) % 10) + "))))\n";
+	auto classifyWith = [&](const char* micros) {
+		auto kernel = loadLisp(kb);
+		EXPECT_FALSE(kernel->getOptions()->setOption("threads", "4"));
+		EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", micros));
+		kernel->classifyKB();
+		std::ostringstream o;
+		kernel->getTBox()->getTaxonomy()->Taxonomy::print(o);
+		return std::make_pair(o.str(), kernel->getTBox()->getTaxonomy()->getNKnown());
+	};
+	const std::string serial = classify(kb, 1).taxonomy;
+	// no entry of this knowledge base takes ten seconds to place
+	const auto alone = classifyWith("10000000");
+	EXPECT_EQ(alone.first, serial);
+	EXPECT_EQ(alone.second, 0u) << "no helper ran ahead";
+	const auto helped = classifyWith("0");
+	EXPECT_EQ(helped.first, serial);
+	EXPECT_GT(helped.second, 0u) << "the helpers answered ahead";
+}
+
 TEST(ParallelClassification, SubsumptionMemoKeepsBothDirectionsApart)
 {
 	auto kernel = loadLisp("(defprimconcept A)\n(defprimconcept B A)\n");
@@ -415,6 +448,7 @@ std::unique_ptr<ReasoningKernel> busyKernel()
 	ReasoningKernel::announce = false;
 	auto kernel = loadLisp(busyKB());
 	EXPECT_FALSE(kernel->getOptions()->setOption("threads", "8"));
+	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
 	kernel->preprocessKB();
 	return kernel;
 }
