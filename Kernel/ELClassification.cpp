@@ -7,6 +7,7 @@
 #include "ELOntology.h"
 #include "ELSaturation.h"
 #include "ELTaxonomyBuilder.h"
+#include "ELToldForest.h"
 #include "dlTBox.h"
 #include "ifOptions.h"
 #include "tProgressMonitor.h"
@@ -45,15 +46,32 @@ bool TBox::classifyBySaturation()
 		return false;
 
 	std::vector<TConcept*> entries(concepts.begin(), concepts.end());
-	ELSaturation saturation(*elOntology);
+	std::vector<ELOntology::ConceptId> names;
+	names.reserve(entries.size());
 	for (TConcept* p : entries)
-		saturation.addContext(elOntology->knownNameId(p));
+		names.push_back(elOntology->knownNameId(p));
+	// a concept whose subsumers are its told parent's needs no context
+	const ELToldForest forest(*elOntology, names);
+	// what holds everywhere first (the consistency test did it, unless the
+	// test was not asked): a fact of TOP that joins with facts of other
+	// contexts then meets few of them
+	if (elSaturation == nullptr)
+	{
+		isConsistentBySaturation();
+		if (elOntology == nullptr)	// the tableau took over
+			return false;
+	}
+	ELSaturation& saturation = *elSaturation;
+	for (ELOntology::ConceptId c : names)
+		if (!forest.hasParent(c))
+			saturation.addContext(c);
 	saturation.run(interruption);
 	// an element of the saturation's model with two successors over a
 	// functional role that could not be merged into one: the answers may
 	// miss what their merge implies
 	if (!saturation.functionalRolesHold())
 	{
+		elSaturation.reset();
 		elOntology.reset();
 		return false;
 	}
@@ -65,6 +83,24 @@ bool TBox::classifyBySaturation()
 	pTax = tax;
 	if (progressMonitor != nullptr)
 		pTax->setProgressIndicator(progressMonitor);
-	ELTaxonomyBuilder(*elOntology, saturation, progressMonitor).build(*tax, entries);
+	ELTaxonomyBuilder(*elOntology, saturation, forest, progressMonitor).build(*tax, entries);
+	elSaturation.reset();
 	return true;
+}
+
+bool TBox::isConsistentBySaturation()
+{
+	// a test stopped half-way starts again from scratch
+	elSaturation = std::make_unique<ELSaturation>(*elOntology);
+	elSaturation->run(interruption);
+	// BOTTOM in TOP is sound whatever the functional roles
+	if (elSaturation->isUnsatisfiable(ELOntology::elTop))
+		return false;
+	if (elSaturation->functionalRolesHold())
+		return true;
+	// TOP's model may give an element two successors over a functional
+	// role that could not be merged: the tableau decides, and classifies
+	elSaturation.reset();
+	elOntology.reset();
+	return isSatisfiable(topConcept);
 }

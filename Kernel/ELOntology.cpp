@@ -450,17 +450,8 @@ void ELOntology::buildConceptIndex()
 				expressions[i].operands.push_back(ranged);	// [filler, ranged filler]
 			}
 		}
-	// binary conjunctions for the left-hand sides: and(a1..an) is
-	// and(and(a1..an-1), an); the prefixes are interned as well
-	for (size_t i = 0; i < expressions.size(); ++i)
-		if (expressions[i].kind == Kind::And && expressions[i].operands.size() > 2)
-		{
-			std::vector<ConceptId> prefix(expressions[i].operands.begin(), expressions[i].operands.end() - 1);
-			internAnd(std::move(prefix));
-		}
-
-	const size_t n = expressions.size();
 	markPolarities();
+	const size_t n = expressions.size();
 	toldSupers.assign(n, {});
 	conjunctionRules.assign(n, {});
 	existentials.assign(n, {});
@@ -537,21 +528,27 @@ void ELOntology::markPolarities()
 			for (ConceptId c : x.operands)	// an existential's fillers
 				pending.emplace_back(c, isPositive);
 	}
-	// the prefixes of a conjunction on a left side are matched as well
-	for (bool changed = true; changed;)
+	// a conjunction on a left side is matched in binary steps: and(a1..an)
+	// is and(and(a1..an-1), an), so its prefixes are interned and matched
+	// as well (on left sides only: a right side of n conjuncts needs none)
+	std::vector<ConceptId> leftConjunctions;
+	for (ConceptId e = 0; e < n; ++e)
+		if (negative[e] && expressions[e].kind == Kind::And)
+			leftConjunctions.push_back(e);
+	while (!leftConjunctions.empty())
 	{
-		changed = false;
-		for (size_t e = 0; e < n; ++e)
+		const ConceptId e = leftConjunctions.back();
+		leftConjunctions.pop_back();
+		const std::vector<ConceptId>& operands = expressions[e].operands;
+		if (operands.size() <= 2)
+			continue;
+		const ConceptId prefix = internAnd(std::vector<ConceptId>(operands.begin(), operands.end() - 1));
+		positive.resize(expressions.size(), 0);
+		negative.resize(expressions.size(), 0);
+		if (!negative[prefix])
 		{
-			const Expression& x = expressions[e];
-			if (!negative[e] || x.kind != Kind::And || x.operands.size() <= 2)
-				continue;
-			const ConceptId prefix = andIds.at(std::vector<ConceptId>(x.operands.begin(), x.operands.end() - 1));
-			if (!negative[prefix])
-			{
-				negative[prefix] = 1;
-				changed = true;
-			}
+			negative[prefix] = 1;
+			leftConjunctions.push_back(prefix);
 		}
 	}
 }

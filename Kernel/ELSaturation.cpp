@@ -70,11 +70,15 @@ bool ELKeySet::contains(std::uint64_t key) const
 ELSaturation::ELSaturation(const ELOntology& ontology)
 	: kb(ontology)
 	, active(ontology.conceptCount(), 0)
+	, everywhere(ontology.conceptCount(), 0)
 	, subsumers(ontology.conceptCount())
 	, predecessors(ontology.conceptCount())
 	, successors(ontology.conceptCount())
 {
 	kr_assert(ontology.isClosed());
+	// the merging of functional successors looks at each context's own
+	// links: there every context keeps its copy of TOP's
+	shareTop = ontology.functionalRoles().empty();
 	// TOP is the context of what holds everywhere
 	activate(ELOntology::elTop);
 }
@@ -84,20 +88,37 @@ void ELSaturation::activate(ConceptId context)
 	if (active[context])
 		return;
 	active[context] = 1;
+	contexts.push_back(context);
 	derive(context, context);
 	derive(context, ELOntology::elTop);
 }
 
 void ELSaturation::derive(ConceptId context, ConceptId c)
 {
-	if (subsumptions.insert(subsumptionKey(context, c)))
-		pendingSubsumptions.emplace_back(context, c);
+	if (shareTop && everywhere[c])
+		return;
+	if (context == ELOntology::elTop)
+	{
+		if (everywhere[c])
+			return;
+		everywhere[c] = 1;
+	}
+	else if (!subsumptions.insert(subsumptionKey(context, c)))
+		return;
+	pendingSubsumptions.emplace_back(context, c);
 }
 
 void ELSaturation::deriveLink(ConceptId from, RoleId role, ConceptId to)
 {
-	if (links.insert(linkKey(from, role, to)))
-		pendingLinks.push_back({ from, role, to });
+	// every context has TOP's links (most knowledge bases give TOP none:
+	// then no look-up)
+	if (shareTop && from != ELOntology::elTop && topLinks != 0 && links.contains(linkKey(ELOntology::elTop, role, to)))
+		return;
+	if (!links.insert(linkKey(from, role, to)))
+		return;
+	if (from == ELOntology::elTop)
+		++topLinks;
+	pendingLinks.push_back({ from, role, to });
 }
 
 void ELSaturation::run(TInterruption* stop)
@@ -127,9 +148,12 @@ void ELSaturation::run(TInterruption* stop)
 
 void ELSaturation::applySubsumption(ConceptId context, ConceptId c)
 {
+	// (with every context's copy of TOP's facts, the rules in TOP are TOP's own)
+	const bool global = shareTop && context == ELOntology::elTop;
 	subsumers[context].push_back(c);
 	if (c == ELOntology::elBottom)
 	{
+		// (BOTTOM in TOP makes every context unsatisfiable as it is)
 		for (RoleConcept p : predecessors[context])
 			derive(p.target, ELOntology::elBottom);
 		return;
@@ -149,12 +173,79 @@ void ELSaturation::applySubsumption(ConceptId context, ConceptId c)
 	for (ELOntology::ConjunctionRule rule : kb.conjunctionsOf(c))
 		if (hasSubsumer(context, rule.other))
 			derive(context, rule.result);
+		else if (global)
+			conjoinEverywhere(rule);
 	for (RoleConcept e : kb.existentialsOf(c))
 		deriveLink(context, e.role, e.target);
 	for (RoleConcept t : kb.triggersOfFiller(c))
+	{
 		for (RoleConcept p : predecessors[context])
 			if (p.role == t.role)
 				derive(p.target, t.target);
+		if (global)
+			triggerEverywhere(t);
+	}
+}
+
+void ELSaturation::conjoinEverywhere(ELOntology::ConjunctionRule rule)
+{
+	// c holds everywhere: every context that has the other conjunct of its
+	// own gets the result (one that gets it later finds c in S(TOP))
+	for (ConceptId x : contexts)
+		if (hasOwnSubsumer(x, rule.other))
+			derive(x, rule.result);
+}
+
+void ELSaturation::triggerEverywhere(RoleConcept trigger)
+{
+	// exists R.c [= B with c everywhere: every context with an R-link gets
+	// B (a link made later finds c in S(TOP) at its end)
+	for (ConceptId x : contexts)
+		for (RoleConcept s : successors[x])
+			if (s.role == trigger.role)
+			{
+				derive(x, trigger.target);
+				break;
+			}
+}
+
+void ELSaturation::chainEverywhere(ELOntology::ChainRule chain, ConceptId to)
+{
+	// T o R [= U with every context R-linked to TO: every W -T-> X gives
+	// W -U-> TO (a T-link made later finds TOP's link at its end)
+	for (ConceptId w : contexts)
+		for (RoleConcept s : successors[w])
+			if (s.role == chain.other)
+			{
+				deriveLink(w, chain.result, to);
+				break;
+			}
+}
+
+void ELSaturation::applyFillerTriggers(ConceptId x, RoleId r, ConceptId y)
+{
+	// exists R.A [= B for A in S(Y): walk the smaller side, the rules of R
+	// or the facts of Y (its own and, for another context than TOP, TOP's)
+	const std::vector<ELOntology::FillerRule>& triggers = kb.triggersOf(r);
+	const bool withTop = shareTop && y != ELOntology::elTop;
+	const size_t facts = subsumers[y].size() + (withTop ? subsumers[ELOntology::elTop].size() : 0);
+	if (triggers.size() <= facts)
+	{
+		for (ELOntology::FillerRule t : triggers)
+			if (hasSubsumer(y, t.filler))
+				derive(x, t.result);
+		return;
+	}
+	auto walk = [&](ConceptId context) {
+		for (ConceptId a : subsumers[context])
+			if (!isMerged(a))
+				for (RoleConcept t : kb.triggersOfFiller(a))
+					if (t.role == r)
+						derive(x, t.target);
+	};
+	walk(y);
+	if (withTop)
+		walk(ELOntology::elTop);
 }
 
 void ELSaturation::applyLink(const Link& link)
@@ -172,35 +263,30 @@ void ELSaturation::applyLink(const Link& link)
 
 	if (isUnsatisfiable(y))
 		derive(x, ELOntology::elBottom);
-	// exists R.A [= B for A in S(Y): walk the smaller of the two lists
-	const std::vector<ELOntology::FillerRule>& triggers = kb.triggersOf(r);
-	if (triggers.size() <= subsumers[y].size())
-	{
-		for (ELOntology::FillerRule t : triggers)
-			if (hasSubsumer(y, t.filler))
-				derive(x, t.result);
-	}
-	else
-	{
-		for (ConceptId a : subsumers[y])
-			if (!isMerged(a))
-				for (RoleConcept t : kb.triggersOfFiller(a))
-					if (t.role == r)
-						derive(x, t.target);
-	}
+	applyFillerTriggers(x, r, y);
 	if (!kb.functionalRoles().empty())
 		mergeFunctionalSuccessors(x, r, y);
 
 	for (RoleId s : kb.supersOf(r))
 		deriveLink(x, s, y);
 	for (ELOntology::ChainRule chain : kb.chainsStartingWith(r))
+	{
 		for (RoleConcept next : successors[y])
 			if (next.role == chain.other)
 				deriveLink(x, chain.result, next.target);
+		if (shareTop && y != ELOntology::elTop)
+			for (RoleConcept next : successors[ELOntology::elTop])
+				if (next.role == chain.other)
+					deriveLink(x, chain.result, next.target);
+	}
 	for (ELOntology::ChainRule chain : kb.chainsEndingWith(r))
+	{
 		for (RoleConcept before : predecessors[x])
 			if (before.role == chain.other)
 				deriveLink(before.target, chain.result, y);
+		if (shareTop && x == ELOntology::elTop)
+			chainEverywhere(chain, y);
+	}
 }
 
 // ---------------------------------------------------------------------------
@@ -249,6 +335,7 @@ ELSaturation::ConceptId ELSaturation::mergedContext(ConceptId y, ConceptId z)
 	mergedParts.push_back(parts);
 	mergedIds.emplace(std::move(parts), id);
 	active.push_back(0);
+	everywhere.push_back(0);
 	subsumers.emplace_back();
 	predecessors.emplace_back();
 	successors.emplace_back();

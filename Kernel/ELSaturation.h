@@ -17,6 +17,14 @@
 // S(A) holds every named subsumer of A, and BOTTOM exactly when A is
 // unsatisfiable.
 //
+// What holds everywhere is kept once: S(TOP) and TOP's links belong to every
+// context without being copied into it (a general axiom TOP [= exists R.F
+// would otherwise give each of n contexts its links, n^2 in all). A context
+// stores only what it derives beyond them; the rules that join a context's
+// own facts with the shared ones look at both, and a fact new in TOP that
+// joins with some context's own facts (a conjunction, a trigger through a
+// role, a chain) is matched against every context once, when it arrives.
+//
 // Usage profile: one run per knowledge base, millions of rule applications
 // on the large anatomy ontologies. Subsumer and link membership are packed
 // 64-bit keys in open-addressing hash sets; per context there is the list of
@@ -92,6 +100,15 @@ private:
 	ELKeySet subsumptions;
 	ELKeySet links;
 	std::vector<std::uint8_t> active;
+	/// the contexts in the order they became ones
+	std::vector<ConceptId> contexts;
+	/// c in S(TOP): c holds in every context
+	std::vector<std::uint8_t> everywhere;
+	/// the number of links of TOP
+	size_t topLinks = 0;
+	/// contexts take what holds everywhere from TOP rather than a copy of it
+	/// (not with functional roles)
+	bool shareTop = true;
 	/// S(X) in derivation order
 	std::vector<std::vector<ConceptId>> subsumers;
 	/// (R, W) for every link W -R-> X
@@ -115,6 +132,16 @@ private:
 	void deriveLink(ConceptId from, RoleId role, ConceptId to);
 	void applySubsumption(ConceptId context, ConceptId c);
 	void applyLink(const Link& link);
+	/// exists R.A [= B for the link FROM -R-> TO, A in S(TO)
+	void applyFillerTriggers(ConceptId from, RoleId role, ConceptId to);
+	// the rules of a fact of TOP that join it with the own facts of every context
+	void conjoinEverywhere(ELOntology::ConjunctionRule rule);
+	void triggerEverywhere(RoleConcept trigger);
+	void chainEverywhere(ELOntology::ChainRule chain, ConceptId to);
+	bool hasOwnSubsumer(ConceptId context, ConceptId c) const
+	{
+		return subsumptions.contains(subsumptionKey(context, c));
+	}
 	bool isMerged(ConceptId c) const { return c >= kb.conceptCount(); }
 	/// the concept ids C is the conjunction of (C itself unless merged)
 	void addParts(ConceptId c, std::vector<ConceptId>& parts) const;
@@ -147,12 +174,17 @@ public:
 	/// STOP, when given, is asked once per rule application (cheaply)
 	void run(TInterruption* stop = nullptr);
 
+	/// C in S(CONTEXT)
 	bool hasSubsumer(ConceptId context, ConceptId c) const
 	{
-		return subsumptions.contains(subsumptionKey(context, c));
+		return everywhere[c] || hasOwnSubsumer(context, c);
 	}
+	/// C in S(TOP), so in every S(X)
+	bool holdsEverywhere(ConceptId c) const { return everywhere[c] != 0; }
 	bool isUnsatisfiable(ConceptId context) const { return hasSubsumer(context, ELOntology::elBottom); }
-	/// S(CONTEXT) in derivation order; empty for a concept that is no context
+	/// S(CONTEXT) in derivation order, without what holds everywhere (S(TOP)
+	/// itself for TOP) but for facts the context had before TOP had them;
+	/// empty for a concept that is no context
 	const std::vector<ConceptId>& subsumersOf(ConceptId context) const { return subsumers[context]; }
 	/// whether the model the saturation describes (one element per
 	/// satisfiable context, one edge per link) can be cut down to one where

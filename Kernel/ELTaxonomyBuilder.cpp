@@ -13,11 +13,10 @@ TaxonomyVertex* ELConceptTaxonomy::addVertex(ClassifiableEntry* sample)
 	return v;
 }
 
-void ELTaxonomyBuilder::findClasses(const std::vector<TConcept*>& entries, std::vector<TConcept*>& topSynonyms,
-									std::vector<TConcept*>& unsatisfiable)
+void ELTaxonomyBuilder::findClasses(const std::vector<TConcept*>& entries)
 {
 	constexpr unsigned noEntry = ~0u;
-	std::vector<unsigned> entryOf(kb.conceptCount(), noEntry);
+	entryOf.assign(kb.conceptCount(), noEntry);
 	for (unsigned i = 0; i < entries.size(); ++i)
 		entryOf[kb.knownNameId(entries[i])] = i;
 	classOf.assign(kb.conceptCount(), 0);
@@ -25,12 +24,14 @@ void ELTaxonomyBuilder::findClasses(const std::vector<TConcept*>& entries, std::
 	for (TConcept* entry : entries)
 	{
 		const ConceptId c = kb.knownNameId(entry);
+		if (forest.hasParent(c))	// placed from its parent
+			continue;
 		if (saturation.isUnsatisfiable(c))
 		{
 			unsatisfiable.push_back(entry);
 			continue;
 		}
-		if (saturation.hasSubsumer(ELOntology::elTop, c))
+		if (saturation.holdsEverywhere(c))
 		{
 			topSynonyms.push_back(entry);
 			continue;
@@ -42,10 +43,11 @@ void ELTaxonomyBuilder::findClasses(const std::vector<TConcept*>& entries, std::
 		std::vector<unsigned> members;
 		for (ConceptId a : saturation.subsumersOf(c))
 		{
-			if (entryOf[a] == noEntry)
+			// what holds everywhere is the same for every class: TOP's synonyms
+			if (entryOf[a] == noEntry || saturation.holdsEverywhere(a))
 				continue;
 			++cls.namedSubsumers;
-			if (a == c || saturation.hasSubsumer(a, c))
+			if (!forest.hasParent(a) && (a == c || saturation.hasSubsumer(a, c)))
 				members.push_back(entryOf[a]);
 		}
 		std::sort(members.begin(), members.end());
@@ -56,6 +58,50 @@ void ELTaxonomyBuilder::findClasses(const std::vector<TConcept*>& entries, std::
 			classOf[kb.knownNameId(entries[m])] = static_cast<unsigned>(classes.size());
 		}
 	}
+}
+
+void ELTaxonomyBuilder::placeToldForest(const std::vector<TConcept*>& entries)
+{
+	// S(A) is A and S(parent): A is unsatisfiable or equivalent to TOP with
+	// its root, equivalent to the root when the root is below it, and else
+	// the only child of its parent's class in a class of its own
+	for (ConceptId a : forest.innerConcepts())
+	{
+		TConcept* entry = entries[entryOf[a]];
+		const ConceptId r = forest.rootOf(a);
+		if (saturation.isUnsatisfiable(r))
+			unsatisfiable.push_back(entry);
+		else if (saturation.holdsEverywhere(a))
+			topSynonyms.push_back(entry);
+		else if (saturation.hasSubsumer(r, a))
+		{
+			classes[classOf[r] - 1].members.push_back(entry);
+			classOf[a] = classOf[r];
+		}
+		else
+		{
+			ConceptClass cls;
+			cls.context = a;
+			cls.placed = true;
+			cls.members.push_back(entry);
+			const unsigned p = classOf[forest.parentOf(a)];
+			if (p != 0)	// else the parent is TOP's synonym
+			{
+				cls.parents.push_back(p - 1);
+				cls.namedSubsumers = classes[p - 1].namedSubsumers;
+			}
+			++cls.namedSubsumers;
+			classes.push_back(std::move(cls));
+			classOf[a] = static_cast<unsigned>(classes.size());
+		}
+	}
+}
+
+void ELTaxonomyBuilder::sortByEntry(std::vector<TConcept*>& concepts) const
+{
+	std::sort(concepts.begin(), concepts.end(), [this](const TConcept* p, const TConcept* q) {
+		return entryOf[kb.knownNameId(p)] < entryOf[kb.knownNameId(q)];
+	});
 }
 
 void ELTaxonomyBuilder::findParents(ConceptClass& c, std::vector<unsigned>& mark, unsigned stamp)
@@ -80,7 +126,7 @@ void ELTaxonomyBuilder::findParents(ConceptClass& c, std::vector<unsigned>& mark
 	{
 		bool covered = false;
 		for (unsigned d : c.parents)
-			if (saturation.hasSubsumer(classes[d].context, classes[k].context))
+			if (subsumes(classes[d].context, classes[k].context))
 			{
 				covered = true;
 				break;
@@ -102,12 +148,18 @@ void ELTaxonomyBuilder::report(TConcept* entry)
 
 void ELTaxonomyBuilder::build(ELConceptTaxonomy& tax, const std::vector<TConcept*>& entries)
 {
-	std::vector<TConcept*> topSynonyms, unsatisfiable;
-	findClasses(entries, topSynonyms, unsatisfiable);
+	findClasses(entries);
+	placeToldForest(entries);
+	// the members in the order of the entries, as without the forest
+	for (ConceptClass& c : classes)
+		sortByEntry(c.members);
+	sortByEntry(unsatisfiable);
+	sortByEntry(topSynonyms);
 
 	std::vector<unsigned> mark(classes.size(), 0);
 	for (unsigned i = 0; i < classes.size(); ++i)
-		findParents(classes[i], mark, i + 1);
+		if (!classes[i].placed)
+			findParents(classes[i], mark, i + 1);
 
 	for (TConcept* p : unsatisfiable)
 	{

@@ -2,7 +2,9 @@
 // classes of the named concepts, and each class's direct parents as the
 // transitive reduction of its named subsumers. No subsumption test runs;
 // the work is linear in the number of named subsumers found, times the
-// number of direct parents of each class.
+// number of direct parents of each class. A concept of the told forest (no
+// context of its own) is placed from its told parent: below the parent's
+// class, or into its root's class when the root is below it.
 #ifndef KERROW_ELTAXONOMYBUILDER_H
 #define KERROW_ELTAXONOMYBUILDER_H
 
@@ -10,6 +12,7 @@
 
 #include "DLConceptTaxonomy.h"
 #include "ELSaturation.h"
+#include "ELToldForest.h"
 
 class TConcept;
 class TProgressMonitor;
@@ -32,6 +35,7 @@ class ELTaxonomyBuilder
 
 	const ELOntology& kb;
 	const ELSaturation& saturation;
+	const ELToldForest& forest;
 	/// receives each entry as it is placed; may be null
 	TProgressMonitor* monitor;
 
@@ -45,6 +49,8 @@ class ELTaxonomyBuilder
 		/// named subsumers (the class's own members included)
 		unsigned namedSubsumers = 0;
 		std::vector<unsigned> parents;
+		/// the parents are known (a class of the told forest)
+		bool placed = false;
 		TaxonomyVertex* vertex = nullptr;
 	};
 
@@ -52,19 +58,30 @@ class ELTaxonomyBuilder
 	/// concept id -> class index + 1 for named concepts (0: none, or one
 	/// equivalent to TOP or unsatisfiable)
 	std::vector<unsigned> classOf;
+	/// concept id -> index in the entries (for names)
+	std::vector<unsigned> entryOf;
+	std::vector<TConcept*> topSynonyms, unsatisfiable;
 
-	void findClasses(const std::vector<TConcept*>& entries, std::vector<TConcept*>& topSynonyms,
-					 std::vector<TConcept*>& unsatisfiable);
+	/// B in S(A), for named A (a context or a concept of the forest)
+	bool subsumes(ConceptId a, ConceptId b) const
+	{
+		return forest.isToldAncestor(a, b) || saturation.hasSubsumer(forest.rootOf(a), b);
+	}
+	void findClasses(const std::vector<TConcept*>& entries);
+	void placeToldForest(const std::vector<TConcept*>& entries);
+	void sortByEntry(std::vector<TConcept*>& concepts) const;
 	void findParents(ConceptClass& c, std::vector<unsigned>& mark, unsigned stamp);
 	/// tells the monitor about ENTRY; throws ClassificationCancelled when it
 	/// asks to stop
 	void report(TConcept* entry);
 
 public:
-	ELTaxonomyBuilder(const ELOntology& ontology, const ELSaturation& result, TProgressMonitor* progress)
-		: kb(ontology), saturation(result), monitor(progress) {}
+	ELTaxonomyBuilder(const ELOntology& ontology, const ELSaturation& result, const ELToldForest& told,
+					  TProgressMonitor* progress)
+		: kb(ontology), saturation(result), forest(told), monitor(progress) {}
 
-	/// places every entry (each must be a saturated context) into TAX, which
+	/// places every entry (each a saturated context or a concept of the told
+	/// forest whose root is one) into TAX, which
 	/// holds just TOP and BOTTOM; sets the satisfiable flags. finalise() is
 	/// left to the caller. Parents are placed before their children.
 	void build(ELConceptTaxonomy& tax, const std::vector<TConcept*>& entries);

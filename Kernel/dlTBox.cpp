@@ -9,6 +9,7 @@
 
 #include "DLConceptTaxonomy.h"
 #include "ELOntology.h"
+#include "ELSaturation.h"
 #include "Reasoner.h"
 #include "dlCompletionTree.h"
 #include "dumpLisp.h"
@@ -231,7 +232,7 @@ bool TBox::performConsistencyCheck()
 	if (aboxFeatures.hasSingletons() && individuals.begin() != individuals.end())
 		first = *individuals.begin();
 	if (first == nullptr)
-		return isSatisfiable(topConcept);
+		return isInsideEL() ? isConsistentBySaturation() : isSatisfiable(topConcept);
 
 	FeatureScope scope(curFeature);
 	prepareFeatures(first, nullptr);

@@ -44,6 +44,7 @@ class DLConceptTaxonomy;
 class ParallelClassifier;
 class DLVertex;
 class ELOntology;
+class ELSaturation;
 class DlSatTester;
 class TDataEntry;
 class TNamedEntry;
@@ -209,6 +210,9 @@ protected:
 	/// the knowledge base in the EL normal form when all of it lies inside
 	/// that fragment (and saturation is on); null otherwise
 	std::unique_ptr<ELOntology> elOntology;
+	/// its saturation: begun by the consistency test (what holds everywhere),
+	/// finished and dropped by the classification
+	std::unique_ptr<ELSaturation> elSaturation;
 
 	// ---- told-cycle search state (Kernel/Preprocess.cpp)
 	/// concepts on the current path
@@ -294,6 +298,9 @@ protected:
 	/// builds the taxonomy from the saturation; false when the knowledge
 	/// base is not inside the fragment (the tableau classifies it)
 	bool classifyBySaturation();
+	/// the consistency of a knowledge base inside the fragment: TOP is
+	/// satisfiable in the saturation
+	bool isConsistentBySaturation();
 
 	// ---- realisation on one kept model of the ABox: Kernel/Realisation.cpp
 	/// the tester that keeps the completed ABox; owned, made on first use

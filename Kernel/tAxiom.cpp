@@ -247,15 +247,19 @@ TAxiom* TAxiom::splitAt(size_t i)
 	DLTree* conj = t->Left();
 	kr_assert(tokenOf(t) == NOT && conj != nullptr && tokenOf(conj) == AND);
 
+	// both halves of the conjunction move out of it: cloning the left one
+	// would make splitting a conjunction of n (nested to the left) cost n^2
+	DLTree* left = conj->Left();
+	DLTree* right = conj->Right();
+	conj->SetLeft(nullptr);
+	conj->SetRight(nullptr);
+	deleteTree(t);
+
 	TAxiom* copy = new TAxiom;
 	copy->unfolded = unfolded;
 	copy->Disjuncts.reserve(Disjuncts.size());
 	for (size_t j = 0; j < Disjuncts.size(); ++j)
-		copy->Disjuncts.push_back(j == i ? createSNFNot(clone(conj->Left())) : clone(Disjuncts[j]));
-
-	DLTree* right = conj->Right();
-	conj->SetRight(nullptr);
-	deleteTree(t);
+		copy->Disjuncts.push_back(j == i ? createSNFNot(left) : clone(Disjuncts[j]));
 	Disjuncts[i] = createSNFNot(right);
 	return copy;
 }

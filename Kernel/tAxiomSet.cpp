@@ -87,7 +87,11 @@ bool TAxiomSet::split(TAxiom* p)
 	bool splitted = false;
 	for (size_t i = p->findSplit(); i < p->size(); i = p->findSplit())
 	{
-		insertGCI(p->splitAt(i));
+		TAxiom* part = p->splitAt(i);
+		if (splitParts != nullptr)
+			splitParts->push_back(part);
+		else
+			insertGCI(part);
 		splitted = true;
 	}
 	if (splitted)
@@ -124,6 +128,59 @@ bool TAxiomSet::absorbGCI(TAxiom* p)
 	}
 }
 
+void TAxiomSet::absorbWithParts(TAxiom* p)
+{
+	// the parts are absorbed at once rather than in the next pass: a
+	// conjunction of n nested to the left splits one part a pass, and every
+	// pass goes over every axiom left (n^2). The list gets the same order as
+	// pass after pass would give it: each part, with its own parts before
+	// it, before the axiom it came from.
+	struct Frame
+	{
+		TAxiom* axiom;
+		bool absorbed = false;
+		AxiomVector parts;
+		size_t next = 0;
+	};
+	std::vector<Frame> stack;
+	auto open = [&](TAxiom* q) {
+		stack.push_back(Frame{ q, false, {}, 0 });
+		splitParts = &stack.back().parts;
+		stack.back().absorbed = absorbGCI(q);
+		splitParts = nullptr;
+	};
+	try
+	{
+		open(p);
+		while (!stack.empty())
+		{
+			Frame& f = stack.back();
+			if (f.next < f.parts.size())
+			{
+				TAxiom* part = f.parts[f.next++];
+				open(part);
+				continue;
+			}
+			if (f.absorbed)
+				delete f.axiom;
+			else
+				insertGCI(f.axiom);
+			stack.pop_back();
+		}
+	}
+	catch (...)
+	{
+		// the set deletes with the TBox what it holds
+		splitParts = nullptr;
+		for (Frame& f : stack)
+		{
+			insertGCI(f.axiom);
+			axiomList.insert(axiomList.end(), f.parts.begin() + static_cast<std::ptrdiff_t>(f.next), f.parts.end());
+		}
+		throw;
+	}
+}
+
 unsigned int TAxiomSet::absorb()
 {
 	if (useAbsorption)
@@ -138,11 +195,7 @@ unsigned int TAxiomSet::absorb()
 				for (; next < pass.size(); ++next)
 				{
 					tbox.preprocessingStep();
-					TAxiom* p = pass[next];
-					if (absorbGCI(p))
-						delete p;
-					else
-						insertGCI(p);
+					absorbWithParts(pass[next]);
 				}
 			}
 			catch (...)

@@ -42,6 +42,8 @@ private:
 	bool roleLast = false;
 	/// the current pass absorbed or split an axiom
 	bool changed = false;
+	/// where split puts the parts of the axiom being absorbed (the list when null)
+	AxiomVector* splitParts = nullptr;
 
 	/// append an axiom to the list; takes it over
 	void insertGCI(TAxiom* p) { axiomList.push_back(p); }
@@ -49,8 +51,11 @@ private:
 	bool absorbGCI(TAxiom* p);
 	bool absorbIntoConcept(TAxiom* p);
 	bool absorbIntoDomain(TAxiom* p);
-	/// split P at its negated conjunctions; the parts go to the list
+	/// split P at its negated conjunctions; the parts go to splitParts
 	bool split(TAxiom* p);
+	/// absorbs P and, depth first, the parts split off it; the list gets
+	/// each part before the axiom it came from
+	void absorbWithParts(TAxiom* p);
 
 public:
 	explicit TAxiomSet(TBox& host) : tbox(host) {}

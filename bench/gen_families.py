@@ -40,6 +40,14 @@ def top_existentials(n):
     return kb
 
 
+def told_chain(n):
+    """A1 ⊑ A2 ⊑ … ⊑ An: a plain told chain, each concept below all the
+    ones after it (n(n-1)/2 subsumptions), one direct parent each."""
+    kb = [("class", f"A{i}") for i in range(1, n + 1)]
+    kb += [("sub", f"A{i}", f"A{i + 1}") for i in range(1, n)]
+    return kb
+
+
 def abox(n):
     """n individuals in families of three generations (grandparent, parent,
     child; the families linked by `knows`), with role domains and ranges and
@@ -127,6 +135,7 @@ def numbers_qualified(n):
 FAMILIES = {
     "transitive-chain": (transitive_chain, "classification"),
     "top-existentials": (top_existentials, "classification"),
+    "told-chain": (told_chain, "classification"),
     "abox": (abox, "realization"),
     "abox-forall": (abox_forall, "realization"),
     "numbers": (numbers, "classification"),

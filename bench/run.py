@@ -41,7 +41,8 @@ REPEAT_BELOW_SECONDS = 20.0
 # where each family starts and the size it stops at even when both keep up
 FAMILY_SIZES = {
     "transitive-chain": (2, 4096),
-    "top-existentials": (2, 1024),
+    "top-existentials": (2, 4096),
+    "told-chain": (1000, 64000),
     "abox": (100, 409600),
     "abox-forall": (100, 409600),
     "numbers": (4, 1 << 22),

@@ -271,3 +271,21 @@ TEST(Absorption, ExistentialAxiomsOverRoleAssertions)
 }
 
 } // namespace
+
+TEST(Absorption, NestedDisjunctionsOnTheLeftAreSplitDepthFirst)
+{
+	TBoxFixture kb;
+	// (or (or E F) (or G H)) [= C and (or (or (or E F) G) H) [= D: every
+	// part stays general, in the order splitting one level a pass gives
+	// (each part's own parts before it)
+	auto all = [&](const char* r, const char* c) { return kb.All(kb.R(r), kb.C(c)); };
+	kb.tbox->addSubsumeAxiom(kb.Or(kb.Or(all("R", "E"), all("R", "F")), kb.Or(all("R", "G"), all("R", "H"))),
+							 kb.C("C"));
+	kb.tbox->addSubsumeAxiom(kb.Or(kb.Or(kb.Or(all("S", "E"), all("S", "F")), all("S", "G")), all("S", "H")),
+							 kb.C("D"));
+	EXPECT_EQ(kb.tbox->getAxioms().absorb(), 8u);
+	EXPECT_EQ(remaining(*kb.tbox),
+			  (std::vector<std::string>{ "[ (all R E)][ (not C)]", "[ (all R F)][ (not C)]", "[ (all R G)][ (not C)]",
+										 "[ (all R H)][ (not C)]", "[ (all S E)][ (not D)]", "[ (all S F)][ (not D)]",
+										 "[ (all S G)][ (not D)]", "[ (all S H)][ (not D)]" }));
+}

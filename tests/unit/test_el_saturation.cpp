@@ -164,6 +164,82 @@ const Case insideEL[] = {
 	  "(defprimconcept B)\n"
 	  "(defconcept E (and A HasR))\n",
 	  { "HasR<TOP", "A<HasR", "A=E", "B<TOP", "TOP=Thing" } },
+	// what holds everywhere is kept once, in TOP, and joined with each
+	// context's own facts: a slip here gives one context another's facts,
+	// or misses a join
+	{ "a general existential over a role with a domain: everything is in the domain",
+	  "(defprimrole R)(domain R D)\n"
+	  "(implies *TOP* (some R B))\n"
+	  "(defprimconcept A)(defprimconcept B)\n",
+	  { "A<TOP", "B<TOP", "TOP=D" } },
+	{ "a fact TOP learns late, through a link of another context, joined with that context's own facts",
+	  // every x has an R-link to B, B has M, so every x is in G (G = TOP)
+	  // only once B's S-link is done; then B's own A, its S-link and the
+	  // chain S o R2 meet G and TOP's new R2-link
+	  "(defprimrole R)(defprimrole S)(defprimrole R2)(defprimrole U)\n"
+	  "(implies_r (S R2) U)\n"
+	  "(implies *TOP* (some R B))\n"
+	  "(defprimconcept B (and A (some S Q2)))(implies Q2 Q)\n"
+	  "(implies (some S Q) M)\n"
+	  "(implies (some R M) G)\n"
+	  "(implies (and G (some S Q2)) C)\n"
+	  "(implies (some S G) H)\n"
+	  "(implies G (some R2 Y))\n"
+	  "(defconcept D (some U Y))\n",
+	  { "TOP=G", "A<TOP", "C<TOP", "B<A", "B<C", "B<M", "B<H", "B<D", "D<TOP", "H<TOP", "M<TOP", "Q<TOP", "Q2<Q", "Y<TOP" } },
+	{ "a trigger matched through TOP's facts, from the side of the facts",
+	  // the role has more rules than Z and TOP have facts
+	  "(defprimrole S)\n"
+	  "(implies *TOP* G)\n"
+	  "(implies (some S G) H)(implies (some S P1) H1)(implies (some S P2) H2)\n"
+	  "(implies (some S P3) H3)(implies (some S P4) H4)\n"
+	  "(defprimconcept K (some S Z))\n",
+	  { "TOP=G", "K<H", "H<TOP", "H1<TOP", "H2<TOP", "H3<TOP", "H4<TOP", "P1<TOP", "P2<TOP", "P3<TOP",
+		"P4<TOP", "Z<TOP" } },
+	{ "a chain through TOP's link, at either end of the chain",
+	  "(defprimrole R)(defprimrole S)(defprimrole T)(defprimrole U)(defprimrole V)\n"
+	  "(implies_r (S R) T)(implies_r (R U) V)\n"
+	  "(implies *TOP* (some R Y))\n"
+	  "(defprimconcept Y (some U W))\n"
+	  "(defprimconcept A (some S X))\n"
+	  "(defconcept D (some T Y))\n"
+	  "(defconcept E (some V W))\n",
+	  { "TOP=E", "A<D", "D<TOP", "W<TOP", "X<TOP", "Y<TOP" } },
+	{ "BOTTOM of one context stays there beside a general existential",
+	  "(defprimrole R)\n"
+	  "(implies *TOP* (some R B))\n"
+	  "(disjoint X Y)\n"
+	  "(defprimconcept A (and X Y))\n"
+	  "(defprimconcept W (some R A))\n"
+	  "(defprimconcept B)(defprimconcept V (some R B))\n",
+	  { "A!", "W!", "B<TOP", "V<TOP", "X<TOP", "Y<TOP" } },
+	// a concept whose only rule is a told parent takes its subsumers from
+	// the parent, without a context of its own
+	{ "a told chain: each link is the only child of the next",
+	  "(implies L1 L2)(implies L2 L3)(implies L3 L4)\n"
+	  "(defprimrole R)(defprimconcept C)\n"
+	  "(defprimconcept X1 (and L1 (some R C)))\n",
+	  { "L1<L2", "L2<L3", "L3<L4", "L4<TOP", "X1<L1", "C<TOP" } },
+	{ "a told chain closed by its root, and told cycles of two and three",
+	  "(defprimrole R)(defprimconcept C)\n"
+	  "(implies A1 A2)(implies A2 A3)(implies A3 (some R C))(implies (some R C) A1)\n"
+	  "(implies A0 A1)\n"
+	  "(implies P Q)(implies Q P)(implies Q P2)\n"
+	  "(implies U V)(implies V W)(implies W U)(implies U0 U)\n",
+	  { "A0<A1", "A1=A2", "A1=A3", "A1<TOP", "C<TOP", "P2<TOP", "P<P2", "P=Q", "U<TOP", "U=V", "U=W", "U0<U" } },
+	{ "told children of an unsatisfiable concept, of TOP's synonyms, of a concept with two parents",
+	  "(defprimrole R)\n"
+	  "(disjoint X Y)(defprimconcept Z (and X Y))(implies B1 Z)(implies B2 B1)\n"
+	  "(implies *TOP* T1)(implies K1 T1)(implies K2 K1)(implies T2 T1)(implies T1 T2)\n"
+	  "(implies M1 M2)(implies M1 M3)(implies N1 M1)(implies N2 N1)(implies N3 N1)\n",
+	  { "Z!", "B1!", "B2!", "X<TOP", "Y<TOP", "TOP=T1", "TOP=T2", "K1<TOP", "K2<K1",
+		"M1<M2", "M1<M3", "M2<TOP", "M3<TOP", "N1<M1", "N2<N1", "N3<N1" } },
+	{ "a told child that is also the filler of an existential",
+	  "(defprimrole R)\n"
+	  "(implies F1 F2)(defprimconcept F2)\n"
+	  "(defprimconcept G1 (some R F1))\n"
+	  "(implies (some R F2) H)\n",
+	  { "F1<F2", "F2<TOP", "G1<H", "H<TOP" } },
 	{ "a functional role: two successors in B and C are one in both",
 	  "(defprimrole R)(functional R)\n"
 	  "(defprimconcept A (and (some R B) (some R C)))\n"
@@ -199,6 +275,12 @@ const Case insideEL[] = {
 	  "(implies (and X Y) Z)\n"
 	  "(defconcept K (some R (some P Z)))\n",
 	  { "A<K", "B<TOP", "C<TOP", "K<TOP", "X<TOP", "Y<TOP", "Z<TOP" } },
+	{ "a functional role: a context's own successor is TOP's",
+	  "(defprimrole F)(functional F)\n"
+	  "(implies *TOP* (some F B))\n"
+	  "(defprimconcept A (some F C))\n"
+	  "(defconcept D (some F (and B C)))\n",
+	  { "A<D", "B<TOP", "C<TOP", "D<TOP" } },
 	{ "successors over a role that is not functional stay apart",
 	  "(defprimrole R)(defprimrole P)(functional R)\n"
 	  "(defprimconcept B (some P X))(defprimconcept C (some P Y))\n"
@@ -224,6 +306,52 @@ TEST(ELSaturation, HandWorkedTaxonomiesAgreeWithTheTableau)
 		EXPECT_FALSE(tableau.tbox().isInsideEL());
 		EXPECT_EQ(tableau.hierarchy(), c.expected);
 	}
+}
+
+TEST(ELSaturation, ConsistencyIsTheSaturationsAnswerForTop)
+{
+	// the saturation answers the consistency test of a knowledge base
+	// inside the fragment; the tableau must agree
+	const struct
+	{
+		const char* name;
+		const char* kb;
+		bool consistent;
+	} cases[] = {
+		{ "every element has a successor in two disjoint concepts",
+		  "(defprimrole R)(disjoint X Y)(defprimconcept B (and X Y))(implies *TOP* (some R B))\n", false },
+		{ "every element in two disjoint concepts, one through a domain",
+		  "(defprimrole R)(domain R X)(disjoint X Y)(implies *TOP* (and Y (some R Z)))\n", false },
+		{ "two steps away from TOP through a chain",
+		  "(defprimrole R)(defprimrole S)(defprimrole T)(implies_r (R S) T)(disjoint X Y)\n"
+		  "(implies (some T Z) X)(implies *TOP* (and Y (some R (some S Z))))\n",
+		  false },
+		{ "the two successors of every element over a functional role are one, in disjoint concepts",
+		  "(defprimrole F)(functional F)(disjoint B C)(implies *TOP* (and (some F B) (some F C)))\n", false },
+		{ "an empty concept nothing needs",
+		  "(defprimrole R)(disjoint X Y)(defprimconcept B (and X Y))(defprimconcept A (some R B))\n"
+		  "(implies *TOP* (some R C))\n",
+		  true },
+	};
+	for (const auto& c : cases)
+		for (bool saturation : { true, false })
+		{
+			SCOPED_TRACE(std::string(c.name) + (saturation ? " (saturation)" : " (tableau)"));
+			KB kb(c.kb, saturation);
+			DLTree* top = ReasoningKernel::Top();
+			bool answer = false;
+			try
+			{
+				EXPECT_FALSE(kb.kernel.isSatisfiable(top, answer));
+				EXPECT_TRUE(answer);
+			}
+			catch (const InconsistentKB&)
+			{
+			}
+			deleteTree(top);
+			EXPECT_EQ(kb.kernel.isKBConsistent(), c.consistent);
+			EXPECT_EQ(kb.tbox().isInsideEL(), saturation);
+		}
 }
 
 TEST(ELSaturation, CyclicDefinitionWithAGeneralAxiomOnSuccessors)
