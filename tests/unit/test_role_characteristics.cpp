@@ -166,6 +166,37 @@ TEST(Irreflexivity, OfAComplexPropertyOnAScratchKernel)
 	}
 }
 
+// Reflexivity of a complex property: a fresh a without the loop a R a is
+// inconsistent exactly when every element has one
+TEST(Reflexivity, OfAComplexPropertyOnAScratchKernel)
+{
+	const struct
+	{
+		const char* what;
+		const char* kb;
+		bool reflexive;
+	} cases[] = {
+		// x S x S x for every x, and S o S lies below R
+		{ "a chain of a reflexive role", "(defprimrole R)(defprimrole S)(reflexive S)(implies_r (S S) R)", true },
+		{ "a chain of a plain role", "(defprimrole R)(defprimrole S)(implies_r (S S) R)", false },
+		// the only element is a, and a R a is told
+		{ "one element with its loop",
+		  "(defprimrole R)(defprimrole S)(implies_r (S S) R)(implies *TOP* (one-of a))(related a R a)", true },
+		// a has its loop, but an element other than a need not
+		{ "one individual with its loop", "(defprimrole R)(defprimrole S)(implies_r (S S) R)(related a R a)",
+		  false },
+	};
+	for (const auto& c : cases)
+	{
+		auto kernel = loadLisp(c.kb);
+		kernel->keepTellsAfterPreparation(true);
+		TreePtr R(kernel->ensureRoleName("R"));
+		bool reflexive = !c.reflexive;
+		ASSERT_FALSE(kernel->isReflexive(R.get(), reflexive)) << c.what;
+		EXPECT_EQ(c.reflexive, reflexive) << c.what;
+	}
+}
+
 // A and a data range: whether A and (Q D RANGE) is satisfiable
 bool dataQuerySatisfiable(ReasoningKernel& kernel, Token q, DLTree* range)
 {
