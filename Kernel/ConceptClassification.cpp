@@ -36,46 +36,22 @@ void TBox::fillArrays(TConcept* p)
 void TBox::classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined)
 {
 	pTax->setCompletelyDefined(curCompletelyDefined);
-	std::size_t predictedTo = 0;
-	for (std::size_t i = 0; i < collection.size(); ++i)
-	{
-		TConcept* p = collection[i];
-		// cancellation is asked between entries; a cancelled run is dropped as
-		// a whole by createTaxonomy
+	auto place = [&](TConcept* p) {
+		// cancellation is asked between entries; a cancelled run is
+		// dropped as a whole by createTaxonomy
 		if (progressMonitor != nullptr && progressMonitor->isCancelled())
 			throw ClassificationCancelled();
 		interruption->poll();
-		// the placement below stays serial and decides everything; the
-		// workers only find answers it is going to ask for
-		if (parallelClassifier != nullptr && i >= predictedTo)
-			predictedTo = predictBatch(collection, i);
 		if (!p->isClassified())
 			pTax->classifyEntry(p);
-	}
-}
-
-namespace
-{
-/// entries of one batch per worker: enough to even out the costs of the
-/// entries' searches, few enough that the entries placed meanwhile change
-/// little of the later searches (their tests then run in the placement)
-constexpr std::size_t batchPerWorker = 8;
-}
-
-std::size_t TBox::predictBatch(const ConceptVector& collection, std::size_t from)
-{
-	const std::size_t batchSize = batchPerWorker * static_cast<std::size_t>(parallelClassifier->size());
-	std::vector<TConcept*> batch;
-	std::size_t i = from;
-	for (; i < collection.size() && batch.size() < batchSize; ++i)
-		if (!collection[i]->isClassified())
-			batch.push_back(collection[i]);
-	// the progress monitor is the caller's: asked on the calling thread only
-	parallelClassifier->predict(batch, *pTax, pTax->isCompletelyDefinedMode(), pTax->isAlwaysBottomUp(), [this] {
-		if (progressMonitor != nullptr && progressMonitor->isCancelled())
-			throw ClassificationCancelled();
-	});
-	return i;
+	};
+	// the placement stays serial, on this thread, and decides everything;
+	// the workers only find answers it is going to ask for
+	if (parallelClassifier != nullptr)
+		parallelClassifier->classify(collection, curCompletelyDefined, pTax->isAlwaysBottomUp(), place);
+	else
+		for (TConcept* p : collection)
+			place(p);
 }
 
 std::unique_ptr<ParallelClassifier> TBox::makeParallelClassifier()
@@ -86,7 +62,7 @@ std::unique_ptr<ParallelClassifier> TBox::makeParallelClassifier()
 	// the workers compare sorts without the path compression that writes
 	if (canUseSortedReasoning())
 		dag.resolveAllSorts();
-	return std::make_unique<ParallelClassifier>(*this, workers);
+	return std::make_unique<ParallelClassifier>(*this, *pTax, workers);
 }
 
 void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
@@ -132,7 +108,10 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 		{
 			box.parallelClassifier = nullptr;
 			if (box.pTax != nullptr)
+			{
 				box.pTax->setKnownSubsumptions(nullptr);
+				box.pTax->setPlacementListener(nullptr);
+			}
 		}
 	} parallelScope{*this};
 	try
@@ -142,13 +121,17 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 			parallel = makeParallelClassifier();
 			parallelClassifier = parallel.get();
 			if (parallel != nullptr)
+			{
 				pTax->setKnownSubsumptions(&parallel->known());
+				pTax->setPlacementListener(parallel->listener());
+			}
 			classifyConcepts(arrayCD, useCompletelyDefinedMode);
 			classifyConcepts(arrayNoCD, false);
 			classifyConcepts(arrayNP, false);
 			// individuals are placed serially (see ParallelClassifier.h)
 			parallelClassifier = nullptr;
 			pTax->setKnownSubsumptions(nullptr);
+			pTax->setPlacementListener(nullptr);
 			realiseIndividuals();
 		}
 	}

@@ -90,6 +90,14 @@ void DLConceptTaxonomy::preClassificationActions(ClassifiableEntry* entry)
 	++nProcessedConcepts;
 	if (pTaxProgress != nullptr)
 		pTaxProgress->setCurrentClassName(entry->getNameString());
+	if (placementListener != nullptr)
+		placementListener->beforePlacing(entry);
+}
+
+void DLConceptTaxonomy::postClassificationActions(ClassifiableEntry* entry)
+{
+	if (placementListener != nullptr)
+		placementListener->placed(entry);
 }
 
 // ---------------------------------------------------------------- tests

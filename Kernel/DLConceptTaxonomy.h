@@ -17,6 +17,20 @@ class TProgressMonitor;
 
 class DLConceptTaxonomy : public Taxonomy
 {
+public:
+	/// told of every entry just before and just after it is placed (the
+	/// parallel classifier: it waits for the entry's searches run ahead,
+	/// and mirrors the taxonomy for the searches of the later entries)
+	class PlacementListener
+	{
+	public:
+		virtual void beforePlacing(const ClassifiableEntry* entry) = 0;
+		virtual void placed(const ClassifiableEntry* entry) = 0;
+
+	protected:
+		~PlacementListener() = default;
+	};
+
 protected:
 	/// answers subsumption tests and initialises model caches
 	TBox& tBox;
@@ -39,6 +53,8 @@ protected:
 	const SubsumptionMemo* knownSubsumptions = nullptr;
 	/// subsumptions whose answer was found ahead
 	unsigned nKnown = 0;
+	/// not owned; null on the serial path
+	PlacementListener* placementListener = nullptr;
 	/// general axioms (or reflexive roles with ranges/domains) make the
 	/// bottom-up phase necessary for every entry
 	bool alwaysBottomUp;
@@ -52,6 +68,7 @@ protected: // hooks
 	bool needBottomUp() const override;
 	void runBottomUp() override;
 	void preClassificationActions(ClassifiableEntry* entry) override;
+	void postClassificationActions(ClassifiableEntry* entry) override;
 	bool needToldClassification(ClassifiableEntry* entry) const override;
 
 protected: // searches
@@ -78,6 +95,7 @@ public:
 	void setProgressIndicator(TProgressMonitor* pMon) { pTaxProgress = pMon; }
 	/// answers to consult before a tableau test (null: none)
 	void setKnownSubsumptions(const SubsumptionMemo* known) { knownSubsumptions = known; }
+	void setPlacementListener(PlacementListener* listener) { placementListener = listener; }
 	/// general axioms (or reflexive roles with domains or ranges) ask for a
 	/// bottom-up search of every entry
 	bool isAlwaysBottomUp() const { return alwaysBottomUp; }

@@ -326,7 +326,7 @@ DLTree* ReasoningKernel::ensureRoleName(const std::string& name)
 {
 	RoleMaster* roles = getRM();
 	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureRoleName(r.name)); }, {}, name,
-		0, !roles->isRegisteredRole(roles->findRole(name)));
+		0, roles->findRole(name) == nullptr);
 	return createRole(roles->ensureRoleName(name, false));
 }
 
@@ -334,8 +334,24 @@ DLTree* ReasoningKernel::ensureDataRoleName(const std::string& name)
 {
 	RoleMaster* roles = getRM();
 	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureDataRoleName(r.name)); }, {}, name,
-		0, !roles->isRegisteredRole(roles->findRole(name)));
+		0, roles->findRole(name, true) == nullptr);
 	return createRole(roles->ensureRoleName(name, true));
+}
+
+DLTree* ReasoningKernel::ensureObjectPropertyName(const std::string& name)
+{
+	RoleMaster* roles = getRM();
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureObjectPropertyName(r.name)); },
+		{}, name, 0, roles->findRole(name, false, true) == nullptr);
+	return createRole(roles->ensureRoleName(name, false, true));
+}
+
+DLTree* ReasoningKernel::ensureDataPropertyName(const std::string& name)
+{
+	RoleMaster* roles = getRM();
+	Told told(journal, [](ReasoningKernel& k, const Record& r) { deleteTree(k.ensureDataPropertyName(r.name)); },
+		{}, name, 0, roles->findRole(name, true, true) == nullptr);
+	return createRole(roles->ensureRoleName(name, true, true));
 }
 
 // ---------------------------------------------------------------- concept tells

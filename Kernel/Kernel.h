@@ -384,6 +384,11 @@ public:
 	DLTree* ensureSingletonName(const std::string& name);
 	DLTree* ensureRoleName(const std::string& name);
 	DLTree* ensureDataRoleName(const std::string& name);
+	/// as ensureRoleName and ensureDataRoleName, but an object and a data
+	/// property of one name are two roles (OWL 2 punning): for front ends
+	/// that always know the kind
+	DLTree* ensureObjectPropertyName(const std::string& name);
+	DLTree* ensureDataPropertyName(const std::string& name);
 
 	// ---- tells (true means failure) ----
 

@@ -124,6 +124,8 @@ tacticUsage DlSatTester::commonTacticBodyLE(const DLVertex& v)
 	const TRole* R = v.getRole();
 	const DagIndex C = v.getC();
 	const unsigned int n = v.getNumberLE();
+	if (curBC == nullptr && checkAtMostAgainstAtLeast(R, C, n) == utClash)
+		return utClash;
 
 	bool resumePairs = false;
 	if (curBC == nullptr || curBC->branchTag == btChoose)
@@ -204,6 +206,8 @@ tacticUsage DlSatTester::commonTacticBodyFunc(const DLVertex& v)
 		return commonTacticBodyNN(v);
 
 	funcOps.inc();
+	if (checkAtMostAgainstAtLeast(R, dagTop, 1) == utClash)
+		return utClash;
 	findNeighbours(funcNeighbours, R, dagTop);
 	if (funcNeighbours.size() < 2)
 		return utUnusable;
@@ -258,21 +262,61 @@ bool DlSatTester::successorsNeverCounted(const TRole* R, DagIndex atLeast) const
 	// successor's subtree m - 1 times, unless something counts them: an
 	// at-most restriction or functionality over a role above R, a nominal
 	// (the copies would be one individual), a data value space (it may be
-	// finite). The at-least vertex is the negated at-most one: where that
-	// holds too the label clashes at once; any other at-most vertex over a
-	// role above R may hold positively somewhere, so it counts. Without
-	// inverse roles blocking compares labels only and misses no copy.
+	// finite). Without inverse roles only an at-most restriction of the same
+	// node counts its successors, and blocking compares labels only and
+	// misses no copy.
 	if (R->isDataRole() || R->isFunctional() || tBox.nominalsPossible()
 		|| graph.sessionFlags().hasInverseRoles)
 		return false;
-	const DagIndex self = atLeast < 0 ? -atLeast : atLeast;
+	const DLVertex& self = vertexOf(atLeast < 0 ? -atLeast : atLeast);
+	const unsigned int m = self.getNumberLE() + 1;
 	for (DagIndex p = 1; p < static_cast<DagIndex>(dlHeap.size()); ++p)
-	{
-		const DLVertex& v = vertexOf(p);
-		if (p != self && v.getTag() == dtAtMost && *R <= *v.getRole())
+		if (atMostMayCount(vertexOf(p), R, self.getC(), m))
 			return false;
-	}
 	return true;
+}
+
+bool DlSatTester::atMostMayCount(const DLVertex& v, const TRole* R, DagIndex C, unsigned int m) const
+{
+	// ≤ k S.D with R ⊑ S, k < m and C ⊑ D known without a test clashes by
+	// arithmetic wherever it meets ≥ m R.C in one label, whichever of the two
+	// is expanded first (both rules compare the numbers), so no complete
+	// clash-free graph has it next to the representative. Any other at-most
+	// vertex over a role above R may hold there and count the copies.
+	if (v.getTag() != dtAtMost || !(*R <= *v.getRole()))
+		return false;
+	return v.getNumberLE() >= m || !fillerKnownBelow(C, v.getC());
+}
+
+bool DlSatTester::hugeAtLeastPossible()
+{
+	// the at-most rule compares numbers only where some at-least restriction
+	// may have made one representative successor: elsewhere counting the
+	// neighbours finds every such clash anyway
+	for (; hugeScanned < dlHeap.size(); ++hugeScanned)
+	{
+		const DLVertex& v = vertexOf(static_cast<DagIndex>(hugeScanned));
+		if (v.getTag() == dtAtMost && v.getNumberLE() >= maxDifferentNeighbours)
+			hugeAtLeast = true;
+	}
+	return hugeAtLeast;
+}
+
+tacticUsage DlSatTester::checkAtMostAgainstAtLeast(const TRole* S, DagIndex D, unsigned int k)
+{
+	if (!hugeAtLeastPossible())
+		return utUnusable;
+	for (const ConceptWDep& entry : curNode->getLabel().getComplexLabel())
+	{
+		const DagIndex p = entry.bp();
+		if (p >= 0 || tagOf(-p) != dtAtMost)
+			continue;
+		const DLVertex& atLeast = vertexOf(-p);	// ≥ m R.C is ¬(≤ m-1 R.C)
+		if (atLeast.getNumberLE() < k || !(*atLeast.getRole() <= *S) || !fillerKnownBelow(atLeast.getC(), D))
+			continue;
+		return reportClash(curConcept.depSet + entry.depSet, "le-ge");
+	}
+	return utUnusable;
 }
 
 // --- arithmetic ---

@@ -356,6 +356,16 @@ protected:
 	/// ≤ k S.D with R ⊑ S, C ⊑ D known without a test and k < M clashes at
 	/// once, before any neighbour is made
 	tacticUsage checkAtLeastAgainstAtMost(const TRole* R, DagIndex C, unsigned int m);
+	/// the same from the other side: ≤ K S.D at curNode against the at-least
+	/// restrictions of its label, where one may stand for its successors
+	tacticUsage checkAtMostAgainstAtLeast(const TRole* S, DagIndex D, unsigned int k);
+	/// whether at-most vertex V may count the R-successors of ≥ M R.C
+	bool atMostMayCount(const DLVertex& v, const TRole* R, DagIndex C, unsigned int m) const;
+	/// some at-least restriction of the DAG needs more successors than the
+	/// graph can hold (scans the vertices added since the last call)
+	bool hugeAtLeastPossible();
+	size_t hugeScanned = 1;
+	bool hugeAtLeast = false;
 	/// C ⊑ D follows from the DAG and the told subsumers alone
 	bool fillerKnownBelow(DagIndex C, DagIndex D, unsigned int depth = 0) const;
 	/// more than N of ARCS' nodes share one inequality mark: no merging can

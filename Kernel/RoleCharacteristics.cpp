@@ -18,7 +18,7 @@
 // Reflexivity and irreflexivity of a simple property are decided by the
 // tableau itself: every element has an R-loop exactly when "no R-loop" is
 // unsatisfiable. Irreflexivity of a complex one goes to a scratch kernel
-// (a R a for a fresh a); its reflexivity is answered false unless told.
+// (a R a for a fresh a), and so does its reflexivity (not a R a).
 #include <memory>
 
 #include "Kernel.h"
@@ -168,9 +168,22 @@ bool ReasoningKernel::isReflexive(const DLTree* R, bool& result)
 	r = r->resolve();
 	if (r->isReflexive())
 		return result = true, false;
-	if (!r->isSimple())
-		return result = false, false;	// a loop of a complex property cannot be asked for
-	return hasSelfLoops(R, true, result);
+	if (r->isSimple())
+		return hasSelfLoops(R, true, result);
+	// a loop of a complex property cannot be asked for in a concept: every
+	// element has one exactly when a fresh a without the loop a R a is
+	// inconsistent; without the tells, only a told reflexivity answers yes
+	bool consistent = true;
+	const bool untold = consistentInScratch(
+		[R](ReasoningKernel& scratch) {
+			TreePtr a(freshIndividual(scratch, "a"));
+			TreePtr role(inScratch(scratch, R));
+			TreePtr same(clone(a.get()));
+			scratch.relatedToNot(a.get(), role.release(), same.release());
+		},
+		consistent);
+	result = !untold && !consistent;
+	return false;
 }
 
 bool ReasoningKernel::isIrreflexive(const DLTree* R, bool& result)

@@ -23,10 +23,22 @@ RoleMaster::~RoleMaster() = default;
 
 // ---- names ----
 
-TRole* RoleMaster::ensureRoleName(const std::string& name, bool isDataRole)
+TRole* RoleMaster::findRole(const std::string& name, bool isDataRole, bool typed) const
 {
+	TRole* own = (isDataRole ? dataRoleNames : roleNames).get(name);
+	if (isRegisteredRole(own) || typed)
+		return isRegisteredRole(own) ? own : nullptr;
+	TRole* other = (isDataRole ? roleNames : dataRoleNames).get(name);
+	return isRegisteredRole(other) ? other : nullptr;
+}
+
+TRole* RoleMaster::ensureRoleName(const std::string& name, bool isDataRole, bool typed)
+{
+	if (TRole* known = findRole(name, isDataRole, typed))
+		return known;
 	const char* kind = isDataRole ? "data role" : "role";
-	TRole* p = acceptNewNames ? roleNames.insert(name) : roleNames.get(name);
+	TNameSet<TRole>& names = isDataRole ? dataRoleNames : roleNames;
+	TRole* p = acceptNewNames ? names.insert(name) : names.get(name);
 	if (p == nullptr)
 		throw CantRegName(name, kind);
 	if (isRegisteredRole(p))

@@ -39,8 +39,11 @@ protected:
 	/// object role, kept out of the role taxonomy
 	TRole* reasoningUniversal = nullptr;
 	TRole universalRole;
-	/// the named roles (owners of the roles, which own their inverses)
+	/// the named object and data roles (owners of the roles, which own their
+	/// inverses): apart, so that one name may be both an object and a data
+	/// role (as OWL 2 punning allows) without one role carrying both meanings
 	TNameSet<TRole> roleNames;
+	TNameSet<TRole> dataRoleNames;
 	/// the role taxonomy
 	std::unique_ptr<Taxonomy> roleTaxonomy;
 	/// told disjoint pairs: the i-th entries of both form one pair
@@ -69,12 +72,17 @@ public:
 	~RoleMaster();
 
 	/// the role named name, registered on first use; throws CantRegName with
-	/// the kind "role" or "data role" when the name cannot be registered
-	TRole* ensureRoleName(const std::string& name, bool isDataRole = false);
+	/// the kind "role" or "data role" when the name cannot be registered.
+	/// Untyped, a name registered as the other kind answers that role (the
+	/// Lisp syntax names data roles in every role position); typed, object
+	/// and data roles of one name are two roles
+	TRole* ensureRoleName(const std::string& name, bool isDataRole = false, bool typed = false);
 	/// the entry is one of this registry's roles (or inverses)
 	bool isRegisteredRole(const TNamedEntry* p) const;
 	/// the role entry of that name, registered or not; null when there is none
-	TRole* findRole(const std::string& name) const { return roleNames.get(name); }
+	/// the registered role ensureRoleName would answer; null when it would
+	/// register one
+	TRole* findRole(const std::string& name, bool isDataRole = false, bool typed = false) const;
 
 	// ---- told axioms (true means failure) ----
 

@@ -1,18 +1,69 @@
 #include "SpeculativeSearch.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <unordered_map>
-#include <unordered_set>
 
-#include "Taxonomy.h"
 #include "tConcept.h"
 
-/// the two searches of one entry
-class SpeculativeSearch::EntrySearch
+namespace
+{
+/// a value (-1: none yet) per vertex id, dense: ids are small and the
+/// searches touch a good part of the taxonomy; grows with the mirror
+class IdValues
 {
 public:
-	EntrySearch(const Taxonomy& tax, const TConcept* e, bool withBottomUp)
-		: taxonomy(tax)
+	signed char get(TaxonomyMirror::Id v) const { return v < values.size() ? values[v] : -1; }
+	bool has(TaxonomyMirror::Id v) const { return get(v) >= 0; }
+	/// false when V had a value already (which stays)
+	bool add(TaxonomyMirror::Id v, signed char x)
+	{
+		if (has(v))
+			return false;
+		set(v, x);
+		return true;
+	}
+	void set(TaxonomyMirror::Id v, signed char x)
+	{
+		if (v >= values.size())
+			values.resize(v + 1 + values.size() / 2, -1);
+		if (values[v] < 0)
+			touched.push_back(v);
+		values[v] = x;
+	}
+	void erase(TaxonomyMirror::Id v)
+	{
+		// stays in touched: readers of touched check the value
+		if (v < values.size())
+			values[v] = -1;
+	}
+	void clear()
+	{
+		for (TaxonomyMirror::Id v : touched)
+			values[v] = -1;
+		touched.clear();
+	}
+	bool empty() const
+	{
+		for (TaxonomyMirror::Id v : touched)
+			if (values[v] >= 0)
+				return false;
+		return true;
+	}
+	/// every id that may have a value (check with get)
+	const std::vector<TaxonomyMirror::Id>& ids() const { return touched; }
+
+private:
+	std::vector<signed char> values;
+	std::vector<TaxonomyMirror::Id> touched;
+};
+}
+
+/// the two searches of one entry
+class SpeculativeSearch::State
+{
+public:
+	State(const TaxonomyMirror& m, const TConcept* e, bool withBottomUp)
+		: mirror(m)
 		, entry(e)
 		, bottomUp(withBottomUp)
 	{
@@ -21,7 +72,7 @@ public:
 
 	/// the vertices to test now, each once; moves to the bottom-up search
 	/// when the top-down one is over
-	void collect(std::vector<const TaxonomyVertex*>& out)
+	void collect(std::vector<Id>& out)
 	{
 		for (;;)
 		{
@@ -33,99 +84,97 @@ public:
 		}
 	}
 
-	void answer(const TaxonomyVertex* v, bool holds)
+	void answer(Id v, bool holds)
 	{
-		value[v] = holds;
+		value.set(v, holds);
 		if (holds)
-			for (const TaxonomyVertex* u : v->neighbour(upDirection))
+			for (Id u : mirror.neighbour(v, upDirection))
 				need(u);
 	}
 
-	const TConcept* getEntry() const { return entry; }
 	bool isUp() const { return upDirection; }
 
-	std::vector<const TaxonomyVertex*> mostSpecific(bool up) const
+	/// the vertices of VALUES that hold and have no neighbour towards UP
+	/// that holds
+	std::vector<Id> mostSpecific(const IdValues& values, bool up) const
 	{
-		// the top-down answers move aside when the bottom-up search starts
-		const auto& values = up || !upDirection ? value : topDownValue;
-		std::vector<const TaxonomyVertex*> result;
-		for (const auto& [v, holds] : values)
+		std::vector<Id> result;
+		for (Id v : values.ids())
 		{
-			if (!holds || v == taxonomy.getBottom())
+			if (values.get(v) != 1 || v == mirror.bottom())
 				continue;
 			bool below = false;
-			for (const TaxonomyVertex* u : v->neighbour(up))
-			{
-				auto it = values.find(u);
-				if (it != values.end() && it->second)
+			for (Id u : mirror.neighbour(v, up))
+				if (values.get(u) == 1)
 					below = true;
-			}
 			if (!below)
 				result.push_back(v);
 		}
+		// each once: an id may be touched twice (erased, set again)
+		std::sort(result.begin(), result.end());
+		result.erase(std::unique(result.begin(), result.end()), result.end());
 		return result;
 	}
 
 private:
-	const Taxonomy& taxonomy;
+	const TaxonomyMirror& mirror;
 	const TConcept* entry;
 	bool bottomUp;
 	/// false: top-down (parents first), true: bottom-up (children first)
 	bool upDirection = false;
-	std::unordered_map<const TaxonomyVertex*, bool> value;
-	/// the answers of the top-down search, kept for the bottom-up one
-	std::unordered_map<const TaxonomyVertex*, bool> topDownValue;
-	/// bottom-up candidates: the vertices below every parent
-	std::unordered_set<const TaxonomyVertex*> common;
+	/// answers: 1 holds, 0 does not
+	IdValues value;
+	/// bottom-up candidates: the vertices below every parent (value 1)
+	IdValues common;
 	/// vertices whose value is wanted
-	std::vector<const TaxonomyVertex*> pending;
-	std::unordered_set<const TaxonomyVertex*> pendingSet;
+	std::vector<Id> pending;
+	IdValues pendingSet;
 	/// vertices given out for a test this round
-	std::unordered_set<const TaxonomyVertex*> inTest;
+	IdValues inTest;
 
-	void need(const TaxonomyVertex* v)
+	void need(Id v)
 	{
-		if (value.count(v) == 0 && pendingSet.insert(v).second)
+		if (!value.has(v) && pendingSet.add(v, 1))
 			pending.push_back(v);
 	}
 
 	/// settles what the answers so far settle, and gives out the vertices
 	/// whose neighbours towards the start all hold
-	void resolve(std::vector<const TaxonomyVertex*>& out)
+	void resolve(std::vector<Id>& out)
 	{
 		bool changed = true;
 		while (changed)
 		{
 			changed = false;
-			std::vector<const TaxonomyVertex*> waiting;
-			for (const TaxonomyVertex* v : pending)
+			std::vector<Id> waiting;
+			for (Id v : pending)
 			{
-				if (value.count(v) != 0)
+				if (value.has(v))
 				{
 					pendingSet.erase(v);
 					continue;
 				}
-				if (upDirection && common.count(v) == 0)
+				if (upDirection && common.get(v) != 1)
 				{
-					value[v] = false;
+					value.set(v, 0);
 					pendingSet.erase(v);
 					changed = true;
 					continue;
 				}
 				bool failed = false, open = false;
-				for (const TaxonomyVertex* u : v->neighbour(!upDirection))
+				for (Id u : mirror.neighbour(v, !upDirection))
 				{
-					auto it = value.find(u);
-					if (it == value.end())
+					const signed char x = value.get(u);
+					if (x < 0)
 					{
 						open = true;
-						if (pendingSet.insert(u).second)
+						if (pendingSet.add(u, 1))
 						{
 							waiting.push_back(u);
 							changed = true;
 						}
 					}
-					else if (!it->second)
+					else if (x == 0)
 					{
 						failed = true;
 						break;
@@ -133,23 +182,23 @@ private:
 				}
 				if (failed)
 				{
-					value[v] = false;
+					value.set(v, 0);
 					pendingSet.erase(v);
 					changed = true;
 				}
 				else if (open)
 					waiting.push_back(v);
-				else if (inTest.insert(v).second)
+				else if (inTest.add(v, 1))
 					out.push_back(v);
 			}
 			pending.swap(waiting);
 		}
 		// given out: they wait for their answers in inTest only
-		for (const TaxonomyVertex* v : out)
+		for (Id v : out)
 			pendingSet.erase(v);
-		std::vector<const TaxonomyVertex*> rest;
-		for (const TaxonomyVertex* v : pending)
-			if (inTest.count(v) == 0)
+		std::vector<Id> rest;
+		for (Id v : pending)
+			if (!inTest.has(v))
 				rest.push_back(v);
 		pending.swap(rest);
 		inTest.clear();
@@ -157,26 +206,42 @@ private:
 
 	void startTopDown()
 	{
-		value[taxonomy.getTop()] = true;
-		value[taxonomy.getBottom()] = false;
+		value.set(mirror.top(), 1);
+		value.set(mirror.bottom(), 0);
 		// told subsumers and their ancestors hold without a test
-		std::vector<const TaxonomyVertex*> work;
+		std::vector<Id> work;
 		for (auto i = entry->told_begin(); i != entry->told_end(); ++i)
-			if (const TaxonomyVertex* v = (*i)->getTaxVertex())
+			if (const Id v = mirror.vertexOf(*i); v != TaxonomyMirror::none)
 				work.push_back(v);
 		while (!work.empty())
 		{
-			const TaxonomyVertex* v = work.back();
+			Id v = work.back();
 			work.pop_back();
-			if (!value.emplace(v, true).second)
+			if (!value.add(v, 1))
 				continue;
-			for (const TaxonomyVertex* u : v->neighbour(true))
+			for (Id u : mirror.neighbour(v, true))
 				work.push_back(u);
 		}
-		for (const auto& [v, holds] : std::unordered_map<const TaxonomyVertex*, bool>(value))
-			if (holds)
-				for (const TaxonomyVertex* u : v->neighbour(false))
+		const std::vector<Id> holding = value.ids();
+		for (Id v : holding)
+			if (value.get(v) == 1)
+				for (Id u : mirror.neighbour(v, false))
 					need(u);
+	}
+
+	/// the vertices below P (P included), as 1 in BELOW
+	void collectBelow(Id p, IdValues& below) const
+	{
+		std::vector<Id> work{p};
+		while (!work.empty())
+		{
+			Id v = work.back();
+			work.pop_back();
+			if (!below.add(v, 1))
+				continue;
+			for (Id u : mirror.neighbour(v, false))
+				work.push_back(u);
+		}
 	}
 
 	/// false when there is no bottom-up search to make
@@ -185,69 +250,64 @@ private:
 		if (!bottomUp)
 			return false;
 		bottomUp = false;
-		topDownValue = value;
-		const std::vector<const TaxonomyVertex*> parents = mostSpecific(false);
+		const std::vector<Id> parents = mostSpecific(value, false);
 		if (parents.empty())
 			return false;
 		// the vertices below every parent, as the placement collects them
-		for (std::size_t n = 0; n < parents.size(); ++n)
+		collectBelow(parents[0], common);
+		IdValues below;
+		for (std::size_t n = 1; n < parents.size(); ++n)
 		{
-			const TaxonomyVertex* p = parents[n];
-			if (n > 0 && (p->noNeighbours(false) || common.empty()))
+			Id p = parents[n];
+			if (mirror.neighbour(p, false).empty() || common.empty())
 				return false;
-			std::unordered_set<const TaxonomyVertex*> below;
-			std::vector<const TaxonomyVertex*> work{p};
-			while (!work.empty())
-			{
-				const TaxonomyVertex* v = work.back();
-				work.pop_back();
-				if (!below.insert(v).second)
-					continue;
-				for (const TaxonomyVertex* u : v->neighbour(false))
-					work.push_back(u);
-			}
-			if (n == 0)
-				common.swap(below);
-			else
-				for (auto it = common.begin(); it != common.end();)
-					it = below.count(*it) != 0 ? std::next(it) : common.erase(it);
+			below.clear();
+			collectBelow(p, below);
+			for (Id v : common.ids())
+				if (common.get(v) == 1 && !below.has(v))
+					common.erase(v);
 		}
 		if (common.empty())
 			return false;
 		upDirection = true;
 		value.clear();
-		value[taxonomy.getBottom()] = true;
+		value.set(mirror.bottom(), 1);
 		pending.clear();
 		pendingSet.clear();
-		for (const TaxonomyVertex* v : common)
-			if (v->noNeighbours(false))
+		for (Id v : common.ids())
+			if (common.get(v) == 1 && mirror.neighbour(v, false).empty())
 				need(v);
 		return true;
 	}
 };
 
-SpeculativeSearch::SpeculativeSearch(const Taxonomy& tax, const std::vector<const TConcept*>& entries,
-	const std::vector<bool>& bottomUp)
+SpeculativeSearch::SpeculativeSearch(const TaxonomyMirror& m, const TConcept* e, bool bottomUp)
+	: mirror(m)
+	, entry(e)
 {
-	for (std::size_t i = 0; i < entries.size(); ++i)
-		searches.push_back(std::make_unique<EntrySearch>(tax, entries[i], bottomUp[i]));
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	state = std::make_unique<State>(mirror, entry, bottomUp);
 }
 
 SpeculativeSearch::~SpeculativeSearch() = default;
 
-void SpeculativeSearch::collectOf(std::size_t i, std::vector<const TaxonomyVertex*>& out)
+bool SpeculativeSearch::isUp() const
 {
-	searches[i]->collect(out);
+	return state->isUp();
 }
 
-SpeculativeSearch::Test SpeculativeSearch::testOf(std::size_t i, const TaxonomyVertex* v) const
+void SpeculativeSearch::collect(std::vector<std::pair<Id, const TConcept*>>& out)
 {
-	const TConcept* sample = static_cast<const TConcept*>(v->getPrimer());
-	const EntrySearch& s = *searches[i];
-	return s.isUp() ? Test{sample, s.getEntry()} : Test{s.getEntry(), sample};
+	std::vector<Id> vertices;
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	state->collect(vertices);
+	for (Id v : vertices)
+		out.emplace_back(v, mirror.sample(v));
 }
 
-void SpeculativeSearch::answerOf(std::size_t i, const TaxonomyVertex* v, bool holds)
+void SpeculativeSearch::answer(const std::vector<std::pair<Id, const TConcept*>>& round, const std::vector<bool>& holds)
 {
-	searches[i]->answer(v, holds);
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	for (std::size_t i = 0; i < round.size(); ++i)
+		state->answer(round[i].first, holds[i]);
 }

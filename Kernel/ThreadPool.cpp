@@ -54,12 +54,14 @@ void ThreadPool::work(unsigned worker)
 	{
 		if (failed.load(std::memory_order_acquire))
 			return;
-		const std::size_t i = nextIndex.fetch_add(1, std::memory_order_relaxed);
+		const std::size_t i = eachOnce ? worker : nextIndex.fetch_add(1, std::memory_order_relaxed);
 		if (i >= jobSize)
 			return;
 		try
 		{
 			(*currentTask)(worker, i);
+			if (eachOnce)
+				return;
 		}
 		catch (...)
 		{
@@ -82,8 +84,19 @@ void ThreadPool::work(unsigned worker)
 
 void ThreadPool::run(std::size_t n, const Task& task, const Stop& stop)
 {
+	start(n, task, stop, false);
+}
+
+void ThreadPool::runOnEach(const Task& task, const Stop& stop)
+{
+	start(size(), task, stop, true);
+}
+
+void ThreadPool::start(std::size_t n, const Task& task, const Stop& stop, bool once)
+{
 	{
 		std::lock_guard<std::mutex> guard(lock);
+		eachOnce = once;
 		currentTask = &task;
 		currentStop = &stop;
 		jobSize = n;

@@ -41,6 +41,10 @@ public:
 	/// one thread.
 	void run(std::size_t n, const Task& task, const Stop& stop = Stop());
 
+	/// TASK(worker, worker) once on every worker, the calling thread as
+	/// worker 0; a throw stops the job as in run
+	void runOnEach(const Task& task, const Stop& stop = Stop());
+
 	/// the number of workers a `threads` option asks for: 0 means every
 	/// core, a negative count the calling thread alone
 	static unsigned workersFor(int threadsOption);
@@ -64,10 +68,14 @@ private:
 	std::size_t jobSize = 0;
 	std::atomic<std::size_t> nextIndex{0};
 	std::atomic<bool> failed{false};
+	/// runOnEach: each worker takes its own index once, not the next one
+	bool eachOnce = false;
 	std::exception_ptr firstError;
 
 	/// the life of helper WORKER (1 and up): one job after another
 	void helperLoop(unsigned worker);
+	/// runs a job: indices from the counter, or (ONCE) each worker its own
+	void start(std::size_t n, const Task& task, const Stop& stop, bool once);
 	/// takes indices of the current job until none is left or it failed
 	void work(unsigned worker);
 };

@@ -298,7 +298,10 @@ bool TBox::testSortedNonSubsumption(const TConcept* p, const TConcept* q)
 	// sorts exist for vertices only; TOP and BOTTOM decide nothing here
 	if (p->nameIndex <= dagTop || q->nameIndex <= dagTop)
 		return false;
-	return !dag.haveSameSort(p->nameIndex, q->nameIndex);
+	// while parallel workers read the DAG (frozen, sorts resolved before)
+	// the path compression must not write
+	return dag.isFrozen() ? !dag.haveSameSortResolved(p->nameIndex, q->nameIndex)
+						  : !dag.haveSameSort(p->nameIndex, q->nameIndex);
 }
 
 void TBox::updateAuxFeatures(const LogicFeatures& F)

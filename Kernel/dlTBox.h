@@ -330,9 +330,6 @@ protected:
 	// ---- classification: Kernel/ConceptClassification.cpp
 	void fillArrays(TConcept* p);
 	void classifyConcepts(const ConceptVector& collection, bool curCompletelyDefined);
-	/// hands the next unclassified entries of COLLECTION from FROM on to
-	/// the parallel classifier; returns the position after the last one
-	std::size_t predictBatch(const ConceptVector& collection, std::size_t from);
 	/// the parallel classifier the option threads asks for, or null for the
 	/// serial path
 	std::unique_ptr<ParallelClassifier> makeParallelClassifier();

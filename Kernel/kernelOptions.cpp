@@ -48,6 +48,8 @@ const KernelOptionInfo kernelOptions[] = {
 	  "Option 'threads' sets how many threads classification and realisation use: 1 runs them on the calling thread alone, 0 uses every core of the machine, N uses N threads. The taxonomy is the same whatever the number. The concepts of a knowledge base without individuals are classified in parallel; individuals are placed on the calling thread." },
 	{ "useELSaturation", ifOption::iotBool, "true",
 	  "Option 'useELSaturation' tests the consistency of and classifies a knowledge base whose axioms all lie inside the EL family (conjunction, existential restriction, role hierarchy, transitive roles, role chains, domain and range) by saturation instead of the tableau. Switch it off to do both with the tableau for every knowledge base." },
+	{ "parallelEntryMicros", ifOption::iotInteger, "300",
+	  "Option 'parallelEntryMicros' sets, with several threads, how many microseconds placing a concept into the taxonomy must take on average before the other threads help: below it the calling thread classifies alone, as handing tests between threads would cost more than it spares. 0 lets them help from the start." },
 };
 
 } // namespace

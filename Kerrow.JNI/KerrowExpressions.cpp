@@ -265,13 +265,13 @@ JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getIndividual(JNIEnv* env, j
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getObjectProperty(JNIEnv* env, jobject self, jstring name)
 {
 	return namedEntity(env, self, name, "getObjectProperty", OBJECT_PROPERTY_POINTER,
-		"Kerrow Kernel: Can not register new object property name", &ReasoningKernel::ensureRoleName);
+		"Kerrow Kernel: Can not register new object property name", &ReasoningKernel::ensureObjectPropertyName);
 }
 
 JNIEXPORT jobject JNICALL Java_orvale_kerrow_Kerrow_getDataProperty(JNIEnv* env, jobject self, jstring name)
 {
 	return namedEntity(env, self, name, "getDataProperty", DATA_PROPERTY_POINTER,
-		"Kerrow Kernel: Can not register new data property name", &ReasoningKernel::ensureDataRoleName);
+		"Kerrow Kernel: Can not register new data property name", &ReasoningKernel::ensureDataPropertyName);
 }
 
 // ---------------------------------------------------------------- constants

@@ -423,7 +423,7 @@ Tree KernelMapping::Translator::objectProperty(ExprId id) {
 		return Tree(new DLTree(TLexeme(UROLE)));
 	if (iri == vocab::bottomObjectProperty)
 		throw Unexpressible{"owl:bottomObjectProperty is not supported in this position"};
-	return Tree(kernel_.ensureRoleName(iri));
+	return Tree(kernel_.ensureObjectPropertyName(iri));
 }
 
 Tree KernelMapping::Translator::dataProperty(ExprId id) {
@@ -433,7 +433,7 @@ Tree KernelMapping::Translator::dataProperty(ExprId id) {
 	const std::string& iri = iriOf(e);
 	if (specialProperty(id) != Special::None)
 		throw Unexpressible{"the universal or the empty data property (" + iri + ") is not supported in this position"};
-	return Tree(kernel_.ensureDataRoleName(iri));
+	return Tree(kernel_.ensureDataPropertyName(iri));
 }
 
 // R1 o ... o Rn as the kernel's left-nested composition

@@ -101,7 +101,7 @@ bool PropertyHierarchy::isEmpty(const PropertyName& p) {
 bool PropertyHierarchy::toldSub(const PropertyName& p, const PropertyName& q) {
 	auto [at, fresh] = toldAbove_.try_emplace(p.name());
 	if (fresh) {
-		Tree role(data_ ? kernel_.ensureDataRoleName(p.iri) : mapping_.objectProperty(scratch_, expression(p)));
+		Tree role(data_ ? kernel_.ensureDataPropertyName(p.iri) : mapping_.objectProperty(scratch_, expression(p)));
 		RoleNames above;
 		check(kernel_.getREquivalents(role.get(), above), "a role question");
 		check(kernel_.getRAncestors(role.get(), above), "a role question");
@@ -193,7 +193,7 @@ bool PropertyHierarchy::someRegionValue(const PropertyName& p, const PropertyNam
 	found = false;
 	for (const auto& value : regionValues_) {
 		auto has = [&](const PropertyName& r, bool positive) {
-			Tree some(ReasoningKernel::ComplexExpression(EXISTS, 0, kernel_.ensureDataRoleName(r.iri), clone(value.get())));
+			Tree some(ReasoningKernel::ComplexExpression(EXISTS, 0, kernel_.ensureDataPropertyName(r.iri), clone(value.get())));
 			return positive ? some.release() : createSNFNot(some.release());
 		};
 		// the top data property holds every value at every element

@@ -102,7 +102,7 @@ def test_default_options():
         # byte-wise name order: upper case first
         names = re.findall(r"^; (\w+) = ", out, re.M)
         expected = ["IAOEFLG", "IAOEFLGsat", "absorptionFlags", "alwaysPreferEquals", "dumpQuery", "memoryLimit",
-                    "orSortSat", "orSortSub", "threads", "timeout", "useAllNames", "useBackjumping", "useCompletelyDefined",
+                    "orSortSat", "orSortSub", "parallelEntryMicros", "threads", "timeout", "useAllNames", "useBackjumping", "useCompletelyDefined",
                     "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion", "useRangeDomain",
                     "useRelevantOnly", "useSemanticBranching"]
         check(names == expected, f"options in name order: {names}")

@@ -33,6 +33,17 @@ ObjectPropertyAssertion(:teaches :bob :ann)
     "premise.ofn": HEAD + "Ontology(\nSubClassOf(:A :B)\nSubClassOf(:B :C)\n)\n",
     "yes.ofn": HEAD + "Ontology(\nSubClassOf(:A :C)\nSubClassOf(:A :B)\n)\n",
     "no.ofn": HEAD + "Ontology(\nSubClassOf(:A :C)\nSubClassOf(:C :A)\n)\n",
+    # 2^24 r-successors: one stands for all (only an at-most restriction that
+    # the numbers contradict counts them); C allows three, so has no model;
+    # B's boolean values are two at most, and data values are never guessed
+    "many-five.ofn": HEAD + "Ontology(\nSubClassOf(:A ObjectMinCardinality(5 :r))\n)\n",
+    "r-functional.ofn": HEAD + "Ontology(\nFunctionalObjectProperty(:r)\n)\n",
+    "many.ofn": HEAD + """Ontology(
+SubClassOf(:A ObjectMinCardinality(16777216 :r))
+EquivalentClasses(:C ObjectIntersectionOf(:A ObjectMaxCardinality(3 :r)))
+SubClassOf(:B DataMinCardinality(16777216 :d xsd:boolean))
+)
+""",
 }
 
 T = "urn:t#"
@@ -145,6 +156,14 @@ def main():
         # satisfiability and realisation
         rc, out, _ = run("satisfiable", paths["people.ofn"], T + "Ghost", T + "Tutor")
         expect("satisfiable", (rc, out) == (0, f"{T}Ghost\tunsatisfiable\n{T}Tutor\tsatisfiable\n"), f"{rc} {out!r}")
+        rc, out, _ = run("satisfiable", paths["many.ofn"], T + "A", T + "C")
+        expect("many successors", (rc, out) == (0, f"{T}A\tsatisfiable\n{T}C\tunsatisfiable\n"), f"{rc} {out!r}")
+        # the tests of these conclusions add A and an at-most restriction on r
+        for conclusion, want in (("many-five.ofn", "entailed"), ("r-functional.ofn", "not entailed")):
+            rc, out, err = run("entails", paths["many.ofn"], paths[conclusion])
+            expect("many successors: " + conclusion, (rc, out) == (0, want + "\n"), f"{rc} {out!r} {err!r}")
+        rc, out, err = run("satisfiable", paths["many.ofn"], T + "B")
+        expect("many data values", rc == 2 and "at-least 16777216 urn:t#d" in err, f"{rc} {out!r} {err!r}")
         rc, out, _ = run("realise", "--format", "tsv", paths["people.ofn"])
         expect("realise", (rc, out) == (0, f"TYPE\t{T}ann\t{T}Student\nTYPE\t{T}bob\t{T}Teacher\n"
                                            f"TYPE\t{T}bob\t{T}Tutor\n"), f"{rc} {out!r}")

@@ -61,11 +61,38 @@ const CardinalityCase oneSuccessorForAll[] = {
 	  "(defprimrole T)(defconcept Q (and (at-least 2147483647 R C) (all R (at-least 2147483647 T E))))", true },
 	{ "the same restriction negated", "(defconcept Q (and (at-least 2147483647 R C) (at-most 2147483646 R C)))",
 	  false },
+	// at-most restrictions over R or a role above that clash with the
+	// at-least one by arithmetic wherever the two meet count nothing
+	{ "a small at-most elsewhere: the at-least alone",
+	  "(defprimconcept A)(implies A (at-least 16777216 R))(defconcept P (and A (at-most 3 R)))(defconcept Q A)",
+	  true },
+	{ "a small at-most with it", "(defprimconcept A)(implies A (at-least 16777216 R))(defconcept Q (and A (at-most 3 R)))",
+	  false },
+	{ "a small at-most over a super-role, a filler told below",
+	  "(defconcept Q (and (at-least 16777216 R C) (at-most 3 S D)))", false },
+	{ "functionality in a label", "(defconcept Q (and (at-least 16777216 R C) (at-most 1 S)))", false },
+	// the disjunction is expanded after the at-least restriction: the
+	// at-most restriction meets its one successor and must still clash
+	{ "a small at-most from a disjunct", "(defconcept Q (and (at-least 16777216 R C) (or E (at-most 3 S)) (not E)))",
+	  false },
+	{ "a small at-most from a disjunct, the other one open",
+	  "(defconcept Q (and (at-least 16777216 R C) (or E (at-most 3 S))))", true },
+	{ "a small at-most under a successor: it counts other successors",
+	  "(defprimrole T)(defconcept Q (and (at-least 16777216 R C) (some T (at-most 3 R))))", true },
+};
+
+/// the defaults, the tableau options off, and at-least restrictions
+/// expanded before at-most ones (by default the other way round), so that
+/// either side of a comparison may meet the other in the label
+const Settings numberSettings[] = {
+	tableauSettings[0],
+	tableauSettings[1],
+	{ { "IAOEFLG", "1263050" }, { "IAOEFLGsat", "1263050" } },
 };
 
 TEST(Cardinality, OneSuccessorStandsForManyWhereNothingCounts)
 {
-	for (const Settings& settings : tableauSettings)
+	for (const Settings& settings : numberSettings)
 		for (const CardinalityCase& c : oneSuccessorForAll)
 		{
 			auto kernel = load(std::string(names) + c.kb, settings);
@@ -89,6 +116,16 @@ const CardinalityCase countedSuccessors[] = {
 	// might hold positively somewhere, so it counts as well
 	{ "two large at-least restrictions over one role",
 	  "(defconcept Q (and (at-least 2147483647 R C) (all R (at-least 2147483647 R E))))", true },
+	// a small bound, but the successors' filler is not told to be below the
+	// at-most's: one successor with E would hold it, 2^24 cannot
+	{ "a small at-most whose filler the comparison cannot relate",
+	  "(defconcept Q (and (at-least 16777216 R C) (all R E) (at-most 3 S E)))", false },
+	// a bound as large as the at-least's: the one S-successor more breaks it
+	{ "an at-most as large as the at-least over a super-role",
+	  "(defconcept Q (and (at-least 16777216 R C) (at-most 16777216 S) (some S (not D))))", false },
+	{ "an at-most over a super-role reached back through an inverse role",
+	  "(defconcept Q (and (at-least 16777216 R C) (all R (all (inv R) (at-most 3 S)))))",
+	  false },
 };
 
 TEST(Cardinality, CountedSuccessorsAreNeverGuessed)
@@ -105,7 +142,11 @@ TEST(Cardinality, CountedSuccessorsAreNeverGuessed)
 		}
 		catch (const EKerrow& e)
 		{
-			EXPECT_NE(std::string(e.what()).find("at-least 2147483647 R"), std::string::npos)
+			// the message names the restriction: its number and its role
+			const std::string kb = c.kb;
+			const size_t at = kb.find("(at-least ") + 1;
+			const std::string restriction = kb.substr(at, kb.find(' ', at + 9) - at) + " R ";
+			EXPECT_NE(std::string(e.what()).find(restriction), std::string::npos)
 				<< c.what << ": " << e.what();
 		}
 	}

@@ -479,3 +479,38 @@ TEST(DataReasoning, DistinctValuesOfAnUnboundedRange)
 }
 
 } // namespace
+
+// One name as an object and as a data role. Registered by kind (as the OWL
+// front ends do) the two are apart: the object role d relates nothing, and
+// still some element has a d-data value. Registered by name alone (the Lisp
+// syntax names data roles in every role position) it is one role: nothing
+// having an e-successor leaves no e-data value either.
+TEST(DataReasoning, ObjectAndDataRoleOfOneName)
+{
+	ReasoningKernel kernel;
+	kernel.newKB();
+	DataTypeCenter* center = kernel.getDataTypeCenter();
+	auto some = [](DLTree* role, DLTree* filler) { return ReasoningKernel::ComplexExpression(EXISTS, 0, role, filler); };
+	ASSERT_FALSE(kernel.impliesConcepts(some(kernel.ensureObjectPropertyName("d"), ReasoningKernel::Top()),
+		ReasoningKernel::Bottom()));
+	std::unique_ptr<DLTree>(kernel.ensureDataRoleName("e"));	// registers e as a data role
+	ASSERT_FALSE(kernel.impliesConcepts(some(kernel.ensureRoleName("e"), center->getNumberType()),
+		ReasoningKernel::Bottom()));
+	const struct
+	{
+		const char* what;
+		DLTree* query;
+		bool sat;
+	} cases[] = {
+		{ "a d-data value", some(kernel.ensureDataPropertyName("d"), center->getNumberType()), true },
+		{ "a d-successor", some(kernel.ensureObjectPropertyName("d"), ReasoningKernel::Top()), false },
+		{ "an e-data value", some(kernel.ensureDataRoleName("e"), center->getNumberType()), false },
+	};
+	for (const auto& c : cases)
+	{
+		std::unique_ptr<DLTree> q(c.query);
+		bool answer = !c.sat;
+		ASSERT_FALSE(kernel.isSatisfiable(q.get(), answer)) << c.what;
+		EXPECT_EQ(answer, c.sat) << c.what;
+	}
+}

@@ -164,8 +164,8 @@ TEST(KernelOptions, TableAndDefaults)
 {
 	ifOptionSet set;
 	registerKernelOptions(set);
-	ASSERT_EQ(set.size(), 20u);
-	ASSERT_EQ(kernelOptionsCount(), 20u);
+	ASSERT_EQ(set.size(), 21u);
+	ASSERT_EQ(kernelOptionsCount(), 21u);
 	const std::pair<const char*, bool> booleans[] = {
 		{ "useAllNames", true }, { "useRelevantOnly", false }, { "useRangeDomain", true },
 		{ "alwaysPreferEquals", true }, { "usePrecompletion", false }, { "useSemanticBranching", true },
@@ -184,12 +184,13 @@ TEST(KernelOptions, TableAndDefaults)
 	for (const char* name : { "timeout", "memoryLimit" })
 		EXPECT_EQ(set.getInteger(name), 0) << name;
 	EXPECT_EQ(set.getInteger("threads"), 1);
+	EXPECT_EQ(set.getInteger("parallelEntryMicros"), 300);
 
 	// registration order is the table's
 	const char* order[] = { "useAllNames", "useRelevantOnly", "useRangeDomain", "absorptionFlags",
 		"alwaysPreferEquals", "usePrecompletion", "orSortSub", "orSortSat", "IAOEFLG", "IAOEFLGsat",
 		"useSemanticBranching", "useBackjumping", "useLazyBlocking", "dumpQuery", "useDagCache",
-		"useCompletelyDefined", "timeout", "memoryLimit", "threads", "useELSaturation" };
+		"useCompletelyDefined", "timeout", "memoryLimit", "threads", "useELSaturation", "parallelEntryMicros" };
 	size_t i = 0;
 	for (const KernelOptionInfo* p = kernelOptionsBegin(); p != kernelOptionsEnd(); ++p, ++i)
 		EXPECT_STREQ(p->name, order[i]);
@@ -220,7 +221,8 @@ TEST(KernelOptions, DefaultConfigurationText)
 	const std::string text = o.str();
 	EXPECT_EQ(text.rfind(std::string(loggingPreamble) + "\n[Tuning]\n", 0), 0u);
 	EXPECT_EQ(printedOptionNames(text), (std::vector<std::string>{ "IAOEFLG", "IAOEFLGsat", "absorptionFlags",
-		"alwaysPreferEquals", "dumpQuery", "memoryLimit", "orSortSat", "orSortSub", "threads", "timeout", "useAllNames", "useBackjumping",
+		"alwaysPreferEquals", "dumpQuery", "memoryLimit", "orSortSat", "orSortSub", "parallelEntryMicros", "threads", "timeout",
+		"useAllNames", "useBackjumping",
 		"useCompletelyDefined", "useDagCache", "useELSaturation", "useLazyBlocking", "usePrecompletion",
 		"useRangeDomain", "useRelevantOnly", "useSemanticBranching" }));
 	EXPECT_NE(text.find("\n;---\n;--- Option 'dumpQuery': boolean ---\n;---\n;* Option 'dumpQuery' dumps "

@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "FunctionalWriter.h"
+#include "OntologyLoader.h"
 #include "ReasonerSession.h"
+
+#include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -262,6 +267,53 @@ TEST(DataValues, EntailedAmongTheWrittenLiterals) {
 	};
 	for (const Case& c : cases)
 		EXPECT_EQ(c.want, session.dataValues(ns + c.individual, ns + c.property)) << c.individual << " " << c.property;
+}
+
+// One IRI as a data and as an object property (as RDF files get when a
+// declared data property has a class range): the two are apart. The object
+// property's range is a class, and says nothing about data values; the
+// object property d relates nothing (its ranges N and M are disjoint), so
+// O has no model, while P, whatever has a d-data value, has one and need
+// not be in the object property's domain R; e is the only data property
+// below d.
+TEST(PropertyHierarchy, DataAndObjectPropertyOfOneName) {
+	owl::ReasonerSession session(
+	    {document("Declaration(DataProperty(:d)) Declaration(ObjectProperty(:d)) Declaration(DataProperty(:e)) "
+	              "SubDataPropertyOf(:e :d) ObjectPropertyRange(:d :N) DisjointClasses(:N :M) "
+	              "ObjectPropertyDomain(:d :R) ObjectPropertyRange(:d :M) "
+	              "EquivalentClasses(:P DataSomeValuesFrom(:d rdfs:Literal)) "
+	              "EquivalentClasses(:O ObjectSomeValuesFrom(:d owl:Thing))")},
+	    {});
+	EXPECT_EQ((std::vector<std::string>{"bottomDataProperty", "e"}),
+	          shortGroups(session.dataProperties(ns + "d", owl::Relation::Sub)));
+	EXPECT_EQ(std::vector<std::string>{"d"}, shortGroups(session.dataProperties(ns + "e", owl::Relation::DirectSuper)));
+	EXPECT_EQ(std::vector<std::string>{"topDataProperty"},
+	          shortGroups(session.dataProperties(ns + "d", owl::Relation::DirectSuper)));
+	EXPECT_TRUE(session.isSatisfiable(document("SubClassOf(:P owl:Thing)")));
+	EXPECT_FALSE(session.isSatisfiable(document("SubClassOf(:O owl:Thing)")));
+	// the object property's domain does not reach the data property's subjects
+	EXPECT_FALSE(session.entails(document("SubClassOf(:P :R)"), true));
+	EXPECT_FALSE(session.entails(document("SubClassOf(:P :R)"), false));
+}
+
+// SUMO's data properties have class ranges (so they are object properties
+// too) and no data property axiom: each lies right below the top one.
+TEST(PropertyHierarchy, SumoDataProperties) {
+	const std::filesystem::path file = std::filesystem::path(KERROW_CORPUS_DIR) / "owl" / "sumo.owl";
+	if (!std::filesystem::exists(file))
+		GTEST_SKIP() << "corpus absent: " << file;
+	std::unique_ptr<owl::Ontology> sumo = owl::readOntologyFile(file.string());
+	std::ostringstream text;
+	owl::writeFunctional(*sumo, text);
+	owl::ReasonerSession session({text.str()}, {});
+	const owl::Groups below = session.dataProperties(std::string(owl::vocab::topDataProperty), owl::Relation::DirectSub);
+	ASSERT_EQ(28u, below.size());
+	for (const std::vector<std::string>& group : below) {
+		ASSERT_EQ(1u, group.size());
+		EXPECT_EQ((owl::Groups{{std::string(owl::vocab::topDataProperty)}}),
+		          session.dataProperties(group[0], owl::Relation::DirectSuper))
+		    << group[0];
+	}
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "Kernel.h"
 #include "ParallelClassifier.h"
 #include "SubsumptionMemo.h"
+#include "Taxonomy.h"
+#include "TaxonomyMirror.h"
 #include "ThreadPool.h"
 #include "dlTBox.h"
 #include "ifOptions.h"
@@ -56,6 +58,8 @@ Classified classify(const std::string& kb, int threads)
 {
 	auto kernel = loadLisp(kb);
 	EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
+	// the helpers from the first entry on, however cheap the entries are
+	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
 	kernel->classifyKB();
 	const DLConceptTaxonomy* tax = kernel->getTBox()->getTaxonomy();
 	Classified result;
@@ -114,8 +118,8 @@ TEST(ParallelClassification, HandWorkedTaxonomiesAreTheSerialOnes)
 
 namespace {
 
-/// N primitive names in a chain, each below the previous one: one batch
-/// holds an entry and the entries below it
+/// N primitive names in a chain, each below the previous one: the window
+/// of entries searched ahead holds an entry and the entries below it
 std::string chain(const std::string& name, int n)
 {
 	std::string text = "(defprimconcept " + name + "0)\n";
@@ -132,11 +136,12 @@ struct SmallKB
 
 } // namespace
 
-// Knowledge bases built to put related entries into one batch of workers
-// (a batch holds eight entries per worker): definitions found equivalent by
-// the bottom-up search, entries below entries of the same batch, empty
-// entries, general axioms, inverse roles, a definition cycle.
-TEST(ParallelClassification, EntriesOfOneBatchThatDependOnEachOther)
+// Knowledge bases built to put related entries into the window the workers
+// search ahead of the placement (four entries per worker): definitions found
+// equivalent by the bottom-up search, entries below entries searched at the
+// same time, empty entries, general axioms, inverse roles, a definition
+// cycle.
+TEST(ParallelClassification, EntriesSearchedTogetherThatDependOnEachOther)
 {
 	ReasoningKernel::announce = false;
 	const SmallKB cases[] = {
@@ -183,6 +188,92 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsStaySerial)
 	EXPECT_EQ(parallel.taxonomy, serial.taxonomy);
 	EXPECT_EQ(parallel.known, 0u);
 	EXPECT_GT(classify(concepts, 4).known, 0u) << "the same concepts alone are classified in parallel";
+}
+
+namespace {
+
+/// the samples of MIRROR's neighbours of V, against those of the taxonomy
+void expectMirrored(const TaxonomyMirror& mirror, const Taxonomy& tax, const std::string& when)
+{
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	for (const TaxonomyVertex* v : tax)
+	{
+		const TaxonomyMirror::Id id = mirror.vertexOf(v->getPrimer());
+		ASSERT_NE(id, TaxonomyMirror::none) << v->getPrimer()->getName() << " " << when;
+		EXPECT_EQ(mirror.sample(id), v->getPrimer()) << when;
+		for (bool up : {true, false})
+		{
+			std::set<const ClassifiableEntry*> expected, mirrored;
+			for (const TaxonomyVertex* u : v->neighbour(up))
+				expected.insert(u->getPrimer());
+			for (TaxonomyMirror::Id u : mirror.neighbour(id, up))
+				mirrored.insert(mirror.sample(u));
+			EXPECT_EQ(mirrored, expected) << v->getPrimer()->getName() << (up ? " parents " : " children ") << when;
+		}
+	}
+}
+
+} // namespace
+
+// The mirror the workers search over follows the taxonomy entry by entry:
+// new vertices, the links of their neighbours, and synonyms, which join the
+// vertex of the entry they stand for.
+TEST(ParallelClassification, TheMirrorFollowsTheTaxonomyEntryByEntry)
+{
+	TConcept top("TOP"), bottom("BOTTOM"), a("A"), b("B"), c("C"), d("D"), e("E"), sameAsB("SameAsB");
+	b.addToldSubsumer(&a);
+	c.addToldSubsumer(&a);
+	d.addToldSubsumer(&b);
+	d.addToldSubsumer(&c);
+	e.addToldSubsumer(&d);
+	sameAsB.setSynonym(&b);
+	Taxonomy tax(&top, &bottom);
+	TaxonomyMirror mirror(tax);
+	expectMirrored(mirror, tax, "at the start");
+	for (TConcept* entry : {&a, &b, &c, &d, &e, &sameAsB})
+	{
+		tax.classifyEntry(entry);
+		mirror.placed(entry);
+		expectMirrored(mirror, tax, std::string("after ") + entry->getName());
+	}
+	const TaxonomyMirror::ReadLock reading = mirror.read();
+	EXPECT_EQ(mirror.vertexOf(&sameAsB), mirror.vertexOf(&b));
+	EXPECT_EQ(mirror.neighbour(mirror.vertexOf(&d), true).size(), 2u) << "below B and C";
+	// a mirror made of the finished taxonomy is the same
+	TaxonomyMirror late(tax);
+	expectMirrored(late, tax, "made at the end");
+	tax.detachEntries();
+}
+
+// With several threads, the helpers join only once placing an entry takes
+// longer than the option says: a knowledge base of cheap entries is
+// classified on the calling thread alone, the same one with the helpers
+// from the start answers ahead; both give the serial taxonomy.
+TEST(ParallelClassification, CheapEntriesArePlacedWithoutHelpers)
+{
+	ReasoningKernel::announce = false;
+	// a disjunction keeps the knowledge base out of the EL saturation
+	std::string kb = chain("A", 10);
+	for (int i = 0; i < 80; ++i)
+		kb += "(defconcept D" + std::to_string(i) + " (and A" + std::to_string(i % 10) + " (some R (or A"
+			+ std::to_string((i * 7) % 10) + " A" + std::to_string((i * 3) % 10) + "))))\n";
+	auto classifyWith = [&](const char* micros) {
+		auto kernel = loadLisp(kb);
+		EXPECT_FALSE(kernel->getOptions()->setOption("threads", "4"));
+		EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", micros));
+		kernel->classifyKB();
+		std::ostringstream o;
+		kernel->getTBox()->getTaxonomy()->Taxonomy::print(o);
+		return std::make_pair(o.str(), kernel->getTBox()->getTaxonomy()->getNKnown());
+	};
+	const std::string serial = classify(kb, 1).taxonomy;
+	// no entry of this knowledge base takes ten seconds to place
+	const auto alone = classifyWith("10000000");
+	EXPECT_EQ(alone.first, serial);
+	EXPECT_EQ(alone.second, 0u) << "no helper ran ahead";
+	const auto helped = classifyWith("0");
+	EXPECT_EQ(helped.first, serial);
+	EXPECT_GT(helped.second, 0u) << "the helpers answered ahead";
 }
 
 TEST(ParallelClassification, SubsumptionMemoKeepsBothDirectionsApart)
@@ -283,6 +374,31 @@ TEST(ParallelClassification, ThreadPoolRunsEveryIndexOnceAndSurvivesAFailure)
 	std::atomic<int> after{0};
 	pool.run(10, [&](unsigned, std::size_t) { ++after; });
 	EXPECT_EQ(after.load(), 10);
+	// one call on every worker, the calling thread as worker 0, even when
+	// the calls wait for each other (none may run twice on one thread)
+	std::vector<std::atomic<int>> calls(pool.size());
+	std::atomic<unsigned> arrived{0};
+	std::thread::id caller;
+	pool.runOnEach([&](unsigned worker, std::size_t i) {
+		EXPECT_EQ(i, worker);
+		++calls[worker];
+		if (worker == 0)
+			caller = std::this_thread::get_id();
+		++arrived;
+		while (arrived.load() < pool.size())
+			std::this_thread::yield();
+	});
+	for (unsigned w = 0; w < pool.size(); ++w)
+		EXPECT_EQ(calls[w].load(), 1) << "worker " << w;
+	EXPECT_EQ(caller, std::this_thread::get_id());
+	EXPECT_THROW(pool.runOnEach([&](unsigned worker, std::size_t) {
+		if (worker == 2)
+			throw EKerrowCancelled();
+	}),
+		EKerrowCancelled);
+	after = 0;
+	pool.run(10, [&](unsigned, std::size_t) { ++after; });
+	EXPECT_EQ(after.load(), 10);
 }
 
 namespace {
@@ -332,6 +448,7 @@ std::unique_ptr<ReasoningKernel> busyKernel()
 	ReasoningKernel::announce = false;
 	auto kernel = loadLisp(busyKB());
 	EXPECT_FALSE(kernel->getOptions()->setOption("threads", "8"));
+	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
 	kernel->preprocessKB();
 	return kernel;
 }

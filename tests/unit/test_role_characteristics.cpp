@@ -136,33 +136,46 @@ TEST_P(Asymmetry, DecidedOnAScratchKernel)
 
 INSTANTIATE_TEST_SUITE_P(Kernel, Asymmetry, ::testing::ValuesIn(asymmetries));
 
-// Irreflexivity of a complex property (one with a chain below it): a loop
-// a R a of a fresh a is what decides it, not asymmetry
-TEST(Irreflexivity, OfAComplexPropertyOnAScratchKernel)
+// Loops of a complex property (one with a chain below it): a fresh a with
+// the loop a R a decides irreflexivity (not asymmetry), and a fresh a without
+// it decides reflexivity
+TEST(LoopsOfAComplexProperty, DecidedOnAScratchKernel)
 {
 	const struct
 	{
 		const char* what;
 		const char* kb;
-		bool irreflexive;
+		bool irreflexive, reflexive;
 	} cases[] = {
 		// R is exactly {(a, b), (b, a)}: no loop, yet not asymmetric
 		{ "a pair and its reverse",
 		  "(defprimrole R)(defprimrole S)(implies_r (S S) R)(domain R (one-of a b))(range R (one-of a b))"
 		  "(different a b)(related a R b)(related b R a)(instance a (all R (one-of b)))(instance b (all R (one-of a)))",
-		  true },
-		{ "a loop may exist", "(defprimrole R)(defprimrole S)(implies_r (S S) R)", false },
+		  true, false },
+		{ "a loop may exist", "(defprimrole R)(defprimrole S)(implies_r (S S) R)", false, false },
 		// a loop would be in A and in B, which are disjoint
-		{ "from A to B", "(defprimrole R)(transitive R)(domain R A)(range R B)(disjoint A B)", true },
+		{ "from A to B", "(defprimrole R)(transitive R)(domain R A)(range R B)(disjoint A B)", true, false },
+		// x S x S x for every x, and S o S lies below R
+		{ "a chain of a reflexive role", "(defprimrole R)(defprimrole S)(reflexive S)(implies_r (S S) R)", false,
+		  true },
+		// the only element is a, and a R a is told
+		{ "one element with its loop",
+		  "(defprimrole R)(defprimrole S)(implies_r (S S) R)(implies *TOP* (one-of a))(related a R a)", false,
+		  true },
+		// a has its loop, but an element other than a need not
+		{ "one individual with its loop", "(defprimrole R)(defprimrole S)(implies_r (S S) R)(related a R a)",
+		  false, false },
 	};
 	for (const auto& c : cases)
 	{
 		auto kernel = loadLisp(c.kb);
 		kernel->keepTellsAfterPreparation(true);
 		TreePtr R(kernel->ensureRoleName("R"));
-		bool irreflexive = !c.irreflexive;
+		bool irreflexive = !c.irreflexive, reflexive = !c.reflexive;
 		ASSERT_FALSE(kernel->isIrreflexive(R.get(), irreflexive)) << c.what;
+		ASSERT_FALSE(kernel->isReflexive(R.get(), reflexive)) << c.what;
 		EXPECT_EQ(c.irreflexive, irreflexive) << c.what;
+		EXPECT_EQ(c.reflexive, reflexive) << c.what;
 	}
 }
 
