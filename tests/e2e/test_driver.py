@@ -291,11 +291,11 @@ def test_non_regular_role_inclusions_name_their_lines():
     # r in the middle of a chain implying r is refused whatever else is told; a chain implying
     # r through t and one implying t through r make r and t depend on each other
     cases = [
-        (b"(defprimrole r)\n(defprimrole s)\n(defprimrole t)\n(implies_r (compose t r t) r)\n",
+        (b"(defprimrole r)\n(defprimrole s)\n(defprimrole t)\n(implies_r (t r t) r)\n",
          b"\nNon-regular role inclusions: a chain implying role 'r' uses it in an inner position"
          b" (told at input line 4)\n"),
-        (b"(defprimrole r)\n(defprimrole s)\n(defprimrole t)\n(implies_r s r)\n(implies_r (compose t r t) r)\n"
-         b"(implies_r (compose r t) t)\n",
+        (b"(defprimrole r)\n(defprimrole s)\n(defprimrole t)\n(implies_r s r)\n(implies_r (t r t) r)\n"
+         b"(implies_r (r t) t)\n",
          b"\nNon-regular role inclusions: roles 'r', 't' depend on each other through sub-roles and chains"
          b" (told at input lines 5, 6)\n"),
     ]
