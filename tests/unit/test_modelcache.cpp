@@ -51,6 +51,22 @@ TConcept* conceptOf(ReasoningKernel& kernel, const std::string& name)
 	return C;
 }
 
+/// the cached non-subsumption test of SUB and SUP against the full test: a
+/// refutation only where SUB is not below SUP, and one wherever it is not
+void expectCacheAgreesWithFullTest(ReasoningKernel& kernel, const std::string& what, const char* subName,
+	const char* supName, bool subsumed)
+{
+	TBox* tbox = kernel.getTBox();
+	TConcept* sub = conceptOf(kernel, subName);
+	const TConcept* sup = conceptOf(kernel, supName);
+	const modelCacheState state = tbox->testCachedNonSubsumption(sub, sup);
+	if (subsumed)
+		EXPECT_NE(state, mcsSat) << what << ": a model was claimed where " << subName << " [= " << supName;
+	else
+		EXPECT_EQ(state, mcsSat) << what << ": " << subName << " [= " << supName << " not refuted";
+	EXPECT_EQ(tbox->isSubHolds(sub, sup), subsumed) << what << " (full test)";
+}
+
 const TRole* roleOf(ReasoningKernel& kernel, const std::string& name)
 {
 	for (const TRole* R : *kernel.getRM())
@@ -585,14 +601,7 @@ TEST(ModelCacheTester, NeighbourModelsRefuteExistentialSubsumers)
 		TBox* tbox = kernel->getTBox();
 		for (const char* name : c.cached)
 			tbox->getStdReasoner()->fillsCache(conceptOf(*kernel, name)->nameIndex);
-		TConcept* sub = conceptOf(*kernel, c.sub);
-		const TConcept* sup = conceptOf(*kernel, c.sup);
-		const modelCacheState state = tbox->testCachedNonSubsumption(sub, sup);
-		if (c.subsumed)
-			EXPECT_NE(state, mcsSat) << c.name << ": a model was claimed where " << c.sub << " [= " << c.sup;
-		else
-			EXPECT_EQ(state, mcsSat) << c.name << ": " << c.sub << " [= " << c.sup << " not refuted";
-		EXPECT_EQ(tbox->isSubHolds(sub, sup), c.subsumed) << c.name << " (full test)";
+		expectCacheAgreesWithFullTest(*kernel, c.name, c.sub, c.sup, c.subsumed);
 	}
 }
 
@@ -642,14 +651,6 @@ TEST(ModelCacheTester, GlobalValueRestrictionsNeverBlockAMerge)
 	{
 		auto kernel = makeKernel(names + "(defprimconcept A)" + c.kb);
 		ASSERT_TRUE(isSatisfiable(*kernel, "B")) << c.name;
-		TBox* tbox = kernel->getTBox();
-		TConcept* sub = conceptOf(*kernel, c.sub);
-		const TConcept* sup = conceptOf(*kernel, c.sup);
-		const modelCacheState state = tbox->testCachedNonSubsumption(sub, sup);
-		if (c.subsumed)
-			EXPECT_NE(state, mcsSat) << c.name << ": a model was claimed where " << c.sub << " [= " << c.sup;
-		else
-			EXPECT_EQ(state, mcsSat) << c.name << ": " << c.sub << " [= " << c.sup << " not refuted";
-		EXPECT_EQ(tbox->isSubHolds(sub, sup), c.subsumed) << c.name << " (full test)";
+		expectCacheAgreesWithFullTest(*kernel, c.name, c.sub, c.sup, c.subsumed);
 	}
 }
