@@ -225,6 +225,8 @@ protected:
 	void readConfig(const ifOptionSet* opts);
 	void initTopBottom();
 	void initReasoner();
+	/// gives each individual that is no synonym its position for the testers
+	void numberIndividuals();
 	bool performConsistencyCheck();
 	void buildSimpleCache();
 	/// queryFeatures |= F (and the role merge), when F is not empty
