@@ -57,7 +57,7 @@ void TBox::classifyConcepts(const ConceptVector& collection, bool curCompletelyD
 std::unique_ptr<ParallelClassifier> TBox::makeParallelClassifier()
 {
 	const unsigned workers = ThreadPool::workersFor(options->getInteger("threads"));
-	if (workers <= 1 || !ParallelClassifier::suits(*this))
+	if (workers <= 1)
 		return nullptr;
 	// the workers compare sorts without the path compression that writes
 	if (canUseSortedReasoning())

@@ -139,13 +139,6 @@ void ParallelClassifier::startWorkers()
 
 ParallelClassifier::~ParallelClassifier() = default;
 
-bool ParallelClassifier::suits(const TBox& tbox)
-{
-	return !tbox.hasIndividuals() && !tbox.getKBFeatures().hasSingletons()
-		&& !tbox.getGCIFeatures().hasSingletons() && !tbox.getABoxFeatures().hasSingletons()
-		&& tbox.getNomReasoner() == nullptr;
-}
-
 std::size_t ParallelClassifier::placeWhileCheap(const std::vector<TConcept*>& collection,
 	const std::function<bool(const TConcept*)>& searched, const std::function<void(TConcept*)>& place)
 {

@@ -38,10 +38,10 @@
 //    a second run adds its answers under the lock too, until the
 //    placement has taken them; only the calling thread reads them, into
 //    the memo it places by.
-// Only knowledge bases without individuals (and so without nominals) are
-// classified this way: tests with nominals write the individuals' nodes,
-// which all testers share. Realisation stays serial for the same reason:
-// it places individuals, on one kept model of the ABox.
+//  * each tester keeps its own node for every individual (tests with
+//    nominals build the individuals' nodes in their own graph), so
+//    knowledge bases with individuals and nominals are classified this
+//    way too.
 #ifndef KERROW_PARALLELCLASSIFIER_H
 #define KERROW_PARALLELCLASSIFIER_H
 
@@ -93,9 +93,6 @@ public:
 	unsigned long getNTests() const { return nTests; }
 	/// entries whose searches ran ahead, ever (0: all were placed serially)
 	unsigned long getNSearched() const { return nSearched; }
-
-	/// whether TBOX can be classified in parallel at all
-	static bool suits(const TBox& tbox);
 
 private:
 	class Worker;

@@ -44,6 +44,7 @@ void TBox::setABoxModelFeatures()
 	aboxModelFeatures.mergeRoles();
 	curFeature = &aboxModelFeatures;
 	nodeSessionFlags.hasInverseRoles = isIRinQuery();
+	nodeSessionFlags.hasNominals = testHasNominals();
 }
 
 DlSatTester* TBox::ensureABoxModel()

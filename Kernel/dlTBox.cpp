@@ -340,6 +340,7 @@ void TBox::featuresOfTest(const TConcept* pConcept, const TConcept* qConcept, Lo
 		features.mergeRoles();
 	}
 	flags.hasInverseRoles = features.hasInverseRoles();
+	flags.hasNominals = features.hasSingletons();
 	// the whole knowledge base, not only the query: labels found satisfiable
 	// in one test are reused in others, and features gathered per query
 	// are an estimate

@@ -175,19 +175,72 @@ TEST(ParallelClassification, EntriesSearchedTogetherThatDependOnEachOther)
 	}
 }
 
-// Only the concepts of a knowledge base without individuals are classified
-// by the workers: tests with nominals share the individuals' nodes.
-TEST(ParallelClassification, KnowledgeBasesWithIndividualsStaySerial)
+namespace {
+
+/// whether SUB [= SUP in KERNEL (classified), by name
+bool subsumedIn(ReasoningKernel& kernel, const std::string& sub, const std::string& sup)
+{
+	std::unique_ptr<DLTree> p(kernel.ensureConceptName(sub)), q(kernel.ensureConceptName(sup));
+	bool holds = false;
+	EXPECT_FALSE(kernel.isSubsumedBy(p.get(), q.get(), holds)) << sub << " [= " << sup;
+	return holds;
+}
+
+} // namespace
+
+// Knowledge bases with individuals and nominals are classified by the
+// workers too: each tester builds the individuals' nodes in its own graph.
+// Every case holds a subsumption (or its absence) worked out by hand that
+// only the nominals decide.
+TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 {
 	ReasoningKernel::announce = false;
-	// a disjunction keeps the knowledge base out of the EL saturation
-	const std::string concepts = chain("A", 20) + "(defconcept Q (and A3 (some R (or A5 A9))))\n";
-	const std::string kb = concepts + "(instance a Q)\n(instance b A7)\n";
-	const Classified serial = classify(kb, 1);
-	const Classified parallel = classify(kb, 4);
-	EXPECT_EQ(parallel.taxonomy, serial.taxonomy);
-	EXPECT_EQ(parallel.known, 0u);
-	EXPECT_GT(classify(concepts, 4).known, 0u) << "the same concepts alone are classified in parallel";
+	struct Case
+	{
+		const char* what;
+		std::string kb;
+		const char* sub;
+		const char* sup;
+		bool holds;
+	};
+	// a disjunction keeps each knowledge base out of the EL saturation
+	const Case cases[] = {
+		{ "an ABox beside the concepts",
+		  chain("A", 20) + "(defconcept Q (and A3 (some R (or A5 A9))))\n(instance a Q)\n(instance b A7)\n", "Q",
+		  "A3", true },
+		{ "an existential to an individual of a known type",
+		  chain("B", 20) + "(instance x B5)\n(defconcept C (and B2 (some R (one-of x))))\n"
+			  "(defconcept D (and B2 (some R B4)))\n(defconcept U (or B7 B8))\n",
+		  "C", "D", true },
+		{ "... and not the other way round",
+		  chain("B", 20) + "(instance x B5)\n(defconcept C (and B2 (some R (one-of x))))\n"
+			  "(defconcept D (and B2 (some R B4)))\n(defconcept U (or B7 B8))\n",
+		  "D", "C", false },
+		{ "two individuals bound a number: three successors are too many",
+		  chain("E", 20) + "(instance x E2)\n(instance y E3)\n(defconcept Few (and E1 (all R (one-of x y))))\n"
+			  "(defconcept Many (and Few (atleast 3 R)))\n(defconcept U (or E7 E8))\n",
+		  "Many", "E19", true },
+		{ "an individual's value restriction reaches its neighbours in a concept",
+		  chain("G", 20) + "(instance x (all R G7))\n(defconcept H (and G2 (some S (and (one-of x) (some R G1)))))\n"
+			  "(defconcept K (and G2 (some S (some R G7))))\n(defconcept U (or G7 G8))\n",
+		  "H", "K", true },
+	};
+	for (const Case& c : cases)
+	{
+		const Classified serial = classify(c.kb, 1);
+		const Classified parallel = classify(c.kb, 4);
+		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << c.what;
+		EXPECT_GT(parallel.known, 0u) << c.what << ": classified by the workers";
+		for (int threads : {1, 4})
+		{
+			auto kernel = loadLisp(c.kb);
+			EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
+			EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+			kernel->classifyKB();
+			EXPECT_EQ(subsumedIn(*kernel, c.sub, c.sup), c.holds)
+				<< c.what << ": " << c.sub << " [= " << c.sup << " on " << threads << " threads";
+		}
+	}
 }
 
 namespace {
