@@ -128,10 +128,6 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 			classifyConcepts(arrayCD, useCompletelyDefinedMode);
 			classifyConcepts(arrayNoCD, false);
 			classifyConcepts(arrayNP, false);
-			// individuals are placed serially (see ParallelClassifier.h)
-			parallelClassifier = nullptr;
-			pTax->setKnownSubsumptions(nullptr);
-			pTax->setPlacementListener(nullptr);
 			realiseIndividuals();
 		}
 	}
