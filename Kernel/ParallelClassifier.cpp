@@ -275,11 +275,11 @@ void ParallelClassifier::realise(const std::vector<TConcept*>& individuals, cons
 		}
 	} scope(*this, helpers);
 	std::size_t from = 0;
-	if (helpers != 0 && !atOnce)
-		from = placeWhileHelpersCannotPay(individuals, place);
-	else
+	if (helpers == 0)
 		for (; from < individuals.size(); ++from)
 			place(individuals[from]);
+	else if (!atOnce)
+		from = placeWhileHelpersCannotPay(individuals, place);
 	if (from == individuals.size())
 		return;
 	for (std::size_t i = from; i < individuals.size(); ++i)
