@@ -70,6 +70,22 @@ def abox_forall(n):
     return kb + abox_assertions(n)
 
 
+def abox_disjunctive(n):
+    """n individuals in an R-chain, each A or B: C ≡ A ⊔ B and D ≡ C ⊓ ∃R.C.
+    Every instance test rests on the disjunction the ABox's model chose, so
+    each is a fresh test over the whole ABox: realisation is quadratic, and
+    the tests are independent of each other, the work parallel realisation
+    spreads over the threads."""
+    kb = [("class", "A"), ("class", "B"), ("role", "R"), ("class", "C"), ("class", "D"),
+          ("equiv", "C", ("or", ["A", "B"])),
+          ("equiv", "D", ("and", ["C", ("some", "R", "C")]))]
+    people = [f"i{k}" for k in range(n)]
+    kb += [("individual", p) for p in people]
+    kb += [("type", p, ("or", ["A", "B"])) for p in people]
+    kb += [("related", people[k - 1], "R", people[k]) for k in range(1, n)]
+    return kb
+
+
 def abox_tbox():
     kb = [("class", c) for c in ("Person", "Male", "Female", "Parent", "Mother",
                                  "Father", "Grandparent")]
@@ -138,6 +154,7 @@ FAMILIES = {
     "told-chain": (told_chain, "classification"),
     "abox": (abox, "realization"),
     "abox-forall": (abox_forall, "realization"),
+    "abox-disjunctive": (abox_disjunctive, "realization"),
     "numbers": (numbers, "classification"),
     "numbers-qualified": (numbers_qualified, "classification"),
     "nestdef": (nestdef, "classification"),
