@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include <unistd.h>
+
 
 
 #include "LogicFeatures.h"
@@ -49,7 +51,18 @@ constexpr std::size_t independentWindowPerWorker = 64 * mostSlotsPerTake;
 constexpr std::size_t minIndividualsForHelpers = 64;
 /// helpers pay where the serial placement of the individuals left takes
 /// this many times as long as building a model of the ABox
-constexpr double modelBuildsPerSerialTime = 3;
+constexpr double modelBuildsPerSerialTime = 5;
+/// and where placing an individual takes this long at least: a cheaper one
+/// is placed faster than its answers are handed over (the kept model
+/// answers most individuals in microseconds)
+constexpr double minSecondsPerIndividual = 50e-6;
+/// the individuals placed alone to see what one costs: at least this
+/// many, and more until mostProbeSeconds have passed
+constexpr std::size_t leastProbedIndividuals = 4;
+constexpr double mostProbeSeconds = 0.01;
+/// the memory the helpers' models may take however little the process
+/// holds: small ABoxes get a helper on every thread
+constexpr std::size_t leastModelRoom = std::size_t(512) << 20;
 }
 
 /// one tester with everything it needs of its own, answering the searches
@@ -297,14 +310,19 @@ std::size_t ParallelClassifier::placeWhileHelpersCannotPay(const std::vector<TCo
 {
 	// each helper builds its own model of the ABox before it answers a
 	// test: the individuals left must take a good deal longer than that
-	const std::size_t probe = std::min(individuals.size(), minIndividualsForHelpers);
+	// (the probe is short: costly individuals are seen in a few)
 	const auto start = std::chrono::steady_clock::now();
-	for (std::size_t i = 0; i < probe; ++i)
-		place(individuals[i]);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	std::size_t probe = 0;
+	double seconds = 0;
+	while (probe < std::min(individuals.size(), minIndividualsForHelpers)
+		&& (probe < leastProbedIndividuals || seconds < mostProbeSeconds))
+	{
+		place(individuals[probe++]);
+		seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
 	const double perEntry = seconds / static_cast<double>(probe);
 	const double left = perEntry * static_cast<double>(individuals.size() - probe);
-	if (left > modelBuildsPerSerialTime * tBox.getABoxModelSeconds())
+	if (perEntry >= minSecondsPerIndividual && left > modelBuildsPerSerialTime * tBox.getABoxModelSeconds())
 	{
 		// a take of a millisecond or so: the lock is not the bottleneck
 		slotsPerTake = std::clamp<std::size_t>(static_cast<std::size_t>(1e-3 / std::max(perEntry, 1e-9)), 1,
@@ -322,7 +340,11 @@ unsigned ParallelClassifier::modelHelpers() const
 	constexpr std::size_t leastModelBytes = std::size_t(1) << 20;
 	const std::size_t modelBytes = std::max(tBox.getABoxModelBytes(), leastModelBytes);
 	const std::size_t resident = residentMemoryBytes();
-	std::size_t room = resident;
+	std::size_t room = std::max(resident, leastModelRoom);
+	// and never more than half the memory the machine has free
+	const long freePages = ::sysconf(_SC_AVPHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+	if (freePages > 0 && pageSize > 0)
+		room = std::min(room, static_cast<std::size_t>(freePages) * static_cast<std::size_t>(pageSize) / 2);
 	const std::size_t budget = tBox.getInterruption().memoryBudgetBytes();
 	if (budget != 0)
 		// half of what is left of the budget: the searches need some too
