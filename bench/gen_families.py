@@ -71,12 +71,14 @@ def abox_forall(n):
 
 
 def abox_disjunctive(n):
-    """n individuals in an R-chain, each A or B: C ≡ A ⊔ B and D ≡ C ⊓ ∃R.C.
-    Every instance test rests on the disjunction the ABox's model chose, so
-    each is a fresh test over the whole ABox: realisation is quadratic, and
-    the tests are independent of each other, the work parallel realisation
-    spreads over the threads."""
-    kb = [("class", "A"), ("class", "B"), ("role", "R"), ("class", "C"), ("class", "D"),
+    """n individuals in an R-chain, each A or B, with A ⊑ E, B ⊑ E, C ≡ A ⊔ B
+    and D ≡ C ⊓ ∃R.C. Every individual is an E, by a case analysis of its
+    disjunction: no single model of the ABox shows it, so each such test is
+    a fresh one over the whole ABox. Realisation is quadratic, and the tests
+    are independent of each other, the work parallel realisation spreads
+    over the threads."""
+    kb = [("class", "A"), ("class", "B"), ("class", "E"), ("role", "R"), ("class", "C"), ("class", "D"),
+          ("sub", "A", "E"), ("sub", "B", "E"),
           ("equiv", "C", ("or", ["A", "B"])),
           ("equiv", "D", ("and", ["C", ("some", "R", "C")]))]
     people = [f"i{k}" for k in range(n)]
