@@ -21,13 +21,14 @@
 #include "dlTBox.h"
 #include "tIndividual.h"
 
-bool DlSatTester::buildABoxModel()
+bool DlSatTester::buildABoxModel(bool reversed)
 {
 	kr_assert(modelLevel == 0);
 	// the graph is kept while other testers run and stamp the DAG's use
 	// marks with their own labels
 	trustUseMarks = false;
 	namedDisjunctsLast = true;
+	reversedDisjuncts = reversed;
 	clear();
 	const depSet_bdd noDep;
 	curNode = graph.getRoot();

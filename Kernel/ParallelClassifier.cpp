@@ -131,6 +131,11 @@ private:
 	DlSessionFlags modelFlags;
 	/// the model was built, or could not be (no model: fresh tests)
 	bool modelTried = false;
+	/// the second model, its choices the other way, and the questions the
+	/// first left open
+	std::unique_ptr<DlSatTester> secondModel;
+	bool secondModelTried = false;
+	unsigned openQuestions = 0;
 
 	/// an individual P [= Q answered by a kept model of the ABox (into HOLDS)
 	bool onABoxModel(const TConcept* p, const TConcept* q, bool& holds)
@@ -140,34 +145,42 @@ private:
 		int answer = -1;
 		if (!ownModelWanted)
 			answer = tBox.testIndividualOnModel(p, q);
-		else if (DlSatTester* kept = ownABoxModel())
+		else if (DlSatTester* kept = ownABoxModel(model, modelTried, false))
+		{
+			// as TBox::testIndividualOnModel: a second model once the
+			// first left questions open
 			answer = tBox.askABoxModel(*kept, p, q);
+			if (answer < 0 && ++openQuestions >= TBox::aboxSecondModelAfter)
+				if (DlSatTester* second = ownABoxModel(secondModel, secondModelTried, true))
+					answer = tBox.askABoxModel(*second, p, q);
+		}
 		if (answer < 0)
 			return false;
 		holds = answer == 1;
 		return true;
 	}
 
-	DlSatTester* ownABoxModel()
+	/// KEPT, built on first use (TRIED then), its choices REVERSED or not
+	DlSatTester* ownABoxModel(std::unique_ptr<DlSatTester>& kept, bool& tried, bool reversed)
 	{
-		if (modelTried)
-			return model.get();
+		if (tried)
+			return kept.get();
 		tBox.aboxModelFlags(modelFlags);
-		model = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
-		model->initToDoPrioritiesSub(tBox.getOptions());
+		kept = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
+		kept->initToDoPrioritiesSub(tBox.getOptions());
 		try
 		{
-			if (!model->buildABoxModel())
-				model.reset();
+			if (!kept->buildABoxModel(reversed))
+				kept.reset();
 		}
 		catch (...)
 		{
 			// a build that was stopped is no model; the next phase tries again
-			model.reset();
+			kept.reset();
 			throw;
 		}
-		modelTried = true;
-		return model.get();
+		tried = true;
+		return kept.get();
 	}
 
 	/// the model caches of P and not Q decide P [= Q (into HOLDS)

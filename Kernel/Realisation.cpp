@@ -17,6 +17,7 @@
 #include "ParallelClassifier.h"
 
 #include <chrono>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -109,7 +110,29 @@ int TBox::testIndividualOnModel(const TConcept* p, const TConcept* q)
 		return -1;
 	ModelFeatureScope scope(curFeature);
 	setABoxModelFeatures();
-	return askABoxModel(*model, p, q);
+	const int answer = askABoxModel(*model, p, q);
+	if (answer >= 0 || ++aboxModelOpenQuestions < aboxSecondModelAfter)
+		return answer;
+	// a model whose choices went the other way settles most questions the
+	// first left open: a clash-free model with not Q is one as good as any
+	DlSatTester* second = ensureSecondABoxModel();
+	return second == nullptr ? -1 : askABoxModel(*second, p, q);
+}
+
+DlSatTester* TBox::ensureSecondABoxModel()
+{
+	if (aboxSecondModel != nullptr || aboxSecondModelFailed)
+		return aboxSecondModel;
+	auto second = std::make_unique<DlSatTester>(*this, options);
+	second->initToDoPrioritiesSub(options);
+	// a build that was stopped leaves no model: the next call tries again
+	if (!second->buildABoxModel(true))
+	{
+		aboxSecondModelFailed = true;
+		return nullptr;
+	}
+	aboxSecondModel = second.release();
+	return aboxSecondModel;
 }
 
 int TBox::askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q) const

@@ -246,12 +246,13 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 
 namespace {
 
-/// N individuals, each A or B, in an R-chain: each instance test of C = A
-/// or B rests on the disjunction the ABox's model chose, so it is a fresh
-/// test over the whole ABox, the costly kind the helpers take over
+/// N individuals, each A or B, in an R-chain, with A and B below E: each
+/// is an E by a case analysis of its disjunction, which no single model of
+/// the ABox shows, so that test is a fresh one over the whole ABox, the
+/// costly kind the helpers take over
 std::string disjunctiveChain(int n)
 {
-	std::string text = "(defprimconcept A)\n(defprimconcept B)\n(defprimrole R)\n"
+	std::string text = "(defprimconcept E)\n(defprimconcept A E)\n(defprimconcept B E)\n(defprimrole R)\n"
 		"(defconcept C (or A B))\n(defconcept D (and C (some R C)))\n";
 	for (int k = 0; k < n; ++k)
 	{
@@ -313,7 +314,8 @@ TEST(ParallelClassification, RealisationOnSeveralThreads)
 		unsigned leastKnown;
 	};
 	const Case cases[] = {
-		{ "a disjunctive ABox: every test is a fresh one", disjunctiveChain(80), "D", numbered("i", 0, 79), 80 },
+		{ "a disjunctive ABox: a fresh test for each", disjunctiveChain(80), "D", numbered("i", 0, 79), 80 },
+		{ "a disjunctive ABox: a case analysis for each", disjunctiveChain(80), "E", numbered("i", 0, 80), 80 },
 		{ "value restrictions along role assertions", valuesAlongAssertions(60), "Z", [] {
 			 abox::Names n;
 			 for (int k = 0; k < 60; ++k)

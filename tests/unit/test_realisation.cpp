@@ -152,3 +152,29 @@ TEST(Realisation, KeptModelSurvivesManyQuestions)
 		EXPECT_FALSE(instance(*kernel, "rex", cls)) << cls;
 	EXPECT_NE(kernel->getTBox()->getABoxModelReasoner(), nullptr);
 }
+
+// The first kept model decided each disjunction one way: a non-instance
+// that needs the other way is left open, and once questions are left open
+// a second model with every choice the other way settles them. A type that
+// follows from every disjunct (E) is left open by both and decided afresh.
+TEST(Realisation, ASecondModelSettlesTheQuestionsTheFirstLeftOpen)
+{
+	const char* kb = "(defprimconcept A)(defprimconcept B)(defprimconcept F)(defprimconcept E)"
+		"(implies A E)(implies B E)"
+		"(instance a (or A B))(instance b (or A (or B F)))(instance c (or A B))(instance c (not B))"
+		"(instance d (or F (and A B)))(instance e (or A F))(instance e (or B F))";
+	const std::pair<const char*, Names> expected[] = {
+		{ "a", { "E", "TOP" } },
+		{ "b", { "TOP" } },
+		{ "c", { "A", "E", "TOP" } },
+		{ "d", { "TOP" } },
+		{ "e", { "TOP" } },
+	};
+	for (bool useModel : { true, false })
+	{
+		auto kernel = loadWithModel(kb, useModel);
+		for (const auto& [individual, types] : expected)
+			EXPECT_EQ(typesOf(*kernel, individual), types) << individual << (useModel ? " (kept models)" : " (fresh tests)");
+		EXPECT_EQ(kernel->getTBox()->getSecondABoxModelReasoner() != nullptr, useModel);
+	}
+}
