@@ -54,13 +54,20 @@ struct Classified
 	unsigned known = 0;
 };
 
-/// the taxonomy (without the statistics) of KB classified with THREADS
-Classified classify(const std::string& kb, int threads)
+/// KB loaded, to be reasoned with on THREADS threads
+std::unique_ptr<ReasoningKernel> kernelOn(const std::string& kb, int threads)
 {
 	auto kernel = loadLisp(kb);
 	EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
 	// the helpers from the first entry on, however cheap the entries are
 	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+	return kernel;
+}
+
+/// the taxonomy (without the statistics) of KB classified with THREADS
+Classified classify(const std::string& kb, int threads)
+{
+	auto kernel = kernelOn(kb, threads);
 	kernel->classifyKB();
 	const DLConceptTaxonomy* tax = kernel->getTBox()->getTaxonomy();
 	Classified result;
@@ -234,9 +241,7 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 		EXPECT_GT(parallel.known, 0u) << c.what << ": classified by the workers";
 		for (int threads : {1, 4})
 		{
-			auto kernel = loadLisp(c.kb);
-			EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
-			EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+			auto kernel = kernelOn(c.kb, threads);
 			kernel->classifyKB();
 			EXPECT_EQ(subsumedIn(*kernel, c.sub, c.sup), c.holds)
 				<< c.what << ": " << c.sub << " [= " << c.sup << " on " << threads << " threads";
@@ -337,9 +342,7 @@ TEST(ParallelClassification, RealisationOnSeveralThreads)
 		EXPECT_GE(parallel.known, c.leastKnown) << c.what << ": placed with the helpers";
 		for (int threads : {1, 4})
 		{
-			auto kernel = loadLisp(c.kb);
-			EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
-			EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+			auto kernel = kernelOn(c.kb, threads);
 			kernel->realiseKB();
 			EXPECT_EQ(abox::instancesOf(*kernel, c.cls), c.instances) << c.what << " on " << threads << " threads";
 		}
@@ -602,9 +605,7 @@ double secondsSince(Clock::time_point start)
 std::unique_ptr<ReasoningKernel> busyKernel()
 {
 	ReasoningKernel::announce = false;
-	auto kernel = loadLisp(busyKB());
-	EXPECT_FALSE(kernel->getOptions()->setOption("threads", "8"));
-	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+	auto kernel = kernelOn(busyKB(), 8);
 	kernel->preprocessKB();
 	return kernel;
 }
@@ -658,9 +659,7 @@ TEST(ParallelClassification, ADeadlineStopsEightBusyHelpersOfTheRealisation)
 	ReasoningKernel::announce = false;
 	// unstopped, the placement of the 6,000 individuals takes seconds on
 	// eight threads: each is a fresh test over the whole ABox
-	auto kernel = loadLisp(disjunctiveChain(6000));
-	ASSERT_FALSE(kernel->getOptions()->setOption("threads", "8"));
-	ASSERT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+	auto kernel = kernelOn(disjunctiveChain(6000), 8);
 	kernel->preprocessKB();
 	const unsigned long deadlineMs = 300;
 	kernel->setTimeout(deadlineMs);
