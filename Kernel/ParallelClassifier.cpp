@@ -351,7 +351,8 @@ unsigned ParallelClassifier::modelHelpers() const
 {
 	// a model of an ABox of a few nodes takes no memory worth counting
 	constexpr std::size_t leastModelBytes = std::size_t(1) << 20;
-	const std::size_t modelBytes = std::max(tBox.getABoxModelBytes(), leastModelBytes);
+	// a helper may build a second model once the first leaves questions open
+	const std::size_t modelBytes = 2 * std::max(tBox.getABoxModelBytes(), leastModelBytes);
 	const std::size_t resident = residentMemoryBytes();
 	std::size_t room = std::max(resident, leastModelRoom);
 	// and never more than half the memory the machine has free

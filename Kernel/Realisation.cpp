@@ -123,6 +123,11 @@ DlSatTester* TBox::ensureSecondABoxModel()
 {
 	if (aboxSecondModel != nullptr || aboxSecondModelFailed)
 		return aboxSecondModel;
+	// within a memory budget the second model must fit twice in what is
+	// left: without it every open question is a fresh test, slow but small
+	const std::size_t budget = interruption->memoryBudgetBytes();
+	if (budget != 0 && residentMemoryBytes() + 2 * aboxModelBytes > budget)
+		return nullptr;
 	auto second = std::make_unique<DlSatTester>(*this, options);
 	second->initToDoPrioritiesSub(options);
 	// a build that was stopped leaves no model: the next call tries again
