@@ -149,10 +149,11 @@ private:
 		{
 			// as TBox::testIndividualOnModel: a second model once the
 			// first left questions open
-			answer = tBox.askABoxModel(*kept, p, q);
+			ModelOpenChoice open;
+			answer = tBox.askABoxModel(*kept, p, q, &open);
 			if (answer < 0 && ++openQuestions >= TBox::aboxSecondModelAfter)
 				if (DlSatTester* second = ownABoxModel(secondModel, secondModelTried, true))
-					answer = tBox.askABoxModel(*second, p, q);
+					answer = tBox.askSecondABoxModel(*second, p, q, open);
 		}
 		if (answer < 0)
 			return false;

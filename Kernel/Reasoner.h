@@ -39,6 +39,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ModelOpenChoice.h"
 #include "globaldef.h"
 #include "Interruption.h"
 #include "tacticUsage.h"
@@ -493,7 +494,13 @@ protected:
 	/// the main loop above the kept model: a clash that reaches FLOOR ends it
 	ModelAnswer runAboveLevel(unsigned int floor);
 	/// the answer of a clash that reached FLOOR
-	ModelAnswer answerOfClash(unsigned int floor) const;
+	ModelAnswer answerOfClash(unsigned int floor);
+	/// the node the running question was put on
+	const DlCompletionTree* questionNode = nullptr;
+	/// the one choice an open question rested on
+	ModelOpenChoice openChoice;
+	/// openChoice from the levels below the question a clash rests on
+	void noteOpenChoice(const depSet_bdd& below);
 	/// back to the kept model after a test
 	void restoreABoxModel(bool skipsChanged);
 
@@ -608,6 +615,8 @@ public:
 	/// whether the kept model extends with C added to the node of NOM;
 	/// the model is restored afterwards
 	ModelAnswer testOnABoxModel(const TIndividual* nom, DagIndex C);
+	/// the one choice the last question of testOnABoxModel rested on
+	const ModelOpenChoice& lastOpenChoice() const { return openChoice; }
 	/// the node of NOM in the kept model, after merges: individuals with
 	/// different nodes there are not entailed to be equal
 	const DlCompletionTree* modelNodeOf(const TIndividual* nom);

@@ -27,6 +27,7 @@
 #include "DagIndex.h"
 #include "DataTypeCenter.h"
 #include "LogicFeatures.h"
+#include "ModelOpenChoice.h"
 #include "RoleMaster.h"
 #include "dlDag.h"
 #include "dlNodeSession.h"
@@ -352,7 +353,12 @@ public:
 	/// the same answer from MODEL, a kept model of the ABox of another
 	/// tester (DlSatTester::buildABoxModel) whose questions run with the
 	/// flags aboxModelFlags sets
-	int askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q) const;
+	int askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q,
+		ModelOpenChoice* open = nullptr) const;
+	/// the same answer from SECOND, the second kept model (its choices the
+	/// other way), where the first left it open on FIRSTOPEN
+	int askSecondABoxModel(DlSatTester& second, const TConcept* p, const TConcept* q,
+		const ModelOpenChoice& firstOpen) const;
 	/// the flags of every question on a kept model of the ABox
 	void aboxModelFlags(DlSessionFlags& flags) const;
 	/// the questions a kept model leaves open before a second one is
