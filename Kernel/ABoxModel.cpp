@@ -24,14 +24,14 @@
 #include "dlTBox.h"
 #include "tIndividual.h"
 
-bool DlSatTester::buildABoxModel(bool reversed)
+bool DlSatTester::buildABoxModel(unsigned rotation)
 {
 	kr_assert(modelLevel == 0);
 	// the graph is kept while other testers run and stamp the DAG's use
 	// marks with their own labels
 	trustUseMarks = false;
 	namedDisjunctsLast = true;
-	reversedDisjuncts = reversed;
+	disjunctRotation = rotation;
 	clear();
 	const depSet_bdd noDep;
 	curNode = graph.getRoot();
@@ -110,21 +110,22 @@ DlSatTester::ModelAnswer DlSatTester::answerOfClash(unsigned int floor)
 
 void DlSatTester::noteOpenChoice(const depSet_bdd& below)
 {
-	// one level, whose choice is the first disjunct of a disjunction of
-	// two that holds at the question's node with no choice behind it
+	// one level, whose choice is the first disjunct of a disjunction that
+	// holds at the question's node with no choice behind it
 	const std::vector<unsigned> levels = below.levels();
 	if (levels.size() != 1)
 		return;
 	const BranchingContext* bc = Stack.at(levels.front());
 	if (bc->branchTag != btOr || bc->branchIndex != 0 || bc->branchNode != questionNode
-		|| !bc->branchConcept.depSet.empty() || bc->applicableOrEntries.size() != 2)
+		|| !bc->branchConcept.depSet.empty())
 		return;
-	// a disjunction is the negation of a conjunction of the negated disjuncts
+	// a disjunction is the negation of a conjunction of the negated
+	// disjuncts; none of them may have been ruled out
 	const DagIndex disjunction = bc->branchConcept.bp();
 	if (disjunction >= 0 || vertexOf(-disjunction).getTag() != dtAnd)
 		return;
 	const DLVertex& conjunction = vertexOf(-disjunction);
-	if (std::distance(conjunction.begin(), conjunction.end()) != 2)
+	if (static_cast<std::size_t>(std::distance(conjunction.begin(), conjunction.end())) != bc->applicableOrEntries.size())
 		return;
 	openChoice = ModelOpenChoice{disjunction, bc->orCur()};
 }

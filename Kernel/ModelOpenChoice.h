@@ -5,11 +5,11 @@
 
 #include "DagIndex.h"
 
-/// The disjunct CHOSEN, tried first, of DISJUNCTION: a disjunction of two
-/// at the individual's node that holds there whatever the choices. The
-/// question's clash then follows from the ABox and that disjunct alone; a
-/// second model whose clash follows from the other disjunct alone shows
-/// that it follows from the ABox.
+/// The disjunct CHOSEN, tried first, of DISJUNCTION: a disjunction at the
+/// individual's node that holds there whatever the choices, none of its
+/// disjuncts ruled out. The question's clash then follows from the ABox and
+/// that disjunct alone; models whose clashes follow from each of the other
+/// disjuncts alone show that it follows from the ABox.
 struct ModelOpenChoice
 {
 	DagIndex disjunction = 0;

@@ -126,15 +126,13 @@ private:
 	DlSessionFlags flags;
 	DlSatTester tester;
 	bool ownModelWanted = false;
-	/// the kept model of the ABox and the flags of its questions
-	std::unique_ptr<DlSatTester> model;
+	/// the kept models of the ABox (rotation 0, 1, ...) and the flags of
+	/// their questions
+	std::vector<std::unique_ptr<DlSatTester>> models;
 	DlSessionFlags modelFlags;
-	/// the model was built, or could not be (no model: fresh tests)
-	bool modelTried = false;
-	/// the second model, its choices the other way, and the questions the
-	/// first left open
-	std::unique_ptr<DlSatTester> secondModel;
-	bool secondModelTried = false;
+	/// a model could not be built (no model of the ABox): fresh tests
+	bool modelsFailed = false;
+	/// the questions the first model left open
 	unsigned openQuestions = 0;
 
 	/// an individual P [= Q answered by a kept model of the ABox (into HOLDS)
@@ -145,43 +143,35 @@ private:
 		int answer = -1;
 		if (!ownModelWanted)
 			answer = tBox.testIndividualOnModel(p, q);
-		else if (DlSatTester* kept = ownABoxModel(model, modelTried, false))
-		{
-			// as TBox::testIndividualOnModel: a second model once the
-			// first left questions open
-			ModelOpenChoice open;
-			answer = tBox.askABoxModel(*kept, p, q, &open);
-			if (answer < 0 && ++openQuestions >= TBox::aboxSecondModelAfter)
-				if (DlSatTester* second = ownABoxModel(secondModel, secondModelTried, true))
-					answer = tBox.askSecondABoxModel(*second, p, q, open);
-		}
+		else if (ownABoxModel(0) != nullptr)
+			// as TBox::testIndividualOnModel, on this helper's own models
+			answer = tBox.askKeptABoxModels(p, q, openQuestions, [this](unsigned r) { return ownABoxModel(r); });
 		if (answer < 0)
 			return false;
 		holds = answer == 1;
 		return true;
 	}
 
-	/// KEPT, built on first use (TRIED then), its choices REVERSED or not
-	DlSatTester* ownABoxModel(std::unique_ptr<DlSatTester>& kept, bool& tried, bool reversed)
+	/// the kept model with its disjuncts rotated by ROTATION, built on first
+	/// use (after the ones before it); null where none could be built
+	DlSatTester* ownABoxModel(unsigned rotation)
 	{
-		if (tried)
-			return kept.get();
+		if (rotation < models.size())
+			return models[rotation].get();
+		if (modelsFailed || rotation > models.size())
+			return nullptr;
 		tBox.aboxModelFlags(modelFlags);
-		kept = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
+		auto kept = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
 		kept->initToDoPrioritiesSub(tBox.getOptions());
-		try
+		// a build that was stopped is no model (the exception goes on); the
+		// next phase tries again
+		if (!kept->buildABoxModel(rotation))
 		{
-			if (!kept->buildABoxModel(reversed))
-				kept.reset();
+			modelsFailed = true;
+			return nullptr;
 		}
-		catch (...)
-		{
-			// a build that was stopped is no model; the next phase tries again
-			kept.reset();
-			throw;
-		}
-		tried = true;
-		return kept.get();
+		models.push_back(std::move(kept));
+		return models.back().get();
 	}
 
 	/// the model caches of P and not Q decide P [= Q (into HOLDS)

@@ -7,6 +7,7 @@
 #include "Reasoner.h"
 #include "dlCompletionTree.h"
 #include "dlTBox.h"
+#include "dlVertex.h"
 #include "ifOptions.h"
 #include "tIndividual.h"
 #include "tProgressMonitor.h"
@@ -16,7 +17,10 @@
 #include "Interruption.h"
 #include "ParallelClassifier.h"
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -110,51 +114,78 @@ int TBox::testIndividualOnModel(const TConcept* p, const TConcept* q)
 		return -1;
 	ModelFeatureScope scope(curFeature);
 	setABoxModelFeatures();
-	ModelOpenChoice open;
-	const int answer = askABoxModel(*model, p, q, &open);
-	if (answer >= 0 || ++aboxModelOpenQuestions < aboxSecondModelAfter)
-		return answer;
-	// a model whose choices went the other way settles most questions the
-	// first left open: a clash-free model with not Q is one as good as any
-	DlSatTester* second = ensureSecondABoxModel();
-	return second == nullptr ? -1 : askSecondABoxModel(*second, p, q, open);
+	return askKeptABoxModels(p, q, aboxModelOpenQuestions,
+		[this](unsigned rotation) { return rotation == 0 ? aboxModel : ensureRotatedABoxModel(rotation); });
 }
 
-int TBox::askSecondABoxModel(DlSatTester& second, const TConcept* p, const TConcept* q,
-	const ModelOpenChoice& firstOpen) const
+int TBox::askKeptABoxModels(const TConcept* p, const TConcept* q, unsigned& openQuestions,
+	const std::function<DlSatTester*(unsigned)>& modelOf) const
 {
-	ModelOpenChoice open;
-	const int answer = askABoxModel(second, p, q, &open);
-	if (answer >= 0)
+	ModelOpenChoice first;
+	int answer = askABoxModel(*modelOf(0), p, q, &first);
+	if (answer >= 0 || ++openQuestions < aboxMoreModelsAfter)
 		return answer;
-	// the first model's clash follows from one disjunct of a disjunction
-	// that always holds at the individual, the second's from the other:
-	// the clash follows from the ABox, a case analysis of the two
-	if (firstOpen.known() && open.known() && firstOpen.disjunction == open.disjunction
-		&& firstOpen.chosen != open.chosen)
-		return 1;
+	// A model whose choices went another way settles most questions the
+	// first left open: a clash-free model with not Q is one as good as any.
+	// Where each model's clash follows from one disjunct of one disjunction
+	// that always holds at the individual, a different one in each, the
+	// clash follows from the ABox once every disjunct had its model: a case
+	// analysis of the disjunction. The first of the rotated models always
+	// has its turn, the others only for such a disjunction.
+	std::vector<DagIndex> chosen;
+	if (first.known())
+		chosen.push_back(first.chosen);
+	for (unsigned rotation = 1; rotation < mostABoxModels; ++rotation)
+	{
+		const bool analysable = first.known() && chosen.size() == rotation;
+		if (rotation > 1 && (!analysable || rotation >= disjunctsOf(first.disjunction)))
+			return -1;
+		DlSatTester* model = modelOf(rotation);
+		if (model == nullptr)
+			return -1;
+		ModelOpenChoice open;
+		answer = askABoxModel(*model, p, q, &open);
+		if (answer >= 0)
+			return answer;
+		if (!analysable || !open.known() || open.disjunction != first.disjunction
+			|| std::find(chosen.begin(), chosen.end(), open.chosen) != chosen.end())
+			return -1;
+		chosen.push_back(open.chosen);
+		if (chosen.size() == disjunctsOf(first.disjunction))
+			return 1;
+	}
 	return -1;
 }
 
-DlSatTester* TBox::ensureSecondABoxModel()
+std::size_t TBox::disjunctsOf(DagIndex disjunction) const
 {
-	if (aboxSecondModel != nullptr || aboxSecondModelFailed)
-		return aboxSecondModel;
-	// within a memory budget the second model must fit twice in what is
-	// left: without it every open question is a fresh test, slow but small
+	// a disjunction is the negation of a conjunction of the negated disjuncts
+	const DLVertex& conjunction = dag[-disjunction];
+	return static_cast<std::size_t>(std::distance(conjunction.begin(), conjunction.end()));
+}
+
+DlSatTester* TBox::ensureRotatedABoxModel(unsigned rotation)
+{
+	kr_assert(rotation >= 1 && rotation < mostABoxModels);
+	if (rotation - 1 < aboxMoreModels.size())
+		return aboxMoreModels[rotation - 1];
+	if (aboxMoreModelsFailed || rotation - 1 > aboxMoreModels.size())
+		return nullptr;
+	// within a memory budget another model must fit twice in what is left:
+	// without it every open question is a fresh test, slow but small
 	const std::size_t budget = interruption->memoryBudgetBytes();
 	if (budget != 0 && residentMemoryBytes() + 2 * aboxModelBytes > budget)
 		return nullptr;
-	auto second = std::make_unique<DlSatTester>(*this, options);
-	second->initToDoPrioritiesSub(options);
+	auto model = std::make_unique<DlSatTester>(*this, options);
+	model->initToDoPrioritiesSub(options);
 	// a build that was stopped leaves no model: the next call tries again
-	if (!second->buildABoxModel(true))
+	if (!model->buildABoxModel(rotation))
 	{
-		aboxSecondModelFailed = true;
+		aboxMoreModelsFailed = true;
 		return nullptr;
 	}
-	aboxSecondModel = second.release();
-	return aboxSecondModel;
+	aboxMoreModels.push_back(model.release());
+	return aboxMoreModels.back();
 }
 
 int TBox::askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q, ModelOpenChoice* open) const

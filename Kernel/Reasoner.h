@@ -482,9 +482,9 @@ protected:
 	/// as few concepts as it can: a name then shows in a label where it is
 	/// forced, and a test of its negation settles on the model more often
 	bool namedDisjunctsLast = false;
-	/// a disjunction tries its disjuncts last to first (the second kept
-	/// model of the ABox)
-	bool reversedDisjuncts = false;
+	/// a disjunction tries its disjuncts rotated by this many places (the
+	/// kept models of the ABox after the first)
+	unsigned disjunctRotation = 0;
 	/// the branching level the kept model was completed at; 0 when none
 	unsigned int modelLevel = 0;
 	/// the skipped entries of the kept model
@@ -608,10 +608,10 @@ public:
 	// --- one kept model of the ABox (Kernel/ABoxModel.cpp) ---
 	/// completes the ABox once and keeps the completed graph for
 	/// testOnABoxModel; false when the ABox is inconsistent. The tester
-	/// must be used for nothing else afterwards. REVERSED: every
-	/// disjunction tries its disjuncts in the other order, so the model
-	/// decides the choices another model left open the other way
-	bool buildABoxModel(bool reversed = false);
+	/// must be used for nothing else afterwards. ROTATION: every
+	/// disjunction tries its disjuncts rotated by this many places, so the
+	/// model decides the choices another model left open another way
+	bool buildABoxModel(unsigned rotation = 0);
 	/// whether the kept model extends with C added to the node of NOM;
 	/// the model is restored afterwards
 	ModelAnswer testOnABoxModel(const TIndividual* nom, DagIndex C);

@@ -95,8 +95,9 @@ int DlSatTester::getOrType(const DLVertex& v)
 			std::rotate(entries.begin() + front, entries.begin() + i, entries.begin() + i + 1);
 			++front;
 		}
-	if (reversedDisjuncts)
-		std::reverse(entries.begin(), entries.end());
+	if (disjunctRotation != 0 && entries.size() > 1)
+		std::rotate(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(disjunctRotation % entries.size()),
+			entries.end());
 	return static_cast<int>(entries.size());
 }
 

@@ -58,7 +58,8 @@ TBox::~TBox()
 	for (TRelated* r : relatedIndividuals)
 		delete r;
 	delete aboxModel;
-	delete aboxSecondModel;
+	for (DlSatTester* model : aboxMoreModels)
+		delete model;
 	delete nomReasoner;
 	delete stdReasoner;
 	delete progressMonitor;

@@ -17,6 +17,7 @@
 #ifndef KERROW_DLTBOX_H
 #define KERROW_DLTBOX_H
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -318,14 +319,16 @@ protected:
 	std::size_t aboxModelBytes = 0;
 	/// the time its build took
 	double aboxModelSeconds = 0;
-	/// a second kept model, its disjunctions decided the other way; owned,
-	/// made once the first left questions open (aboxSecondModelAfter)
-	DlSatTester* aboxSecondModel = nullptr;
-	bool aboxSecondModelFailed = false;
+	/// more kept models, each with its disjuncts rotated by one place more
+	/// (the first with rotation 1); owned, made once the first model left
+	/// questions open (aboxMoreModelsAfter)
+	std::vector<DlSatTester*> aboxMoreModels;
+	bool aboxMoreModelsFailed = false;
 	/// the questions the first kept model left open so far
 	unsigned aboxModelOpenQuestions = 0;
-	/// the second kept model, built now if need be; null when it cannot be
-	DlSatTester* ensureSecondABoxModel();
+	/// the kept model with its disjuncts rotated by ROTATION, built now if
+	/// need be (after the ones before it); null when it cannot be
+	DlSatTester* ensureRotatedABoxModel(unsigned rotation);
 	/// the tester keeping the completed ABox, built on first use; null when
 	/// the kept model is off or the ABox has no model
 	DlSatTester* ensureABoxModel();
@@ -355,16 +358,24 @@ public:
 	/// flags aboxModelFlags sets
 	int askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q,
 		ModelOpenChoice* open = nullptr) const;
-	/// the same answer from SECOND, the second kept model (its choices the
-	/// other way), where the first left it open on FIRSTOPEN
-	int askSecondABoxModel(DlSatTester& second, const TConcept* p, const TConcept* q,
-		const ModelOpenChoice& firstOpen) const;
+	/// P [= Q for an individual P from the kept models MODELOF(0),
+	/// MODELOF(1), ... (rotation 0 the first, made already; null where one
+	/// cannot be made): 1, 0, or -1 for a fresh test. OPENQUESTIONS counts
+	/// the questions the first left open; the rotated ones join after
+	/// aboxMoreModelsAfter of them
+	int askKeptABoxModels(const TConcept* p, const TConcept* q, unsigned& openQuestions,
+		const std::function<DlSatTester*(unsigned)>& modelOf) const;
+	/// the disjuncts of a disjunction (a negated conjunction) of the DAG
+	std::size_t disjunctsOf(DagIndex disjunction) const;
 	/// the flags of every question on a kept model of the ABox
 	void aboxModelFlags(DlSessionFlags& flags) const;
-	/// the questions a kept model leaves open before a second one is
-	/// built: a question left open costs a fresh test of the whole ABox,
-	/// about what building the second model costs
-	static constexpr unsigned aboxSecondModelAfter = 2;
+	/// the questions the first kept model leaves open before a second one
+	/// is built: a question left open costs a fresh test of the whole ABox,
+	/// about what building a model costs
+	static constexpr unsigned aboxMoreModelsAfter = 2;
+	/// the kept models at most, the first included: a case analysis of a
+	/// disjunction of up to this many disjuncts needs no fresh test
+	static constexpr unsigned mostABoxModels = 4;
 	/// the resident memory the kept model took, in bytes (0 before it is
 	/// built, or when the allocator gave back memory it held)
 	std::size_t getABoxModelBytes() const { return aboxModelBytes; }
@@ -465,8 +476,8 @@ public:
 	void setABoxModelUse(bool value) { useABoxModel = value; }
 	/// the tester keeping the ABox model, or null before its first use
 	const DlSatTester* getABoxModelReasoner() const { return aboxModel; }
-	/// the second kept model (null until the first left questions open)
-	const DlSatTester* getSecondABoxModelReasoner() const { return aboxSecondModel; }
+	/// the kept models with rotated disjuncts made so far
+	std::size_t getNRotatedABoxModels() const { return aboxMoreModels.size(); }
 
 	/// whether new names are refused from now on; returns the old setting
 	bool setForbidUndefinedNames(bool value);

@@ -252,13 +252,14 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 namespace {
 
 /// N individuals, each A or B, in an R-chain, with A and B below E: each
-/// is an E by a case analysis of its disjunction, which no single model of
-/// the ABox shows, so that test is a fresh one over the whole ABox, the
-/// costly kind the helpers take over
+/// but the last is an N, an R-neighbour of an E, by a case analysis of the
+/// neighbour's disjunction, which no kept model of the ABox shows, so that
+/// test is a fresh one over the whole ABox, the costly kind the helpers
+/// take over
 std::string disjunctiveChain(int n)
 {
 	std::string text = "(defprimconcept E)\n(defprimconcept A E)\n(defprimconcept B E)\n(defprimrole R)\n"
-		"(defconcept C (or A B))\n(defconcept D (and C (some R C)))\n";
+		"(defconcept C (or A B))\n(defconcept D (and C (some R C)))\n(defconcept N (some R E))\n";
 	for (int k = 0; k < n; ++k)
 	{
 		text += "(instance i" + std::to_string(k) + " (or A B))\n";
@@ -321,6 +322,8 @@ TEST(ParallelClassification, RealisationOnSeveralThreads)
 	const Case cases[] = {
 		{ "a disjunctive ABox: a fresh test for each", disjunctiveChain(80), "D", numbered("i", 0, 79), 80 },
 		{ "a disjunctive ABox: a case analysis for each", disjunctiveChain(80), "E", numbered("i", 0, 80), 80 },
+		{ "a disjunctive ABox: a case analysis at each one's neighbour", disjunctiveChain(80), "N",
+		  numbered("i", 0, 79), 80 },
 		{ "value restrictions along role assertions", valuesAlongAssertions(60), "Z", [] {
 			 abox::Names n;
 			 for (int k = 0; k < 60; ++k)

@@ -158,8 +158,9 @@ TEST(Realisation, KeptModelSurvivesManyQuestions)
 
 // The first kept model decided each disjunction one way: a non-instance
 // that needs the other way is left open, and once questions are left open
-// a second model with every choice the other way settles them. A type that
-// follows from every disjunct (E) is left open by both and decided afresh.
+// a second model with every choice another way settles them. A type that
+// follows from every disjunct of a disjunction that always holds (E) is a
+// case analysis over as many models as it has disjuncts.
 TEST(Realisation, ASecondModelSettlesTheQuestionsTheFirstLeftOpen)
 {
 	const char* kb = "(defprimconcept A)(defprimconcept B)(defprimconcept F)(defprimconcept E)"
@@ -169,7 +170,9 @@ TEST(Realisation, ASecondModelSettlesTheQuestionsTheFirstLeftOpen)
 		// both models may choose a disjunction of A or B through a choice
 		// of their own: no case analysis of it shows E, as g may be Y1 and Y2
 		"(defprimconcept Y1)(defprimconcept Y2)(defprimconcept Z1)(defprimconcept Z2)"
-		"(instance g (or (and Z1 (or A B)) (and Y1 Y2) (and Z2 (or A B))))";
+		"(instance g (or (and Z1 (or A B)) (and Y1 Y2) (and Z2 (or A B))))"
+		// three disjuncts, each below E: a third model has its turn
+		"(defprimconcept H3)(implies H3 E)(instance h (or A B H3))";
 	const std::pair<const char*, Names> expected[] = {
 		{ "a", { "E", "TOP" } },
 		{ "b", { "TOP" } },
@@ -177,13 +180,15 @@ TEST(Realisation, ASecondModelSettlesTheQuestionsTheFirstLeftOpen)
 		{ "d", { "TOP" } },
 		{ "e", { "TOP" } },
 		{ "g", { "TOP" } },
+		{ "h", { "E", "TOP" } },
 	};
 	for (bool useModel : { true, false })
 	{
 		auto kernel = loadWithModel(kb, useModel);
 		for (const auto& [individual, types] : expected)
 			EXPECT_EQ(typesOf(*kernel, individual), types) << individual << (useModel ? " (kept models)" : " (fresh tests)");
-		EXPECT_EQ(kernel->getTBox()->getSecondABoxModelReasoner() != nullptr, useModel);
+		// the model with rotation 1, and the one with rotation 2 for h
+		EXPECT_EQ(kernel->getTBox()->getNRotatedABoxModels(), useModel ? 2u : 0u);
 	}
 }
 
@@ -206,7 +211,7 @@ std::string randomDisjunctiveABox(unsigned seed)
 	const char* individuals[] = { "a", "b", "c", "d", "e", "f" };
 	for (const char* ind : individuals)
 	{
-		switch (pick(6))
+		switch (pick(7))
 		{
 		case 0:
 			kb += std::string("(instance ") + ind + " " + name() + ")";
@@ -216,6 +221,9 @@ std::string randomDisjunctiveABox(unsigned seed)
 			break;
 		case 2:
 			kb += std::string("(instance ") + ind + " (or " + name() + " (or " + name() + " " + name() + ")))";
+			break;
+		case 4:
+			kb += std::string("(instance ") + ind + " (or " + name() + " " + name() + " " + name() + "))";
 			break;
 		case 3:
 			// an anonymous neighbour with a disjunction of its own
@@ -235,14 +243,14 @@ std::string randomDisjunctiveABox(unsigned seed)
 
 } // namespace
 
-// The two kept models, and the case analysis of a disjunction of two that
-// each decided another way, against fresh tests: the same types for every
-// individual of random disjunctive ABoxes.
+// The kept models, and the case analysis of a disjunction that each decided
+// another way, against fresh tests: the same types for every individual of
+// random disjunctive ABoxes.
 TEST(Realisation, RandomDisjunctiveABoxesAgreeWithFreshTests)
 {
 	const char* more = std::getenv("KERROW_RANDOM_ABOXES");
 	const unsigned seeds = more != nullptr ? static_cast<unsigned>(std::atoi(more)) : 60;
-	unsigned withSecondModel = 0;
+	unsigned withSecondModel = 0, withThirdModel = 0;
 	for (unsigned seed = 1; seed <= seeds; ++seed)
 	{
 		const std::string kb = randomDisjunctiveABox(seed);
@@ -252,8 +260,10 @@ TEST(Realisation, RandomDisjunctiveABoxesAgreeWithFreshTests)
 		fresh->getTBox()->setABoxModelUse(false);
 		for (const char* ind : { "a", "b", "c", "d", "e", "f" })
 			EXPECT_EQ(typesOf(*kept, ind), typesOf(*fresh, ind)) << ind << " in " << kb;
-		withSecondModel += kept->getTBox()->getSecondABoxModelReasoner() != nullptr;
+		withSecondModel += kept->getTBox()->getNRotatedABoxModels() != 0;
+		withThirdModel += kept->getTBox()->getNRotatedABoxModels() > 1;
 	}
-	// the comparison reached the second model, not only the first
+	// the comparison reached the rotated models, not only the first
 	EXPECT_GT(withSecondModel, 20u);
+	EXPECT_GT(withThirdModel, 3u);
 }
