@@ -74,15 +74,14 @@ def abox_disjunctive(n):
     """n individuals in an R-chain, each A or B, with A ⊑ E, B ⊑ E, C ≡ A ⊔ B
     and D ≡ C ⊓ ∃R.C. Every individual is an E by a case analysis of its
     disjunction, which no single model of the ABox shows: two models that
-    chose differently show it together."""
+    chose differently show it together (a reasoner that tests each such
+    type afresh over the whole ABox realises in quadratic time)."""
     return disjunctive_chain(n, ["A", "B"])
 
 
 def abox_disjunctive3(n):
-    """The same with three disjuncts, A, B or G: two models leave every
-    individual's E open, so each is a fresh test over the whole ABox.
-    Realisation is quadratic, and the tests are independent of each other,
-    the work parallel realisation spreads over the threads."""
+    """The same with three disjuncts, A, B or G: the case analysis takes
+    three models."""
     return disjunctive_chain(n, ["A", "B", "G"])
 
 
