@@ -71,9 +71,13 @@ bool DlSatTester::initNominalCloud(const depSet_bdd& dep)
 {
 	graph.addRestorer(new TNominalCloudRestorer(this));
 
+	// an ABox of many individuals takes a while: a stop is seen on the way
 	for (TIndividual* nom : nominals)
+	{
+		interruption.check();
 		if (initNominalNode(nom, dep))
 			return true;
+	}
 
 	// Precompletion or not, the assertions become edges: precompletion only
 	// pushed value restrictions along them, while domains, ranges,
@@ -83,8 +87,11 @@ bool DlSatTester::initNominalCloud(const depSet_bdd& dep)
 	// set-up makes both arcs.
 	const TBox::RelatedVector& related = tBox.getRelatedIndividuals();
 	for (size_t i = 0; i < related.size(); i += 2)
+	{
+		interruption.check();
 		if (initRelatedNominals(related[i]))
 			return true;
+	}
 
 	for (const TBox::SingletonVector& group : tBox.getDifferentGroups())
 	{

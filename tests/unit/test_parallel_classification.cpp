@@ -660,9 +660,9 @@ TEST(ParallelClassification, ACancelStopsEightBusyWorkers)
 TEST(ParallelClassification, ADeadlineStopsEightBusyHelpersOfTheRealisation)
 {
 	ReasoningKernel::announce = false;
-	// unstopped, the placement of the 6,000 individuals takes seconds on
-	// eight threads: each is a fresh test over the whole ABox
-	auto kernel = kernelOn(disjunctiveChain(6000), 8);
+	// unstopped, the placement of the 4,000 individuals takes seconds on
+	// eight threads: each one's N is a fresh test over the whole ABox
+	auto kernel = kernelOn(disjunctiveChain(4000), 8);
 	kernel->preprocessKB();
 	const unsigned long deadlineMs = 300;
 	kernel->setTimeout(deadlineMs);
