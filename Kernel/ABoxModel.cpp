@@ -47,7 +47,24 @@ bool DlSatTester::buildABoxModel(unsigned rotation)
 
 	modelLevel = tryLevel;
 	modelSkips = skippedEntries;
+	// the individual of each node, where the node is one individual's alone
+	individualOfNode.clear();
+	for (std::size_t i = 0; i < nominalNodes.size(); ++i)
+	{
+		DlCompletionTree* node = nominalNodes[i];
+		if (node == nullptr || node->resolvePBlocker() != node)
+			continue;
+		auto [it, added] = individualOfNode.emplace(node, static_cast<unsigned>(i));
+		if (!added)
+			it->second = TIndividual::noNominalIndex;
+	}
 	return true;
+}
+
+unsigned DlSatTester::individualOnNode(const DlCompletionTree* node) const
+{
+	const auto it = individualOfNode.find(node);
+	return it == individualOfNode.end() ? TIndividual::noNominalIndex : it->second;
 }
 
 DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, DagIndex C)
@@ -111,13 +128,16 @@ DlSatTester::ModelAnswer DlSatTester::answerOfClash(unsigned int floor)
 void DlSatTester::noteOpenChoice(const depSet_bdd& below)
 {
 	// one level, whose choice is the first disjunct of a disjunction that
-	// holds at the question's node with no choice behind it
+	// holds at a named individual's node with no choice behind it
 	const std::vector<unsigned> levels = below.levels();
 	if (levels.size() != 1)
 		return;
 	const BranchingContext* bc = Stack.at(levels.front());
-	if (bc->branchTag != btOr || bc->branchIndex != 0 || bc->branchNode != questionNode
-		|| !bc->branchConcept.depSet.empty())
+	if (bc->branchTag != btOr || bc->branchIndex != 0 || !bc->branchConcept.depSet.empty())
+		return;
+	// the node is a named individual's, the same in every model of the ABox
+	const unsigned individual = individualOnNode(bc->branchNode);
+	if (individual == TIndividual::noNominalIndex)
 		return;
 	// a disjunction is the negation of a conjunction of the negated
 	// disjuncts; none of them may have been ruled out
@@ -127,7 +147,7 @@ void DlSatTester::noteOpenChoice(const depSet_bdd& below)
 	const DLVertex& conjunction = vertexOf(-disjunction);
 	if (static_cast<std::size_t>(std::distance(conjunction.begin(), conjunction.end())) != bc->applicableOrEntries.size())
 		return;
-	openChoice = ModelOpenChoice{disjunction, bc->orCur()};
+	openChoice = ModelOpenChoice{disjunction, bc->orCur(), individual};
 }
 
 DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)

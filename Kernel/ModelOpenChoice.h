@@ -6,14 +6,16 @@
 #include "DagIndex.h"
 
 /// The disjunct CHOSEN, tried first, of DISJUNCTION: a disjunction at the
-/// individual's node that holds there whatever the choices, none of its
-/// disjuncts ruled out. The question's clash then follows from the ABox and
+/// node of the named INDIVIDUAL (its nominalIndex; the question's own or
+/// another's) that holds there whatever the choices, none of its disjuncts
+/// ruled out. The question's clash then follows from the ABox and
 /// that disjunct alone; models whose clashes follow from each of the other
 /// disjuncts alone show that it follows from the ABox.
 struct ModelOpenChoice
 {
 	DagIndex disjunction = 0;
 	DagIndex chosen = 0;
+	unsigned individual = 0;
 	bool known() const { return disjunction != 0; }
 };
 

@@ -128,7 +128,7 @@ int TBox::askKeptABoxModels(const TConcept* p, const TConcept* q, unsigned& open
 	// A model whose choices went another way settles most questions the
 	// first left open: a clash-free model with not Q is one as good as any.
 	// Where each model's clash follows from one disjunct of one disjunction
-	// that always holds at the individual, a different one in each, the
+	// that always holds at one individual, a different one in each, the
 	// clash follows from the ABox once every disjunct had its model: a case
 	// analysis of the disjunction. The first of the rotated models always
 	// has its turn, the others only for such a disjunction.
@@ -148,6 +148,7 @@ int TBox::askKeptABoxModels(const TConcept* p, const TConcept* q, unsigned& open
 		if (answer >= 0)
 			return answer;
 		if (!analysable || !open.known() || open.disjunction != first.disjunction
+			|| open.individual != first.individual
 			|| std::find(chosen.begin(), chosen.end(), open.chosen) != chosen.end())
 			return -1;
 		chosen.push_back(open.chosen);

@@ -497,6 +497,11 @@ protected:
 	ModelAnswer answerOfClash(unsigned int floor);
 	/// the node the running question was put on
 	const DlCompletionTree* questionNode = nullptr;
+	/// in a kept model: the individual (nominalIndex) whose node each node
+	/// of an individual is, where it is one individual's alone
+	std::unordered_map<const DlCompletionTree*, unsigned> individualOfNode;
+	/// the individual of NODE in the kept model, or noNominalIndex
+	unsigned individualOnNode(const DlCompletionTree* node) const;
 	/// the one choice an open question rested on
 	ModelOpenChoice openChoice;
 	/// openChoice from the levels below the question a clash rests on

@@ -251,18 +251,20 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 
 namespace {
 
-/// N individuals, each A or B, in an R-chain, with A and B below E: each
-/// but the last is an N, an R-neighbour of an E, by a case analysis of the
-/// neighbour's disjunction, which no kept model of the ABox shows, so that
-/// test is a fresh one over the whole ABox, the costly kind the helpers
-/// take over
+/// N individuals, each A, B, G, H or K, in an R-chain, with all five below
+/// E: each is an E, and each but the last an N, an R-neighbour of an E, by
+/// a case analysis of a disjunction of more disjuncts than there are kept
+/// models of the ABox, so those tests are fresh ones over the whole ABox,
+/// the costly kind the helpers take over
 std::string disjunctiveChain(int n)
 {
-	std::string text = "(defprimconcept E)\n(defprimconcept A E)\n(defprimconcept B E)\n(defprimrole R)\n"
-		"(defconcept C (or A B))\n(defconcept D (and C (some R C)))\n(defconcept N (some R E))\n";
+	std::string text = "(defprimconcept E)\n(defprimrole R)\n";
+	for (const char* d : { "A", "B", "G", "H", "K" })
+		text += std::string("(defprimconcept ") + d + " E)\n";
+	text += "(defconcept C (or A B G H K))\n(defconcept D (and C (some R C)))\n(defconcept N (some R E))\n";
 	for (int k = 0; k < n; ++k)
 	{
-		text += "(instance i" + std::to_string(k) + " (or A B))\n";
+		text += "(instance i" + std::to_string(k) + " (or A B G H K))\n";
 		if (k > 0)
 			text += "(related i" + std::to_string(k - 1) + " R i" + std::to_string(k) + ")\n";
 	}

@@ -172,7 +172,11 @@ TEST(Realisation, ASecondModelSettlesTheQuestionsTheFirstLeftOpen)
 		"(defprimconcept Y1)(defprimconcept Y2)(defprimconcept Z1)(defprimconcept Z2)"
 		"(instance g (or (and Z1 (or A B)) (and Y1 Y2) (and Z2 (or A B))))"
 		// three disjuncts, each below E: a third model has its turn
-		"(defprimconcept H3)(implies H3 E)(instance h (or A B H3))";
+		"(defprimconcept H3)(implies H3 E)(instance h (or A B H3))"
+		// a case analysis needs one individual's disjunction: k is no Q, as l
+		// may be B and m A, though one model clashes on l's A, the other on m's B
+		"(defconcept Q (or (some R A) (some S B)))(related k R l)(related k S m)(instance l (or A B))"
+		"(instance m (or A B))";
 	const std::pair<const char*, Names> expected[] = {
 		{ "a", { "E", "TOP" } },
 		{ "b", { "TOP" } },
@@ -181,6 +185,9 @@ TEST(Realisation, ASecondModelSettlesTheQuestionsTheFirstLeftOpen)
 		{ "e", { "TOP" } },
 		{ "g", { "TOP" } },
 		{ "h", { "E", "TOP" } },
+		{ "k", { "TOP" } },
+		{ "l", { "E", "TOP" } },
+		{ "m", { "E", "TOP" } },
 	};
 	for (bool useModel : { true, false })
 	{
