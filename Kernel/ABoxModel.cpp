@@ -43,32 +43,18 @@ bool DlSatTester::buildABoxModel()
 
 	modelLevel = tryLevel;
 	modelSkips = skippedEntries;
-	modelNodes.clear();
-	for (const TIndividual* nom : nominals)
-		modelNodes.push_back(nom->node);
 	return true;
-}
-
-void DlSatTester::installModelNodes()
-{
-	// another tester's clear() or cloud rewrites every individual's node,
-	// the first one included: checking that one is enough
-	if (nominals.empty() || nominals.front()->node == modelNodes.front())
-		return;
-	for (size_t i = 0; i < nominals.size(); ++i)
-		nominals[i]->node = modelNodes[i];
 }
 
 DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, DagIndex C)
 {
 	kr_assert(modelLevel != 0);
 	kr_assert(tryLevel == modelLevel && Stack.size() == modelLevel - 1);
-	installModelNodes();
-	kr_assert(nom->node != nullptr);
+	kr_assert(nodeOf(nom) != nullptr);
 	// the question rests on level T and on every merge that brought the
 	// individual to its node: a merge the model chose is a choice like any
 	depSet_bdd dep(modelLevel);
-	DlCompletionTree* node = nom->node->resolvePBlocker(dep);
+	DlCompletionTree* node = nodeOf(nom)->resolvePBlocker(dep);
 
 	// level T holds the question itself; it is never restored by the rules,
 	// the loop below stops when a clash reaches it
@@ -182,7 +168,6 @@ void DlSatTester::restoreABoxModel(bool skipsChanged)
 const DlCompletionTree* DlSatTester::modelNodeOf(const TIndividual* nom)
 {
 	kr_assert(modelLevel != 0);
-	installModelNodes();
-	kr_assert(nom->node != nullptr);
-	return nom->node->resolvePBlocker();
+	kr_assert(nodeOf(nom) != nullptr);
+	return nodeOf(nom)->resolvePBlocker();
 }

@@ -57,7 +57,7 @@ void TBox::classifyConcepts(const ConceptVector& collection, bool curCompletelyD
 std::unique_ptr<ParallelClassifier> TBox::makeParallelClassifier()
 {
 	const unsigned workers = ThreadPool::workersFor(options->getInteger("threads"));
-	if (workers <= 1 || !ParallelClassifier::suits(*this))
+	if (workers <= 1)
 		return nullptr;
 	// the workers compare sorts without the path compression that writes
 	if (canUseSortedReasoning())
@@ -128,10 +128,6 @@ void TBox::createTaxonomy(bool /*needIndividuals: both are always classified*/)
 			classifyConcepts(arrayCD, useCompletelyDefinedMode);
 			classifyConcepts(arrayNoCD, false);
 			classifyConcepts(arrayNP, false);
-			// individuals are placed serially (see ParallelClassifier.h)
-			parallelClassifier = nullptr;
-			pTax->setKnownSubsumptions(nullptr);
-			pTax->setPlacementListener(nullptr);
 			realiseIndividuals();
 		}
 	}

@@ -112,6 +112,8 @@ public:
 	/// what to say in an out-of-memory message while the budget is reached
 	void setPhase(const char* what) noexcept { phase = what; }
 	const char* getPhase() const noexcept { return phase; }
+	/// the resident memory the running call may reach, in bytes; 0 for none
+	std::size_t memoryBudgetBytes() const noexcept { return memoryLimit; }
 
 private:
 	/// steps between two polls: a tableau step takes microseconds, so a stop

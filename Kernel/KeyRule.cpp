@@ -60,9 +60,9 @@ void DlSatTester::collectKeyNodes()
 	keyNodeSet.clear();
 	for (const TIndividual* ind : nominals)
 	{
-		if (ind->node == nullptr || ind->anonymous)
+		if (nodeOf(ind) == nullptr || ind->anonymous)
 			continue;
-		DlCompletionTree* node = ind->node->resolvePBlocker();
+		DlCompletionTree* node = nodeOf(ind)->resolvePBlocker();
 		if (keyNodeSet.insert(node).second)
 			keyNodes.push_back(node);
 	}
@@ -289,7 +289,7 @@ tacticUsage DlSatTester::applyKey(const TKey& key)
 tacticUsage DlSatTester::applyKeyRules()
 {
 	// the individuals get their nodes together, when a test builds the cloud
-	if (tBox.getKeys().empty() || nominals.empty() || nominals.front()->node == nullptr)
+	if (tBox.getKeys().empty() || nominals.empty() || nominalNodes.front() == nullptr)
 		return utUnusable;
 	collectKeyNodes();
 	if (keyNodes.size() < 2)

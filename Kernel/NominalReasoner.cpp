@@ -8,6 +8,8 @@
 // when a backjump goes below the level it was built at.
 #include "Reasoner.h"
 
+#include <algorithm>
+
 #include "dlTBox.h"
 #include "tIndividual.h"
 #include "tRole.h"
@@ -16,23 +18,35 @@
 
 void DlSatTester::initNominalVector()
 {
+	// the TBox numbered the individuals before it made any tester
 	nominals.clear();
 	for (TIndividual* ind : tBox.getIndividuals())
 		if (!ind->isSynonym())
+		{
+			kr_assert(ind->nominalIndex == nominals.size());
 			nominals.push_back(ind);
+		}
+	nominalNodes.assign(nominals.size(), nullptr);
 }
 
 void DlSatTester::clearNominalCloud()
 {
-	for (TIndividual* ind : nominals)
-		ind->node = nullptr;
+	std::fill(nominalNodes.begin(), nominalNodes.end(), nullptr);
+}
+
+DlCompletionTree*& DlSatTester::nodeOf(const TIndividual* ind)
+{
+	if (ind->nominalIndex >= nominalNodes.size() || nominals[ind->nominalIndex] != ind)
+		throw EKerrow(std::string("Kerrow Kernel: the individual '") + ind->getName()
+			+ "' was named after the knowledge base was prepared");
+	return nominalNodes[ind->nominalIndex];
 }
 
 bool DlSatTester::initNominalNode(TIndividual* nom, const depSet_bdd& dep)
 {
 	DlCompletionTree* node = graph.getNewNode();
 	node->setNominalLevel(0);
-	nom->node = node;
+	nodeOf(nom) = node;
 	return initNewNode(node, dep, nom->nameIndex) == utClash;
 }
 
@@ -42,8 +56,8 @@ bool DlSatTester::initRelatedNominals(const TRelated* rel)
 	// again costs nothing and keeps a stray synonym from meeting a null node
 	const TIndividual* source = resolveSynonym(rel->source);
 	const TIndividual* target = resolveSynonym(rel->target);
-	DlCompletionTree* from = source->node->resolvePBlocker();
-	DlCompletionTree* to = target->node->resolvePBlocker();
+	DlCompletionTree* from = nodeOf(source)->resolvePBlocker();
+	DlCompletionTree* to = nodeOf(target)->resolvePBlocker();
 	const TRole* R = resolveSynonym(rel->role);
 	const depSet_bdd& dep = curConcept.depSet;
 
@@ -77,7 +91,7 @@ bool DlSatTester::initNominalCloud(const depSet_bdd& dep)
 		const unsigned int mark = graph.getNewIRLevel();
 		for (const TIndividual* member : group)
 		{
-			DlCompletionTree* node = resolveSynonym(member)->node->resolvePBlocker();
+			DlCompletionTree* node = nodeOf(resolveSynonym(member))->resolvePBlocker();
 			updateLevel(node, dep);
 			if (node->initIR(mark, dep))	// two members share one node
 				return true;
@@ -89,7 +103,7 @@ bool DlSatTester::initNominalCloud(const depSet_bdd& dep)
 bool DlSatTester::ensureNominalCloud(TIndividual* nom)
 {
 	// the whole cloud even after precompletion: see initNominalCloud
-	if (nom->node != nullptr)
+	if (nodeOf(nom) != nullptr)
 		return false;
 	return initNominalCloud();
 }
@@ -120,8 +134,8 @@ bool DlSatTester::consistentNominalCloud()
 
 void DlSatTester::registerNominalCache(TIndividual* nom)
 {
-	kr_assert(nom->node != nullptr);
-	const DlCompletionTree* node = nom->node->resolvePBlocker();
+	kr_assert(nodeOf(nom) != nullptr);
+	const DlCompletionTree* node = nodeOf(nom)->resolvePBlocker();
 	dlHeap.setCache(nom->nameIndex, createModelCache(node));
 	// the individual has a model: the one just found
 	nom->setSatisfiable(true);
@@ -139,7 +153,7 @@ tacticUsage DlSatTester::commonTacticBodySingleton(const DLVertex& v)
 		return utClash;
 
 	depSet_bdd dep = curConcept.depSet;
-	DlCompletionTree* Y = nom->node->resolvePBlocker(dep);
+	DlCompletionTree* Y = nodeOf(nom)->resolvePBlocker(dep);
 	if (Y == curNode)
 		return commonTacticBodyId(v);
 	return Merge(curNode, Y, dep);
@@ -156,9 +170,9 @@ tacticUsage DlSatTester::commonTacticBodyValue(const TRole* R, const TIndividual
 	TIndividual* ind = const_cast<TIndividual*>(nom);
 	if (ensureNominalCloud(ind))
 		return utClash;
-	kr_assert(ind->node != nullptr);
+	kr_assert(nodeOf(ind) != nullptr);
 
-	DlCompletionTree* Y = ind->node->resolvePBlocker(dep);
+	DlCompletionTree* Y = nodeOf(ind)->resolvePBlocker(dep);
 	if (R->isDisjoint() && checkDisjointRoleClash(curNode, Y, R, dep) == utClash)
 		return utClash;
 	DlCompletionTreeArc* arc = graph.addRoleLabel(curNode, Y, false, R, dep);

@@ -8,6 +8,7 @@
 
 
 #include "LogicFeatures.h"
+#include "Interruption.h"
 #include "Reasoner.h"
 #include "SpeculativeSearch.h"
 #include "TaxonomyMirror.h"
@@ -35,6 +36,20 @@ constexpr int pollsBeforeSleep = 200;
 /// entries placed on the calling thread between two looks at what they
 /// cost (placeWhileCheap)
 constexpr unsigned probeEntries = 32;
+/// the most slots a helper takes at once from a collection of independent
+/// entries: an individual's searches may take microseconds, less than
+/// taking a slot under the lock with the placement polling it
+constexpr std::size_t mostSlotsPerTake = 16;
+/// how far past the individual being placed a helper may run: with
+/// nothing changing under the searches, only the answers kept meanwhile
+/// bound it
+constexpr std::size_t independentWindowPerWorker = 64 * mostSlotsPerTake;
+/// fewer individuals are placed without helpers: building their kept
+/// models would cost more than the helpers spare
+constexpr std::size_t minIndividualsForHelpers = 64;
+/// helpers pay where the serial placement of the individuals left takes
+/// this many times as long as building a model of the ABox
+constexpr double modelBuildsPerSerialTime = 3;
 }
 
 /// one tester with everything it needs of its own, answering the searches
@@ -78,7 +93,7 @@ public:
 			&& !dag.haveSameSortResolved(p->nameIndex, q->nameIndex))
 			return false;
 		bool holds = false;
-		if (!mergedCaches(p, q, holds))
+		if (!mergedCaches(p, q, holds) && !onABoxModel(p, q, holds))
 		{
 			tBox.featuresOfTest(p, q, features, flags);
 			++nTests;
@@ -87,12 +102,60 @@ public:
 		return holds;
 	}
 
+	/// a helper asks a kept model of the ABox of its own (built on first
+	/// use, on its thread); the calling thread's worker asks the TBox's
+	void useOwnABoxModel(bool use) { ownModelWanted = use; }
+
 private:
 	TBox& tBox;
 	const DLDag& dag;
 	LogicFeatures features;
 	DlSessionFlags flags;
 	DlSatTester tester;
+	bool ownModelWanted = false;
+	/// the kept model of the ABox and the flags of its questions
+	std::unique_ptr<DlSatTester> model;
+	DlSessionFlags modelFlags;
+	/// the model was built, or could not be (no model: fresh tests)
+	bool modelTried = false;
+
+	/// an individual P [= Q answered by a kept model of the ABox (into HOLDS)
+	bool onABoxModel(const TConcept* p, const TConcept* q, bool& holds)
+	{
+		if (!p->isSingleton())
+			return false;
+		int answer = -1;
+		if (!ownModelWanted)
+			answer = tBox.testIndividualOnModel(p, q);
+		else if (DlSatTester* kept = ownABoxModel())
+			answer = tBox.askABoxModel(*kept, p, q);
+		if (answer < 0)
+			return false;
+		holds = answer == 1;
+		return true;
+	}
+
+	DlSatTester* ownABoxModel()
+	{
+		if (modelTried)
+			return model.get();
+		tBox.aboxModelFlags(modelFlags);
+		model = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
+		model->initToDoPrioritiesSub(tBox.getOptions());
+		try
+		{
+			if (!model->buildABoxModel())
+				model.reset();
+		}
+		catch (...)
+		{
+			// a build that was stopped is no model; the next phase tries again
+			model.reset();
+			throw;
+		}
+		modelTried = true;
+		return model.get();
+	}
 
 	/// the model caches of P and not Q decide P [= Q (into HOLDS)
 	bool mergedCaches(const TConcept* p, const TConcept* q, bool& holds)
@@ -125,6 +188,7 @@ ParallelClassifier::ParallelClassifier(TBox& tbox, DLConceptTaxonomy& tax, unsig
 	, nWorkers(n)
 	, minSecondsPerEntry(1e-6 * std::max(0, tbox.getOptions()->getInteger("parallelEntryMicros")))
 	, mirror(std::make_unique<TaxonomyMirror>(tax))
+	, helping(n - 1)
 {
 }
 
@@ -138,13 +202,6 @@ void ParallelClassifier::startWorkers()
 }
 
 ParallelClassifier::~ParallelClassifier() = default;
-
-bool ParallelClassifier::suits(const TBox& tbox)
-{
-	return !tbox.hasIndividuals() && !tbox.getKBFeatures().hasSingletons()
-		&& !tbox.getGCIFeatures().hasSingletons() && !tbox.getABoxFeatures().hasSingletons()
-		&& tbox.getNomReasoner() == nullptr;
-}
 
 std::size_t ParallelClassifier::placeWhileCheap(const std::vector<TConcept*>& collection,
 	const std::function<bool(const TConcept*)>& searched, const std::function<void(TConcept*)>& place)
@@ -192,6 +249,91 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 			slotOf.emplace(collection[i], slots.size());
 			slots.push_back(Slot{collection[i], alwaysBottomUp || !cdMode || !collection[i]->isPrimitive()});
 		}
+	run(collection, from, place);
+}
+
+void ParallelClassifier::realise(const std::vector<TConcept*>& individuals, const std::function<void(TConcept*)>& place)
+{
+	slots.clear();
+	slotOf.clear();
+	// parallelEntryMicros 0: the helpers from the first individual on
+	const bool atOnce = minSecondsPerEntry <= 0;
+	const unsigned helpers = individuals.size() < minIndividualsForHelpers && !atOnce ? 0 : modelHelpers();
+	// from here on the vertices placed are the individuals', linked later
+	struct Independent
+	{
+		ParallelClassifier& classifier;
+		Independent(ParallelClassifier& c, unsigned helpers) : classifier(c)
+		{
+			classifier.independent = true;
+			classifier.helping = helpers;
+		}
+		~Independent()
+		{
+			classifier.independent = false;
+			classifier.helping = classifier.nWorkers - 1;
+		}
+	} scope(*this, helpers);
+	std::size_t from = 0;
+	if (helpers == 0)
+		for (; from < individuals.size(); ++from)
+			place(individuals[from]);
+	else if (!atOnce)
+		from = placeWhileHelpersCannotPay(individuals, place);
+	if (from == individuals.size())
+		return;
+	for (std::size_t i = from; i < individuals.size(); ++i)
+		if (!individuals[i]->isSynonym() && !individuals[i]->isClassified())
+		{
+			slotOf.emplace(individuals[i], slots.size());
+			// the placement searches an individual both ways
+			slots.push_back(Slot{individuals[i], true});
+		}
+	run(individuals, from, place);
+}
+
+std::size_t ParallelClassifier::placeWhileHelpersCannotPay(const std::vector<TConcept*>& individuals,
+	const std::function<void(TConcept*)>& place)
+{
+	// each helper builds its own model of the ABox before it answers a
+	// test: the individuals left must take a good deal longer than that
+	const std::size_t probe = std::min(individuals.size(), minIndividualsForHelpers);
+	const auto start = std::chrono::steady_clock::now();
+	for (std::size_t i = 0; i < probe; ++i)
+		place(individuals[i]);
+	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	const double perEntry = seconds / static_cast<double>(probe);
+	const double left = perEntry * static_cast<double>(individuals.size() - probe);
+	if (left > modelBuildsPerSerialTime * tBox.getABoxModelSeconds())
+	{
+		// a take of a millisecond or so: the lock is not the bottleneck
+		slotsPerTake = std::clamp<std::size_t>(static_cast<std::size_t>(1e-3 / std::max(perEntry, 1e-9)), 1,
+			mostSlotsPerTake);
+		return probe;
+	}
+	for (std::size_t i = probe; i < individuals.size(); ++i)
+		place(individuals[i]);
+	return individuals.size();
+}
+
+unsigned ParallelClassifier::modelHelpers() const
+{
+	// a model of an ABox of a few nodes takes no memory worth counting
+	constexpr std::size_t leastModelBytes = std::size_t(1) << 20;
+	const std::size_t modelBytes = std::max(tBox.getABoxModelBytes(), leastModelBytes);
+	const std::size_t resident = residentMemoryBytes();
+	std::size_t room = resident;
+	const std::size_t budget = tBox.getInterruption().memoryBudgetBytes();
+	if (budget != 0)
+		// half of what is left of the budget: the searches need some too
+		room = std::min(room, budget > resident ? (budget - resident) / 2 : 0);
+	const std::size_t fit = room / modelBytes;
+	return static_cast<unsigned>(std::min<std::size_t>(fit, nWorkers - 1));
+}
+
+void ParallelClassifier::run(const std::vector<TConcept*>& collection, std::size_t from,
+	const std::function<void(TConcept*)>& place)
+{
 	auto placeAll = [&] {
 		for (std::size_t i = from; i < collection.size(); ++i)
 			place(collection[i]);
@@ -200,7 +342,7 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 	placing = 0;
 	refreshes.clear();
 	stopping = false;
-	window = windowPerWorker * nWorkers;
+	window = (independent ? independentWindowPerWorker : windowPerWorker) * nWorkers;
 	if (slots.empty())
 	{
 		placeAll();
@@ -208,6 +350,8 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 	}
 	nSearched += slots.size();
 	startWorkers();
+	for (std::size_t i = 1; i < workers.size(); ++i)
+		workers[i]->useOwnABoxModel(true);
 	for (auto& w : workers)
 		w->beginPhase(tBox.getInterruption());
 	// the DAG is read by every worker: it must not change under them
@@ -228,7 +372,8 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 		[&](unsigned worker, std::size_t) {
 			if (worker != 0)
 			{
-				help(worker);
+				if (worker <= helping)
+					help(worker);
 				return;
 			}
 			placeAll();
@@ -272,8 +417,27 @@ std::size_t ParallelClassifier::takeSlot()
 	return next++;
 }
 
+void ParallelClassifier::takeSlots(std::vector<std::size_t>& taken)
+{
+	taken.clear();
+	const std::size_t most = independent ? slotsPerTake : 1;
+	while (taken.size() < most)
+	{
+		const std::size_t s = takeSlot();
+		if (s >= slots.size() || (!taken.empty() && s != taken.back() + 1))
+		{
+			// a slot further on is run too, but ends the take
+			if (s < slots.size())
+				taken.push_back(s);
+			return;
+		}
+		taken.push_back(s);
+	}
+}
+
 void ParallelClassifier::help(unsigned worker)
 {
+	std::vector<std::size_t> taken;
 	for (;;)
 	{
 		std::size_t s = slots.size();
@@ -293,8 +457,8 @@ void ParallelClassifier::help(unsigned worker)
 					refresh = true;
 					break;
 				}
-				s = takeSlot();
-				if (s < slots.size())
+				takeSlots(taken);
+				if (!taken.empty())
 					break;
 				++idleHelpers;
 				helpersWake.wait(guard);
@@ -304,7 +468,8 @@ void ParallelClassifier::help(unsigned worker)
 		if (refresh)
 			refreshSlot(worker, s);
 		else
-			runSlot(worker, s);
+			for (const std::size_t t : taken)
+				runSlot(worker, t);
 	}
 }
 
@@ -452,10 +617,13 @@ void ParallelClassifier::beforePlacing(const ClassifiableEntry* entry)
 	for (const auto& [key, holds] : slots[s].answers)
 		memo.add(key.first, key.second, holds);
 	slots[s].answers = {};
-	wantRefreshAfter(s);
+	if (!independent)
+		wantRefreshAfter(s);
 }
 
 void ParallelClassifier::placed(const ClassifiableEntry* entry)
 {
-	mirror->placed(entry);
+	// an independent entry's vertex is linked after the collection
+	if (!independent)
+		mirror->placed(entry);
 }

@@ -38,10 +38,10 @@
 //    a second run adds its answers under the lock too, until the
 //    placement has taken them; only the calling thread reads them, into
 //    the memo it places by.
-// Only knowledge bases without individuals (and so without nominals) are
-// classified this way: tests with nominals write the individuals' nodes,
-// which all testers share. Realisation stays serial for the same reason:
-// it places individuals, on one kept model of the ABox.
+//  * each tester keeps its own node for every individual (tests with
+//    nominals build the individuals' nodes in their own graph), so
+//    knowledge bases with individuals and nominals are classified this
+//    way too.
 #ifndef KERROW_PARALLELCLASSIFIER_H
 #define KERROW_PARALLELCLASSIFIER_H
 
@@ -84,6 +84,15 @@ public:
 	void classify(const std::vector<TConcept*>& collection, bool cdMode, bool alwaysBottomUp,
 		const std::function<void(TConcept*)>& place);
 
+	/// PLACE(individual) for every entry of INDIVIDUALS in order, on the
+	/// calling thread, while helpers run their searches ahead, each asking
+	/// a kept model of the ABox of its own. The individuals must be kept
+	/// apart (no search of one meets the vertex of another), so placing one
+	/// changes nothing in the searches of the others. As many helpers take
+	/// part as their models fit in memory (modelHelpers); a stop comes out
+	/// here as in classify.
+	void realise(const std::vector<TConcept*>& individuals, const std::function<void(TConcept*)>& place);
+
 	/// the answers known for the entry being placed
 	const SubsumptionMemo& known() const { return memo; }
 	/// what the taxonomy tells of each entry it places
@@ -93,9 +102,6 @@ public:
 	unsigned long getNTests() const { return nTests; }
 	/// entries whose searches ran ahead, ever (0: all were placed serially)
 	unsigned long getNSearched() const { return nSearched; }
-
-	/// whether TBOX can be classified in parallel at all
-	static bool suits(const TBox& tbox);
 
 private:
 	class Worker;
@@ -156,6 +162,25 @@ private:
 
 	/// slots whose second run is wanted, oldest first
 	std::vector<std::size_t> refreshes;
+	/// the entries of the running collection never meet each other's
+	/// vertices (realisation): no second runs, the mirror stays as it is,
+	/// and a helper takes several slots at a time
+	bool independent = false;
+	/// the helpers (1 .. helping) that take slots in the running collection
+	unsigned helping = 0;
+	/// the slots a helper takes at once in an independent collection
+	std::size_t slotsPerTake = 1;
+
+	/// the slots of COLLECTION from FROM on, placed with PLACE while the
+	/// helpers run ahead
+	void run(const std::vector<TConcept*>& collection, std::size_t from, const std::function<void(TConcept*)>& place);
+	/// places INDIVIDUALS from the first on with PLACE as long as the
+	/// helpers would not pay for their models; the first left to them
+	std::size_t placeWhileHelpersCannotPay(const std::vector<TConcept*>& individuals,
+		const std::function<void(TConcept*)>& place);
+	/// the helpers whose kept models of the ABox fit beside the memory in
+	/// use: together at most as much again, and within the call's budget
+	unsigned modelHelpers() const;
 
 	/// places the entries of COLLECTION with PLACE on the calling thread
 	/// alone as long as every probeEntries of them that SEARCHED takes
@@ -181,6 +206,9 @@ private:
 	void wantRefreshAfter(std::size_t s);
 	/// the next slot a worker may take now (marked taken), or slots.size()
 	std::size_t takeSlot();
+	/// the slots a helper takes at once into TAKEN: one, or in an
+	/// independent collection up to slotsPerTake that follow each other
+	void takeSlots(std::vector<std::size_t>& taken);
 	void stopAll();
 
 	// the placement's side (DLConceptTaxonomy::PlacementListener)

@@ -13,7 +13,10 @@
 #include "taxonomyCreator.h"
 #include "taxVertex.h"
 #include "DLConceptTaxonomy.h"
+#include "Interruption.h"
+#include "ParallelClassifier.h"
 
+#include <chrono>
 #include <unordered_set>
 #include <vector>
 
@@ -44,6 +47,20 @@ void TBox::setABoxModelFeatures()
 	aboxModelFeatures.mergeRoles();
 	curFeature = &aboxModelFeatures;
 	nodeSessionFlags.hasInverseRoles = isIRinQuery();
+	nodeSessionFlags.hasNominals = testHasNominals();
+}
+
+void TBox::aboxModelFlags(DlSessionFlags& flags) const
+{
+	LogicFeatures features = kbFeatures;
+	features |= gciFeatures;
+	features |= aboxFeatures;
+	features.mergeRoles();
+	flags.hasInverseRoles = features.hasInverseRoles();
+	flags.hasNominals = features.hasSingletons();
+	// a tester with individuals blocks by ancestors only (DlSatTester::clear)
+	flags.allowsAnywhereBlocking = false;
+	flags.allowsSatLabels = false;
 }
 
 DlSatTester* TBox::ensureABoxModel()
@@ -54,6 +71,8 @@ DlSatTester* TBox::ensureABoxModel()
 	{
 		ModelFeatureScope scope(curFeature);
 		setABoxModelFeatures();
+		const std::size_t residentBefore = residentMemoryBytes();
+		const auto start = std::chrono::steady_clock::now();
 		aboxModel = new DlSatTester(*this, options);
 		aboxModel->initToDoPrioritiesSub(options);
 		bool built = false;
@@ -74,6 +93,9 @@ DlSatTester* TBox::ensureABoxModel()
 			aboxModelFailed = true;
 			return nullptr;
 		}
+		const std::size_t residentAfter = residentMemoryBytes();
+		aboxModelBytes = residentAfter > residentBefore ? residentAfter - residentBefore : 0;
+		aboxModelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	}
 	return aboxModel;
 }
@@ -85,10 +107,15 @@ int TBox::testIndividualOnModel(const TConcept* p, const TConcept* q)
 	DlSatTester* model = ensureABoxModel();
 	if (model == nullptr)
 		return -1;
-	const TIndividual* ind = static_cast<const TIndividual*>(resolveSynonym(p));
 	ModelFeatureScope scope(curFeature);
 	setABoxModelFeatures();
-	switch (model->testOnABoxModel(ind, dagNegate(q->resolveId())))
+	return askABoxModel(*model, p, q);
+}
+
+int TBox::askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q) const
+{
+	const TIndividual* ind = static_cast<const TIndividual*>(resolveSynonym(p));
+	switch (model.testOnABoxModel(ind, dagNegate(q->resolveId())))
 	{
 	case DlSatTester::ModelAnswer::maUnsat:
 		return 1;
@@ -118,17 +145,34 @@ void TBox::realiseIndividuals()
 	// individuals, the searches must see each other's vertices to find the
 	// equalities, and every vertex is linked at once.
 	DlSatTester* model = ensureABoxModel();
+	const bool keptApart = model != nullptr && individualsKeptApart(*model);
 	pTax->setCompletelyDefined(false);
-	pTax->setDeferLinks(model != nullptr && individualsKeptApart(*model));
+	pTax->setDeferLinks(keptApart);
+	std::vector<TConcept*> entries;
 	for (TIndividual* p : individuals)
 	{
+		// from the told subsumers alone, before any helper reads the entries
+		if (p->getClassTag() == cctUnset)
+			p->classificationTag = p->determineClassTag();
+		entries.push_back(p);
+	}
+	auto place = [&](TConcept* p) {
 		if (progressMonitor != nullptr && progressMonitor->isCancelled())
 			throw ClassificationCancelled();
 		interruption->poll();
-		if (p->getClassTag() == cctUnset)
-			p->classificationTag = p->determineClassTag();
 		if (!p->isClassified())
 			pTax->classifyEntry(p);
+	};
+	// individuals kept apart are placed independently of each other: the
+	// helpers answer their tests ahead, each on a kept model of its own
+	if (parallelClassifier != nullptr && keptApart)
+		parallelClassifier->realise(entries, place);
+	else
+	{
+		pTax->setKnownSubsumptions(nullptr);
+		pTax->setPlacementListener(nullptr);
+		for (TConcept* p : entries)
+			place(p);
 	}
 	pTax->setDeferLinks(false);
 	pTax->linkDeferred();

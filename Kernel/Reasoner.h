@@ -125,8 +125,10 @@ protected:
 	DLDag& dlHeap;
 	/// the TBox's ways out: asked once per ToDo entry (cheaply)
 	TInterruption& interruption;
-	/// individuals that get nominal nodes
+	/// individuals that get nominal nodes, in the order of their nominalIndex
 	std::vector<TIndividual*> nominals;
+	/// the node of each of them in this graph, by nominalIndex; not owned
+	std::vector<DlCompletionTree*> nominalNodes;
 	/// reflexive roles of the knowledge base
 	std::vector<TRole*> reflexiveRoles;
 	DlCompletionGraph graph;
@@ -422,6 +424,13 @@ protected:
 
 	void initNominalVector();
 	void clearNominalCloud();
+	/// the node of IND in this tester's graph (null before the cloud is
+	/// built); EKerrow for an individual this tester has no place for
+	DlCompletionTree*& nodeOf(const TIndividual* ind);
+	DlCompletionTree* nodeOf(const TIndividual* ind) const
+	{
+		return const_cast<DlSatTester*>(this)->nodeOf(ind);
+	}
 	/// nodes for every individual, their role assertions and inequalities;
 	/// true on a clash
 	bool initNominalCloud(const depSet_bdd& dep);
@@ -476,8 +485,6 @@ protected:
 	unsigned int modelLevel = 0;
 	/// the skipped entries of the kept model
 	std::vector<SkippedEntry> modelSkips;
-	/// each individual's node in the kept model, in `nominals` order
-	std::vector<DlCompletionTree*> modelNodes;
 	/// re-validations of blocked nodes above the kept model, ever
 	unsigned int nModelRequeues = 0;
 	/// the main loop above the kept model: a clash that reaches FLOOR ends it
@@ -486,8 +493,6 @@ protected:
 	ModelAnswer answerOfClash(unsigned int floor) const;
 	/// back to the kept model after a test
 	void restoreABoxModel(bool skipsChanged);
-	/// the individuals' nodes: other testers reset them between tests
-	void installModelNodes();
 
 	// --- data nodes (Kernel/DataTactic.cpp) ---
 	/// the clash test of a data node: its whole label must leave a value,
@@ -601,6 +606,9 @@ public:
 	/// the node of NOM in the kept model, after merges: individuals with
 	/// different nodes there are not entailed to be equal
 	const DlCompletionTree* modelNodeOf(const TIndividual* nom);
+	/// the node of IND in this tester's graph as it stands (null before
+	/// the nominal cloud is built)
+	const DlCompletionTree* individualNode(const TIndividual* ind) const { return nodeOf(ind); }
 
 	void logStatisticData(std::ostream& o, bool useLocal) const;
 	float printReasoningTime(std::ostream& o) const;

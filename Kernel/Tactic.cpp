@@ -140,7 +140,7 @@ tacticUsage DlSatTester::commonTacticBodySome(const DLVertex& v)
 
 	if (isUsed(C) && curNode->isSomeApplicable(R, C))
 		return utUnusable;
-	if (C > 0 && (tagOf(C) == dtPrimSingleton || tagOf(C) == dtSingleton) && tBox.testHasNominals())
+	if (C > 0 && (tagOf(C) == dtPrimSingleton || tagOf(C) == dtSingleton) && graph.sessionFlags().hasNominals)
 		return commonTacticBodyValue(R, static_cast<const TIndividual*>(vertexOf(C).getConcept()));
 
 	someOps.inc();

@@ -27,6 +27,9 @@ struct DlSessionFlags
 	/// with anywhere blocking, labels found satisfiable in earlier tests may
 	/// block too
 	bool allowsSatLabels = false;
+	/// nominals in the query: an existential whose filler is an individual
+	/// links to the individual's node at once
+	bool hasNominals = false;
 };
 
 /// counters of the pairwise blocking test

@@ -162,9 +162,18 @@ void TBox::initReasoner()
 	kr_assert(nomReasoner == nullptr);
 	std::vector<TRole*> reflexive;
 	kbFlags.setReflexive(roleMaster.fillReflexiveRoles(reflexive));
+	numberIndividuals();
 	stdReasoner = new DlSatTester(*this, options);
 	if (aboxFeatures.hasSingletons())
 		nomReasoner = new DlSatTester(*this, options);
+}
+
+void TBox::numberIndividuals()
+{
+	// every tester keeps its own node per individual at this position
+	unsigned n = 0;
+	for (TIndividual* ind : individuals)
+		ind->nominalIndex = ind->isSynonym() ? TIndividual::noNominalIndex : n++;
 }
 
 void TBox::prepareSubReasoning()
@@ -331,6 +340,7 @@ void TBox::featuresOfTest(const TConcept* pConcept, const TConcept* qConcept, Lo
 		features.mergeRoles();
 	}
 	flags.hasInverseRoles = features.hasInverseRoles();
+	flags.hasNominals = features.hasSingletons();
 	// the whole knowledge base, not only the query: labels found satisfiable
 	// in one test are reused in others, and features gathered per query
 	// are an estimate

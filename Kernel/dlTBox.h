@@ -225,6 +225,8 @@ protected:
 	void readConfig(const ifOptionSet* opts);
 	void initTopBottom();
 	void initReasoner();
+	/// gives each individual that is no synonym its position for the testers
+	void numberIndividuals();
 	bool performConsistencyCheck();
 	void buildSimpleCache();
 	/// queryFeatures |= F (and the role merge), when F is not empty
@@ -311,9 +313,10 @@ protected:
 	bool useABoxModel = true;
 	/// the features the kept model was built with: those of every test
 	LogicFeatures aboxModelFeatures;
-	/// answers P [= Q for an individual P from the kept model: 1 holds,
-	/// 0 does not hold, -1 left to a fresh test
-	int testIndividualOnModel(const TConcept* p, const TConcept* q);
+	/// the resident memory the kept model took when it was built
+	std::size_t aboxModelBytes = 0;
+	/// the time its build took
+	double aboxModelSeconds = 0;
 	/// the tester keeping the completed ABox, built on first use; null when
 	/// the kept model is off or the ABox has no model
 	DlSatTester* ensureABoxModel();
@@ -335,6 +338,21 @@ protected:
 	std::unique_ptr<ParallelClassifier> makeParallelClassifier();
 
 public:
+	/// answers P [= Q for an individual P from the kept model: 1 holds,
+	/// 0 does not hold, -1 left to a fresh test
+	int testIndividualOnModel(const TConcept* p, const TConcept* q);
+	/// the same answer from MODEL, a kept model of the ABox of another
+	/// tester (DlSatTester::buildABoxModel) whose questions run with the
+	/// flags aboxModelFlags sets
+	int askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q) const;
+	/// the flags of every question on a kept model of the ABox
+	void aboxModelFlags(DlSessionFlags& flags) const;
+	/// the resident memory the kept model took, in bytes (0 before it is
+	/// built, or when the allocator gave back memory it held)
+	std::size_t getABoxModelBytes() const { return aboxModelBytes; }
+	/// the seconds the kept model took to build
+	double getABoxModelSeconds() const { return aboxModelSeconds; }
+
 	/// reads the options, makes TOP and BOTTOM, opens the name sets.
 	/// Throws EKerrow "Incorrect absorption flags given" for bad flags.
 	explicit TBox(const ifOptionSet* opts);

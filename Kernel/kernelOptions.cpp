@@ -49,7 +49,7 @@ const KernelOptionInfo kernelOptions[] = {
 	{ "useELSaturation", ifOption::iotBool, "true",
 	  "Option 'useELSaturation' tests the consistency of and classifies a knowledge base whose axioms all lie inside the EL family (conjunction, existential restriction, role hierarchy, transitive roles, role chains, domain and range) by saturation instead of the tableau. Switch it off to do both with the tableau for every knowledge base." },
 	{ "parallelEntryMicros", ifOption::iotInteger, "300",
-	  "Option 'parallelEntryMicros' sets, with several threads, how many microseconds placing a concept into the taxonomy must take on average before the other threads help: below it the calling thread classifies alone, as handing tests between threads would cost more than it spares. 0 lets them help from the start." },
+	  "Option 'parallelEntryMicros' sets, with several threads, how many microseconds placing a concept into the taxonomy must take on average before the other threads help: below it the calling thread classifies alone, as handing tests between threads would cost more than it spares. Individuals are placed with help only where the ones left take much longer than the helpers need to build their own models of the ABox. 0 lets them help from the start." },
 };
 
 } // namespace

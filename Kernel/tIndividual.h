@@ -30,8 +30,14 @@ public:
 	typedef std::vector<TRelated*> RelatedSet;
 	typedef std::vector<const DLTree*> PCSet;
 
-	/// the individual's node in the current completion graph; not owned
-	DlCompletionTree* node = nullptr;
+	/// no position among the individuals (a synonym, or named after the
+	/// testers were made)
+	static constexpr unsigned noNominalIndex = ~0u;
+	/// the individual's position among the individuals that are no
+	/// synonyms: each tester keeps its own node for it there
+	/// (DlSatTester::nodeOf), so testers of one knowledge base may run on
+	/// several threads at once
+	unsigned nominalIndex = noNominalIndex;
 	/// role assertions whose source is this individual; not owned
 	RelatedSet relatedList;
 	/// expressions precompletion put into the label, in arrival order; not owned

@@ -195,16 +195,17 @@ TEST(Nominals, ConsistencyCheckBuildsTheCloud)
 	TIndividual* b = tbox.getIndividuals().get("b");
 	TIndividual* c = tbox.getIndividuals().get("c");
 	ASSERT_NE(tbox.getNomReasoner(), nullptr);
+	const DlSatTester& tester = *tbox.getNomReasoner();
 	for (TIndividual* ind : { a, b, c })
 	{
-		ASSERT_NE(ind->node, nullptr) << ind->getName();
-		EXPECT_EQ(ind->node->getNominalLevel(), 0u) << ind->getName();
+		ASSERT_NE(tester.individualNode(ind), nullptr) << ind->getName();
+		EXPECT_EQ(tester.individualNode(ind)->getNominalLevel(), 0u) << ind->getName();
 		EXPECT_NE(tbox.getDag().getCache(ind->nameIndex), nullptr) << ind->getName();
 		EXPECT_TRUE(ind->isSatisfiable()) << ind->getName();
 	}
-	EXPECT_EQ(arcsBetween(a->node, b->node), 1u);
-	EXPECT_EQ(arcsBetween(b->node, a->node), 1u);
-	EXPECT_EQ(arcsBetween(a->node, c->node), 0u);
+	EXPECT_EQ(arcsBetween(tester.individualNode(a), tester.individualNode(b)), 1u);
+	EXPECT_EQ(arcsBetween(tester.individualNode(b), tester.individualNode(a)), 1u);
+	EXPECT_EQ(arcsBetween(tester.individualNode(a), tester.individualNode(c)), 0u);
 }
 
 TEST(Nominals, KnowledgeBaseWithoutIndividualsHasNoNominalTester)

@@ -28,6 +28,7 @@
 #include "ThreadPool.h"
 #include "dlTBox.h"
 #include "ifOptions.h"
+#include "abox_fixture.h"
 #include "kb_answers.h"
 #include "tConcept.h"
 
@@ -175,19 +176,172 @@ TEST(ParallelClassification, EntriesSearchedTogetherThatDependOnEachOther)
 	}
 }
 
-// Only the concepts of a knowledge base without individuals are classified
-// by the workers: tests with nominals share the individuals' nodes.
-TEST(ParallelClassification, KnowledgeBasesWithIndividualsStaySerial)
+namespace {
+
+/// whether SUB [= SUP in KERNEL (classified), by name
+bool subsumedIn(ReasoningKernel& kernel, const std::string& sub, const std::string& sup)
+{
+	std::unique_ptr<DLTree> p(kernel.ensureConceptName(sub)), q(kernel.ensureConceptName(sup));
+	bool holds = false;
+	EXPECT_FALSE(kernel.isSubsumedBy(p.get(), q.get(), holds)) << sub << " [= " << sup;
+	return holds;
+}
+
+} // namespace
+
+// Knowledge bases with individuals and nominals are classified by the
+// workers too: each tester builds the individuals' nodes in its own graph.
+// Every case holds a subsumption (or its absence) worked out by hand that
+// only the nominals decide.
+TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 {
 	ReasoningKernel::announce = false;
-	// a disjunction keeps the knowledge base out of the EL saturation
-	const std::string concepts = chain("A", 20) + "(defconcept Q (and A3 (some R (or A5 A9))))\n";
-	const std::string kb = concepts + "(instance a Q)\n(instance b A7)\n";
-	const Classified serial = classify(kb, 1);
-	const Classified parallel = classify(kb, 4);
-	EXPECT_EQ(parallel.taxonomy, serial.taxonomy);
-	EXPECT_EQ(parallel.known, 0u);
-	EXPECT_GT(classify(concepts, 4).known, 0u) << "the same concepts alone are classified in parallel";
+	struct Case
+	{
+		const char* what;
+		std::string kb;
+		const char* sub;
+		const char* sup;
+		bool holds;
+	};
+	// a disjunction keeps each knowledge base out of the EL saturation
+	const Case cases[] = {
+		{ "an ABox beside the concepts",
+		  chain("A", 20) + "(defconcept Q (and A3 (some R (or A5 A9))))\n(instance a Q)\n(instance b A7)\n", "Q",
+		  "A3", true },
+		{ "an existential to an individual of a known type",
+		  chain("B", 20) + "(instance x B5)\n(defconcept C (and B2 (some R (one-of x))))\n"
+			  "(defconcept D (and B2 (some R B4)))\n(defconcept U (or B7 B8))\n",
+		  "C", "D", true },
+		{ "... and not the other way round",
+		  chain("B", 20) + "(instance x B5)\n(defconcept C (and B2 (some R (one-of x))))\n"
+			  "(defconcept D (and B2 (some R B4)))\n(defconcept U (or B7 B8))\n",
+		  "D", "C", false },
+		{ "two individuals bound a number: three successors are too many",
+		  chain("E", 20) + "(instance x E2)\n(instance y E3)\n(defconcept Few (and E1 (all R (one-of x y))))\n"
+			  "(defconcept Many (and Few (atleast 3 R)))\n(defconcept U (or E7 E8))\n",
+		  "Many", "E19", true },
+		{ "an individual's value restriction reaches its neighbours in a concept",
+		  chain("G", 20) + "(instance x (all R G7))\n(defconcept H (and G2 (some S (and (one-of x) (some R G1)))))\n"
+			  "(defconcept K (and G2 (some S (some R G7))))\n(defconcept U (or G7 G8))\n",
+		  "H", "K", true },
+	};
+	for (const Case& c : cases)
+	{
+		const Classified serial = classify(c.kb, 1);
+		const Classified parallel = classify(c.kb, 4);
+		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << c.what;
+		EXPECT_GT(parallel.known, 0u) << c.what << ": classified by the workers";
+		for (int threads : {1, 4})
+		{
+			auto kernel = loadLisp(c.kb);
+			EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
+			EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+			kernel->classifyKB();
+			EXPECT_EQ(subsumedIn(*kernel, c.sub, c.sup), c.holds)
+				<< c.what << ": " << c.sub << " [= " << c.sup << " on " << threads << " threads";
+		}
+	}
+}
+
+namespace {
+
+/// N individuals, each A or B, in an R-chain: each instance test of C = A
+/// or B rests on the disjunction the ABox's model chose, so it is a fresh
+/// test over the whole ABox, the costly kind the helpers take over
+std::string disjunctiveChain(int n)
+{
+	std::string text = "(defprimconcept A)\n(defprimconcept B)\n(defprimrole R)\n"
+		"(defconcept C (or A B))\n(defconcept D (and C (some R C)))\n";
+	for (int k = 0; k < n; ++k)
+	{
+		text += "(instance i" + std::to_string(k) + " (or A B))\n";
+		if (k > 0)
+			text += "(related i" + std::to_string(k - 1) + " R i" + std::to_string(k) + ")\n";
+	}
+	return text;
+}
+
+abox::Names numbered(const std::string& prefix, int from, int to, int step = 1)
+{
+	abox::Names names;
+	for (int k = from; k < to; k += step)
+		names.insert(prefix + std::to_string(k));
+	return names;
+}
+
+std::string nominalNeighbours(int n)
+{
+	std::string text = "(defprimrole R)\n(defconcept Near (some R (one-of x)))\n(instance x *TOP*)\n"
+		"(instance y *TOP*)\n(different x y)\n";
+	for (int k = 0; k < n; ++k)
+		text += "(related a" + std::to_string(k) + " R " + (k % 2 == 0 ? "x" : "y") + ")\n";
+	return text;
+}
+
+std::string valuesAlongAssertions(int n)
+{
+	std::string text = "(defprimconcept X)\n(defprimconcept Y)\n(defprimrole R)\n(defconcept Z (and X Y))\n";
+	for (int k = 0; k < n; ++k)
+	{
+		const std::string a = "a" + std::to_string(k), b = "b" + std::to_string(k);
+		text += "(instance " + a + " (all R X))\n(related " + a + " R " + b + ")\n";
+		if (k % 3 != 0)
+			text += "(instance " + b + " (or Y (and (all R X) Y)))\n";
+	}
+	return text;
+}
+
+} // namespace
+
+// Individuals kept apart in the ABox's model are placed while helpers run
+// their searches ahead, each asking a kept model of the ABox of its own;
+// where the model merged individuals the placement stays serial. Either
+// way the taxonomy is the serial one and the instances are the ones worked
+// out by hand.
+TEST(ParallelClassification, RealisationOnSeveralThreads)
+{
+	ReasoningKernel::announce = false;
+	struct Case
+	{
+		const char* what;
+		std::string kb;
+		const char* cls;
+		abox::Names instances;
+		/// the individuals are kept apart, so the helpers answer ahead at
+		/// least one test of each (more than the few concepts can call for)
+		unsigned leastKnown;
+	};
+	const Case cases[] = {
+		{ "a disjunctive ABox: every test is a fresh one", disjunctiveChain(80), "D", numbered("i", 0, 79), 80 },
+		{ "value restrictions along role assertions", valuesAlongAssertions(60), "Z", [] {
+			 abox::Names n;
+			 for (int k = 0; k < 60; ++k)
+				 if (k % 3 != 0)
+					 n.insert("b" + std::to_string(k));
+			 return n;
+		 }(),
+		  120 },
+		{ "an existential to a nominal", nominalNeighbours(70), "Near", numbered("a", 0, 70, 2), 70 },
+		{ "an at-most merges two individuals",
+		  disjunctiveChain(70) + "(instance j (atmost 1 R))\n(related j R k)\n(related j R l)\n(instance k A)\n", "A",
+		  { "k", "l" }, 0 },
+	};
+	for (const Case& c : cases)
+	{
+		const Classified serial = classify(c.kb, 1);
+		const Classified parallel = classify(c.kb, 4);
+		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << c.what;
+		EXPECT_GE(parallel.known, c.leastKnown) << c.what << ": placed with the helpers";
+		for (int threads : {1, 4})
+		{
+			auto kernel = loadLisp(c.kb);
+			EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
+			EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+			kernel->realiseKB();
+			EXPECT_EQ(abox::instancesOf(*kernel, c.cls), c.instances) << c.what << " on " << threads << " threads";
+		}
+	}
 }
 
 namespace {
@@ -493,4 +647,31 @@ TEST(ParallelClassification, ACancelStopsEightBusyWorkers)
 	EXPECT_LT(std::chrono::duration<double>(end - start).count(), 2.5);
 	EXPECT_LT(std::chrono::duration<double>(end - cancelled).count(), 0.5) << "the workers ran on after the cancel";
 	expectStoppedAndUsable(*kernel);
+}
+
+// A deadline stops the helpers of the realisation too, each with a kept
+// model of the ABox of its own, and leaves no taxonomy behind.
+TEST(ParallelClassification, ADeadlineStopsEightBusyHelpersOfTheRealisation)
+{
+	ReasoningKernel::announce = false;
+	// unstopped, the placement of the 6,000 individuals takes seconds on
+	// eight threads: each is a fresh test over the whole ABox
+	auto kernel = loadLisp(disjunctiveChain(6000));
+	ASSERT_FALSE(kernel->getOptions()->setOption("threads", "8"));
+	ASSERT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+	kernel->preprocessKB();
+	const unsigned long deadlineMs = 300;
+	kernel->setTimeout(deadlineMs);
+	const Clock::time_point start = Clock::now();
+	EXPECT_THROW(kernel->realiseKB(), EKerrowTimeout);
+	EXPECT_LT(secondsSince(start), deadlineMs / 1000.0 + 1.0) << "a helper ran on after the deadline";
+	EXPECT_EQ(kernel->getTBox()->getTaxonomy(), nullptr);
+	for (TIndividual* p : kernel->getTBox()->getIndividuals())
+		EXPECT_EQ(p->getTaxVertex(), nullptr) << p->getName();
+	EXPECT_FALSE(kernel->getTBox()->getDag().isFrozen());
+	kernel->setTimeout(0);
+	TreePtr c(kernel->ensureConceptName("C")), d(kernel->ensureConceptName("D"));
+	bool subsumed = false;
+	EXPECT_FALSE(kernel->isSubsumedBy(d.get(), c.get(), subsumed));
+	EXPECT_TRUE(subsumed);
 }
