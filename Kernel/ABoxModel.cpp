@@ -17,17 +17,21 @@
 // A test costs what ¬C brings about near a, not the size of the ABox.
 #include "Reasoner.h"
 
+#include <iterator>
+#include <vector>
+
 #include "ToDoList.h"
 #include "dlTBox.h"
 #include "tIndividual.h"
 
-bool DlSatTester::buildABoxModel()
+bool DlSatTester::buildABoxModel(bool reversed)
 {
 	kr_assert(modelLevel == 0);
 	// the graph is kept while other testers run and stamp the DAG's use
 	// marks with their own labels
 	trustUseMarks = false;
 	namedDisjunctsLast = true;
+	reversedDisjuncts = reversed;
 	clear();
 	const depSet_bdd noDep;
 	curNode = graph.getRoot();
@@ -59,6 +63,8 @@ DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, Da
 	// level T holds the question itself; it is never restored by the rules,
 	// the loop below stops when a clash reaches it
 	const depSet_bdd noDep;
+	questionNode = node;
+	openChoice = ModelOpenChoice();
 	curNode = node;
 	curConcept = ConceptWDep(C, noDep);
 	curOffset = 0;
@@ -89,14 +95,38 @@ DlSatTester::ModelAnswer DlSatTester::testOnABoxModel(const TIndividual* nom, Da
 	return answer;
 }
 
-DlSatTester::ModelAnswer DlSatTester::answerOfClash(unsigned int floor) const
+DlSatTester::ModelAnswer DlSatTester::answerOfClash(unsigned int floor)
 {
 	depSet_bdd below = CWDArray::clashSet;
 	// a clash without the question's level did not come from the question
 	if (below.level() != floor)
 		return ModelAnswer::maUnknown;
 	below.restrict(floor);
-	return below.empty() ? ModelAnswer::maUnsat : ModelAnswer::maUnknown;
+	if (below.empty())
+		return ModelAnswer::maUnsat;
+	noteOpenChoice(below);
+	return ModelAnswer::maUnknown;
+}
+
+void DlSatTester::noteOpenChoice(const depSet_bdd& below)
+{
+	// one level, whose choice is the first disjunct of a disjunction of
+	// two that holds at the question's node with no choice behind it
+	const std::vector<unsigned> levels = below.levels();
+	if (levels.size() != 1)
+		return;
+	const BranchingContext* bc = Stack.at(levels.front());
+	if (bc->branchTag != btOr || bc->branchIndex != 0 || bc->branchNode != questionNode
+		|| !bc->branchConcept.depSet.empty() || bc->applicableOrEntries.size() != 2)
+		return;
+	// a disjunction is the negation of a conjunction of the negated disjuncts
+	const DagIndex disjunction = bc->branchConcept.bp();
+	if (disjunction >= 0 || vertexOf(-disjunction).getTag() != dtAnd)
+		return;
+	const DLVertex& conjunction = vertexOf(-disjunction);
+	if (std::distance(conjunction.begin(), conjunction.end()) != 2)
+		return;
+	openChoice = ModelOpenChoice{disjunction, bc->orCur()};
 }
 
 DlSatTester::ModelAnswer DlSatTester::runAboveLevel(unsigned int floor)

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <utility>
 
+#include <unistd.h>
+
 
 
 #include "LogicFeatures.h"
@@ -49,7 +51,18 @@ constexpr std::size_t independentWindowPerWorker = 64 * mostSlotsPerTake;
 constexpr std::size_t minIndividualsForHelpers = 64;
 /// helpers pay where the serial placement of the individuals left takes
 /// this many times as long as building a model of the ABox
-constexpr double modelBuildsPerSerialTime = 3;
+constexpr double modelBuildsPerSerialTime = 5;
+/// and where placing an individual takes this long at least: a cheaper one
+/// is placed faster than its answers are handed over (the kept model
+/// answers most individuals in microseconds)
+constexpr double minSecondsPerIndividual = 50e-6;
+/// the individuals placed alone to see what one costs: at least this
+/// many, and more until mostProbeSeconds have passed
+constexpr std::size_t leastProbedIndividuals = 4;
+constexpr double mostProbeSeconds = 0.01;
+/// the memory the helpers' models may take however little the process
+/// holds: small ABoxes get a helper on every thread
+constexpr std::size_t leastModelRoom = std::size_t(512) << 20;
 }
 
 /// one tester with everything it needs of its own, answering the searches
@@ -118,6 +131,11 @@ private:
 	DlSessionFlags modelFlags;
 	/// the model was built, or could not be (no model: fresh tests)
 	bool modelTried = false;
+	/// the second model, its choices the other way, and the questions the
+	/// first left open
+	std::unique_ptr<DlSatTester> secondModel;
+	bool secondModelTried = false;
+	unsigned openQuestions = 0;
 
 	/// an individual P [= Q answered by a kept model of the ABox (into HOLDS)
 	bool onABoxModel(const TConcept* p, const TConcept* q, bool& holds)
@@ -127,34 +145,43 @@ private:
 		int answer = -1;
 		if (!ownModelWanted)
 			answer = tBox.testIndividualOnModel(p, q);
-		else if (DlSatTester* kept = ownABoxModel())
-			answer = tBox.askABoxModel(*kept, p, q);
+		else if (DlSatTester* kept = ownABoxModel(model, modelTried, false))
+		{
+			// as TBox::testIndividualOnModel: a second model once the
+			// first left questions open
+			ModelOpenChoice open;
+			answer = tBox.askABoxModel(*kept, p, q, &open);
+			if (answer < 0 && ++openQuestions >= TBox::aboxSecondModelAfter)
+				if (DlSatTester* second = ownABoxModel(secondModel, secondModelTried, true))
+					answer = tBox.askSecondABoxModel(*second, p, q, open);
+		}
 		if (answer < 0)
 			return false;
 		holds = answer == 1;
 		return true;
 	}
 
-	DlSatTester* ownABoxModel()
+	/// KEPT, built on first use (TRIED then), its choices REVERSED or not
+	DlSatTester* ownABoxModel(std::unique_ptr<DlSatTester>& kept, bool& tried, bool reversed)
 	{
-		if (modelTried)
-			return model.get();
+		if (tried)
+			return kept.get();
 		tBox.aboxModelFlags(modelFlags);
-		model = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
-		model->initToDoPrioritiesSub(tBox.getOptions());
+		kept = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
+		kept->initToDoPrioritiesSub(tBox.getOptions());
 		try
 		{
-			if (!model->buildABoxModel())
-				model.reset();
+			if (!kept->buildABoxModel(reversed))
+				kept.reset();
 		}
 		catch (...)
 		{
 			// a build that was stopped is no model; the next phase tries again
-			model.reset();
+			kept.reset();
 			throw;
 		}
-		modelTried = true;
-		return model.get();
+		tried = true;
+		return kept.get();
 	}
 
 	/// the model caches of P and not Q decide P [= Q (into HOLDS)
@@ -297,14 +324,19 @@ std::size_t ParallelClassifier::placeWhileHelpersCannotPay(const std::vector<TCo
 {
 	// each helper builds its own model of the ABox before it answers a
 	// test: the individuals left must take a good deal longer than that
-	const std::size_t probe = std::min(individuals.size(), minIndividualsForHelpers);
+	// (the probe is short: costly individuals are seen in a few)
 	const auto start = std::chrono::steady_clock::now();
-	for (std::size_t i = 0; i < probe; ++i)
-		place(individuals[i]);
-	const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	std::size_t probe = 0;
+	double seconds = 0;
+	while (probe < std::min(individuals.size(), minIndividualsForHelpers)
+		&& (probe < leastProbedIndividuals || seconds < mostProbeSeconds))
+	{
+		place(individuals[probe++]);
+		seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	}
 	const double perEntry = seconds / static_cast<double>(probe);
 	const double left = perEntry * static_cast<double>(individuals.size() - probe);
-	if (left > modelBuildsPerSerialTime * tBox.getABoxModelSeconds())
+	if (perEntry >= minSecondsPerIndividual && left > modelBuildsPerSerialTime * tBox.getABoxModelSeconds())
 	{
 		// a take of a millisecond or so: the lock is not the bottleneck
 		slotsPerTake = std::clamp<std::size_t>(static_cast<std::size_t>(1e-3 / std::max(perEntry, 1e-9)), 1,
@@ -320,9 +352,14 @@ unsigned ParallelClassifier::modelHelpers() const
 {
 	// a model of an ABox of a few nodes takes no memory worth counting
 	constexpr std::size_t leastModelBytes = std::size_t(1) << 20;
-	const std::size_t modelBytes = std::max(tBox.getABoxModelBytes(), leastModelBytes);
+	// a helper may build a second model once the first leaves questions open
+	const std::size_t modelBytes = 2 * std::max(tBox.getABoxModelBytes(), leastModelBytes);
 	const std::size_t resident = residentMemoryBytes();
-	std::size_t room = resident;
+	std::size_t room = std::max(resident, leastModelRoom);
+	// and never more than half the memory the machine has free
+	const long freePages = ::sysconf(_SC_AVPHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+	if (freePages > 0 && pageSize > 0)
+		room = std::min(room, static_cast<std::size_t>(freePages) * static_cast<std::size_t>(pageSize) / 2);
 	const std::size_t budget = tBox.getInterruption().memoryBudgetBytes();
 	if (budget != 0)
 		// half of what is left of the budget: the searches need some too

@@ -179,7 +179,8 @@ private:
 	std::size_t placeWhileHelpersCannotPay(const std::vector<TConcept*>& individuals,
 		const std::function<void(TConcept*)>& place);
 	/// the helpers whose kept models of the ABox fit beside the memory in
-	/// use: together at most as much again, and within the call's budget
+	/// use: together at most as much again (or 512 MiB), at most half the
+	/// machine's free memory, and within the call's budget
 	unsigned modelHelpers() const;
 
 	/// places the entries of COLLECTION with PLACE on the calling thread

@@ -17,6 +17,7 @@
 #include "ParallelClassifier.h"
 
 #include <chrono>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -109,13 +110,60 @@ int TBox::testIndividualOnModel(const TConcept* p, const TConcept* q)
 		return -1;
 	ModelFeatureScope scope(curFeature);
 	setABoxModelFeatures();
-	return askABoxModel(*model, p, q);
+	ModelOpenChoice open;
+	const int answer = askABoxModel(*model, p, q, &open);
+	if (answer >= 0 || ++aboxModelOpenQuestions < aboxSecondModelAfter)
+		return answer;
+	// a model whose choices went the other way settles most questions the
+	// first left open: a clash-free model with not Q is one as good as any
+	DlSatTester* second = ensureSecondABoxModel();
+	return second == nullptr ? -1 : askSecondABoxModel(*second, p, q, open);
 }
 
-int TBox::askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q) const
+int TBox::askSecondABoxModel(DlSatTester& second, const TConcept* p, const TConcept* q,
+	const ModelOpenChoice& firstOpen) const
+{
+	ModelOpenChoice open;
+	const int answer = askABoxModel(second, p, q, &open);
+	if (answer >= 0)
+		return answer;
+	// the first model's clash follows from one disjunct of a disjunction
+	// that always holds at the individual, the second's from the other:
+	// the clash follows from the ABox, a case analysis of the two
+	if (firstOpen.known() && open.known() && firstOpen.disjunction == open.disjunction
+		&& firstOpen.chosen != open.chosen)
+		return 1;
+	return -1;
+}
+
+DlSatTester* TBox::ensureSecondABoxModel()
+{
+	if (aboxSecondModel != nullptr || aboxSecondModelFailed)
+		return aboxSecondModel;
+	// within a memory budget the second model must fit twice in what is
+	// left: without it every open question is a fresh test, slow but small
+	const std::size_t budget = interruption->memoryBudgetBytes();
+	if (budget != 0 && residentMemoryBytes() + 2 * aboxModelBytes > budget)
+		return nullptr;
+	auto second = std::make_unique<DlSatTester>(*this, options);
+	second->initToDoPrioritiesSub(options);
+	// a build that was stopped leaves no model: the next call tries again
+	if (!second->buildABoxModel(true))
+	{
+		aboxSecondModelFailed = true;
+		return nullptr;
+	}
+	aboxSecondModel = second.release();
+	return aboxSecondModel;
+}
+
+int TBox::askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q, ModelOpenChoice* open) const
 {
 	const TIndividual* ind = static_cast<const TIndividual*>(resolveSynonym(p));
-	switch (model.testOnABoxModel(ind, dagNegate(q->resolveId())))
+	const DlSatTester::ModelAnswer answer = model.testOnABoxModel(ind, dagNegate(q->resolveId()));
+	if (open != nullptr)
+		*open = model.lastOpenChoice();
+	switch (answer)
 	{
 	case DlSatTester::ModelAnswer::maUnsat:
 		return 1;

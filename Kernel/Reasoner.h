@@ -39,6 +39,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ModelOpenChoice.h"
 #include "globaldef.h"
 #include "Interruption.h"
 #include "tacticUsage.h"
@@ -481,6 +482,9 @@ protected:
 	/// as few concepts as it can: a name then shows in a label where it is
 	/// forced, and a test of its negation settles on the model more often
 	bool namedDisjunctsLast = false;
+	/// a disjunction tries its disjuncts last to first (the second kept
+	/// model of the ABox)
+	bool reversedDisjuncts = false;
 	/// the branching level the kept model was completed at; 0 when none
 	unsigned int modelLevel = 0;
 	/// the skipped entries of the kept model
@@ -490,7 +494,13 @@ protected:
 	/// the main loop above the kept model: a clash that reaches FLOOR ends it
 	ModelAnswer runAboveLevel(unsigned int floor);
 	/// the answer of a clash that reached FLOOR
-	ModelAnswer answerOfClash(unsigned int floor) const;
+	ModelAnswer answerOfClash(unsigned int floor);
+	/// the node the running question was put on
+	const DlCompletionTree* questionNode = nullptr;
+	/// the one choice an open question rested on
+	ModelOpenChoice openChoice;
+	/// openChoice from the levels below the question a clash rests on
+	void noteOpenChoice(const depSet_bdd& below);
 	/// back to the kept model after a test
 	void restoreABoxModel(bool skipsChanged);
 
@@ -598,11 +608,15 @@ public:
 	// --- one kept model of the ABox (Kernel/ABoxModel.cpp) ---
 	/// completes the ABox once and keeps the completed graph for
 	/// testOnABoxModel; false when the ABox is inconsistent. The tester
-	/// must be used for nothing else afterwards.
-	bool buildABoxModel();
+	/// must be used for nothing else afterwards. REVERSED: every
+	/// disjunction tries its disjuncts in the other order, so the model
+	/// decides the choices another model left open the other way
+	bool buildABoxModel(bool reversed = false);
 	/// whether the kept model extends with C added to the node of NOM;
 	/// the model is restored afterwards
 	ModelAnswer testOnABoxModel(const TIndividual* nom, DagIndex C);
+	/// the one choice the last question of testOnABoxModel rested on
+	const ModelOpenChoice& lastOpenChoice() const { return openChoice; }
 	/// the node of NOM in the kept model, after merges: individuals with
 	/// different nodes there are not entailed to be equal
 	const DlCompletionTree* modelNodeOf(const TIndividual* nom);

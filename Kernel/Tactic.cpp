@@ -95,6 +95,8 @@ int DlSatTester::getOrType(const DLVertex& v)
 			std::rotate(entries.begin() + front, entries.begin() + i, entries.begin() + i + 1);
 			++front;
 		}
+	if (reversedDisjuncts)
+		std::reverse(entries.begin(), entries.end());
 	return static_cast<int>(entries.size());
 }
 

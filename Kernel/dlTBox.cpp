@@ -58,6 +58,7 @@ TBox::~TBox()
 	for (TRelated* r : relatedIndividuals)
 		delete r;
 	delete aboxModel;
+	delete aboxSecondModel;
 	delete nomReasoner;
 	delete stdReasoner;
 	delete progressMonitor;

@@ -27,6 +27,7 @@
 #include "DagIndex.h"
 #include "DataTypeCenter.h"
 #include "LogicFeatures.h"
+#include "ModelOpenChoice.h"
 #include "RoleMaster.h"
 #include "dlDag.h"
 #include "dlNodeSession.h"
@@ -317,6 +318,14 @@ protected:
 	std::size_t aboxModelBytes = 0;
 	/// the time its build took
 	double aboxModelSeconds = 0;
+	/// a second kept model, its disjunctions decided the other way; owned,
+	/// made once the first left questions open (aboxSecondModelAfter)
+	DlSatTester* aboxSecondModel = nullptr;
+	bool aboxSecondModelFailed = false;
+	/// the questions the first kept model left open so far
+	unsigned aboxModelOpenQuestions = 0;
+	/// the second kept model, built now if need be; null when it cannot be
+	DlSatTester* ensureSecondABoxModel();
 	/// the tester keeping the completed ABox, built on first use; null when
 	/// the kept model is off or the ABox has no model
 	DlSatTester* ensureABoxModel();
@@ -344,9 +353,18 @@ public:
 	/// the same answer from MODEL, a kept model of the ABox of another
 	/// tester (DlSatTester::buildABoxModel) whose questions run with the
 	/// flags aboxModelFlags sets
-	int askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q) const;
+	int askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q,
+		ModelOpenChoice* open = nullptr) const;
+	/// the same answer from SECOND, the second kept model (its choices the
+	/// other way), where the first left it open on FIRSTOPEN
+	int askSecondABoxModel(DlSatTester& second, const TConcept* p, const TConcept* q,
+		const ModelOpenChoice& firstOpen) const;
 	/// the flags of every question on a kept model of the ABox
 	void aboxModelFlags(DlSessionFlags& flags) const;
+	/// the questions a kept model leaves open before a second one is
+	/// built: a question left open costs a fresh test of the whole ABox,
+	/// about what building the second model costs
+	static constexpr unsigned aboxSecondModelAfter = 2;
 	/// the resident memory the kept model took, in bytes (0 before it is
 	/// built, or when the allocator gave back memory it held)
 	std::size_t getABoxModelBytes() const { return aboxModelBytes; }
@@ -447,6 +465,8 @@ public:
 	void setABoxModelUse(bool value) { useABoxModel = value; }
 	/// the tester keeping the ABox model, or null before its first use
 	const DlSatTester* getABoxModelReasoner() const { return aboxModel; }
+	/// the second kept model (null until the first left questions open)
+	const DlSatTester* getSecondABoxModelReasoner() const { return aboxSecondModel; }
 
 	/// whether new names are refused from now on; returns the old setting
 	bool setForbidUndefinedNames(bool value);

@@ -41,6 +41,13 @@ public:
 		kr_assert(this->last > 0);
 		return this->heap[--this->last];
 	}
+	/// the object of the depth-th push, read where it stands
+	const T* at(unsigned depth) const
+	{
+		kr_assert(depth > 0);
+		kr_assert(this->last >= depth);
+		return this->heap[depth - 1];
+	}
 	/// the newest object, kept
 	T* top() const
 	{

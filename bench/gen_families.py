@@ -70,6 +70,34 @@ def abox_forall(n):
     return kb + abox_assertions(n)
 
 
+def abox_disjunctive(n):
+    """n individuals in an R-chain, each A or B, with A ⊑ E, B ⊑ E, C ≡ A ⊔ B
+    and D ≡ C ⊓ ∃R.C. Every individual is an E by a case analysis of its
+    disjunction, which no single model of the ABox shows: two models that
+    chose differently show it together."""
+    return disjunctive_chain(n, ["A", "B"])
+
+
+def abox_disjunctive3(n):
+    """The same with three disjuncts, A, B or G: two models leave every
+    individual's E open, so each is a fresh test over the whole ABox.
+    Realisation is quadratic, and the tests are independent of each other,
+    the work parallel realisation spreads over the threads."""
+    return disjunctive_chain(n, ["A", "B", "G"])
+
+
+def disjunctive_chain(n, disjuncts):
+    kb = [("class", "E")] + [("class", d) for d in disjuncts] + [("role", "R"), ("class", "C"), ("class", "D")]
+    kb += [("sub", d, "E") for d in disjuncts]
+    kb += [("equiv", "C", ("or", disjuncts)),
+           ("equiv", "D", ("and", ["C", ("some", "R", "C")]))]
+    people = [f"i{k}" for k in range(n)]
+    kb += [("individual", p) for p in people]
+    kb += [("type", p, ("or", disjuncts)) for p in people]
+    kb += [("related", people[k - 1], "R", people[k]) for k in range(1, n)]
+    return kb
+
+
 def abox_tbox():
     kb = [("class", c) for c in ("Person", "Male", "Female", "Parent", "Mother",
                                  "Father", "Grandparent")]
@@ -138,6 +166,8 @@ FAMILIES = {
     "told-chain": (told_chain, "classification"),
     "abox": (abox, "realization"),
     "abox-forall": (abox_forall, "realization"),
+    "abox-disjunctive": (abox_disjunctive, "realization"),
+    "abox-disjunctive3": (abox_disjunctive3, "realization"),
     "numbers": (numbers, "classification"),
     "numbers-qualified": (numbers_qualified, "classification"),
     "nestdef": (nestdef, "classification"),

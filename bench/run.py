@@ -45,6 +45,8 @@ FAMILY_SIZES = {
     "told-chain": (1000, 64000),
     "abox": (100, 409600),
     "abox-forall": (100, 409600),
+    "abox-disjunctive": (100, 409600),
+    "abox-disjunctive3": (100, 25600),
     "numbers": (4, 1 << 22),
     "numbers-qualified": (4, 1 << 22),
     "nestdef": (8, 8192),
@@ -382,6 +384,20 @@ def threads_section(args, ours, driver, konclude, limits, report):
         rows, results["dl98"] = thread_table_of(measured, counts, with_total=True)
         report.section(f"Threads: the DL'98 suite ({len(kbs)} KBs, Lisp driver)",
                        markdown_table(header, rows), [])
+
+    families = [(f, n) for f, n in thread_table.THREAD_REALISATION
+                if not args.names or f in args.names]
+    if families:
+        with tempfile.TemporaryDirectory(prefix="kerrow-threads-") as work:
+            inputs = [(f"{family} {n}", *family_files(work, family, n)) for family, n in families]
+            realise_theirs = ((lambda path, n: konclude.run(path, limits, command="realization", workers=n))
+                              if konclude else None)
+            measured = thread_runs(inputs, counts, lambda path, n: driver.run(path, limits, threads=n),
+                                   realise_theirs, args.repeat, "realisation")
+        rows, results["realisation"] = thread_table_of(measured, counts, with_total=False)
+        report.section(f"Threads: realisation of generated ABoxes ({len(families)}, Lisp driver)",
+                       markdown_table(header, rows),
+                       ["Both reasoners realise: every individual placed below its most specific classes."])
     return results
 
 

@@ -7,6 +7,10 @@ from tables import fmt_ratio, fmt_seconds, ratio
 # the largest ontologies of the corpus, by size and by our serial time
 THREAD_ONTOLOGIES = ("not-galen", "galen-simple", "emap", "ncbi-taxonomy-mammals",
                      "lubm-university0", "goslim-generic", "sumo")
+# generated ABoxes realised at each count: one whose instance tests are
+# each a fresh test over the whole ABox (independent of each other), and one
+# whose tests the kept model of the ABox answers in microseconds
+THREAD_REALISATION = (("abox-disjunctive3", 3000), ("abox", 102400))
 DEFAULT_COUNTS = "1,2,4,all"
 # the goal: on inputs over GOAL_ABOVE_SECONDS serially, N threads are at
 # least GOAL_FACTOR x N times as fast as one

@@ -54,13 +54,20 @@ struct Classified
 	unsigned known = 0;
 };
 
-/// the taxonomy (without the statistics) of KB classified with THREADS
-Classified classify(const std::string& kb, int threads)
+/// KB loaded, to be reasoned with on THREADS threads
+std::unique_ptr<ReasoningKernel> kernelOn(const std::string& kb, int threads)
 {
 	auto kernel = loadLisp(kb);
 	EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
 	// the helpers from the first entry on, however cheap the entries are
 	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+	return kernel;
+}
+
+/// the taxonomy (without the statistics) of KB classified with THREADS
+Classified classify(const std::string& kb, int threads)
+{
+	auto kernel = kernelOn(kb, threads);
 	kernel->classifyKB();
 	const DLConceptTaxonomy* tax = kernel->getTBox()->getTaxonomy();
 	Classified result;
@@ -234,9 +241,7 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 		EXPECT_GT(parallel.known, 0u) << c.what << ": classified by the workers";
 		for (int threads : {1, 4})
 		{
-			auto kernel = loadLisp(c.kb);
-			EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
-			EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+			auto kernel = kernelOn(c.kb, threads);
 			kernel->classifyKB();
 			EXPECT_EQ(subsumedIn(*kernel, c.sub, c.sup), c.holds)
 				<< c.what << ": " << c.sub << " [= " << c.sup << " on " << threads << " threads";
@@ -246,12 +251,13 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 
 namespace {
 
-/// N individuals, each A or B, in an R-chain: each instance test of C = A
-/// or B rests on the disjunction the ABox's model chose, so it is a fresh
-/// test over the whole ABox, the costly kind the helpers take over
+/// N individuals, each A or B, in an R-chain, with A and B below E: each
+/// is an E by a case analysis of its disjunction, which no single model of
+/// the ABox shows, so that test is a fresh one over the whole ABox, the
+/// costly kind the helpers take over
 std::string disjunctiveChain(int n)
 {
-	std::string text = "(defprimconcept A)\n(defprimconcept B)\n(defprimrole R)\n"
+	std::string text = "(defprimconcept E)\n(defprimconcept A E)\n(defprimconcept B E)\n(defprimrole R)\n"
 		"(defconcept C (or A B))\n(defconcept D (and C (some R C)))\n";
 	for (int k = 0; k < n; ++k)
 	{
@@ -313,7 +319,8 @@ TEST(ParallelClassification, RealisationOnSeveralThreads)
 		unsigned leastKnown;
 	};
 	const Case cases[] = {
-		{ "a disjunctive ABox: every test is a fresh one", disjunctiveChain(80), "D", numbered("i", 0, 79), 80 },
+		{ "a disjunctive ABox: a fresh test for each", disjunctiveChain(80), "D", numbered("i", 0, 79), 80 },
+		{ "a disjunctive ABox: a case analysis for each", disjunctiveChain(80), "E", numbered("i", 0, 80), 80 },
 		{ "value restrictions along role assertions", valuesAlongAssertions(60), "Z", [] {
 			 abox::Names n;
 			 for (int k = 0; k < 60; ++k)
@@ -335,9 +342,7 @@ TEST(ParallelClassification, RealisationOnSeveralThreads)
 		EXPECT_GE(parallel.known, c.leastKnown) << c.what << ": placed with the helpers";
 		for (int threads : {1, 4})
 		{
-			auto kernel = loadLisp(c.kb);
-			EXPECT_FALSE(kernel->getOptions()->setOption("threads", std::to_string(threads)));
-			EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+			auto kernel = kernelOn(c.kb, threads);
 			kernel->realiseKB();
 			EXPECT_EQ(abox::instancesOf(*kernel, c.cls), c.instances) << c.what << " on " << threads << " threads";
 		}
@@ -600,9 +605,7 @@ double secondsSince(Clock::time_point start)
 std::unique_ptr<ReasoningKernel> busyKernel()
 {
 	ReasoningKernel::announce = false;
-	auto kernel = loadLisp(busyKB());
-	EXPECT_FALSE(kernel->getOptions()->setOption("threads", "8"));
-	EXPECT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+	auto kernel = kernelOn(busyKB(), 8);
 	kernel->preprocessKB();
 	return kernel;
 }
@@ -656,9 +659,7 @@ TEST(ParallelClassification, ADeadlineStopsEightBusyHelpersOfTheRealisation)
 	ReasoningKernel::announce = false;
 	// unstopped, the placement of the 6,000 individuals takes seconds on
 	// eight threads: each is a fresh test over the whole ABox
-	auto kernel = loadLisp(disjunctiveChain(6000));
-	ASSERT_FALSE(kernel->getOptions()->setOption("threads", "8"));
-	ASSERT_FALSE(kernel->getOptions()->setOption("parallelEntryMicros", "0"));
+	auto kernel = kernelOn(disjunctiveChain(6000), 8);
 	kernel->preprocessKB();
 	const unsigned long deadlineMs = 300;
 	kernel->setTimeout(deadlineMs);

@@ -7,6 +7,9 @@
 // by hand and checked with the kept model on and off.
 #include "abox_fixture.h"
 
+#include <cstdlib>
+#include <random>
+
 #include "Reasoner.h"
 #include "dlTBox.h"
 
@@ -151,4 +154,106 @@ TEST(Realisation, KeptModelSurvivesManyQuestions)
 	for (const char* cls : { "Cat", "Dog", "Male", "Father" })
 		EXPECT_FALSE(instance(*kernel, "rex", cls)) << cls;
 	EXPECT_NE(kernel->getTBox()->getABoxModelReasoner(), nullptr);
+}
+
+// The first kept model decided each disjunction one way: a non-instance
+// that needs the other way is left open, and once questions are left open
+// a second model with every choice the other way settles them. A type that
+// follows from every disjunct (E) is left open by both and decided afresh.
+TEST(Realisation, ASecondModelSettlesTheQuestionsTheFirstLeftOpen)
+{
+	const char* kb = "(defprimconcept A)(defprimconcept B)(defprimconcept F)(defprimconcept E)"
+		"(implies A E)(implies B E)"
+		"(instance a (or A B))(instance b (or A (or B F)))(instance c (or A B))(instance c (not B))"
+		"(instance d (or F (and A B)))(instance e (or A F))(instance e (or B F))"
+		// both models may choose a disjunction of A or B through a choice
+		// of their own: no case analysis of it shows E, as g may be Y1 and Y2
+		"(defprimconcept Y1)(defprimconcept Y2)(defprimconcept Z1)(defprimconcept Z2)"
+		"(instance g (or (and Z1 (or A B)) (and Y1 Y2) (and Z2 (or A B))))";
+	const std::pair<const char*, Names> expected[] = {
+		{ "a", { "E", "TOP" } },
+		{ "b", { "TOP" } },
+		{ "c", { "A", "E", "TOP" } },
+		{ "d", { "TOP" } },
+		{ "e", { "TOP" } },
+		{ "g", { "TOP" } },
+	};
+	for (bool useModel : { true, false })
+	{
+		auto kernel = loadWithModel(kb, useModel);
+		for (const auto& [individual, types] : expected)
+			EXPECT_EQ(typesOf(*kernel, individual), types) << individual << (useModel ? " (kept models)" : " (fresh tests)");
+		EXPECT_EQ(kernel->getTBox()->getSecondABoxModelReasoner() != nullptr, useModel);
+	}
+}
+
+namespace {
+
+/// a small ABox of individuals with disjunctive types, told subsumptions,
+/// definitions and role assertions, drawn from SEED
+std::string randomDisjunctiveABox(unsigned seed)
+{
+	std::mt19937 random(seed);
+	auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+	auto name = [&] { return "A" + std::to_string(pick(5)); };
+	std::string kb = "(defprimconcept A0)(defprimconcept A1)(defprimconcept A2)(defprimconcept A3)(defprimconcept A4)";
+	for (int i = 0; i < 3; ++i)
+		kb += "(implies " + name() + " " + name() + ")";
+	kb += "(defconcept C (or " + name() + " " + name() + "))";
+	kb += "(defconcept D (and " + name() + " (some R " + name() + ")))";
+	kb += "(defconcept F (all R " + name() + "))";
+	kb += "(defconcept G (or (and " + name() + " " + name() + ") (not " + name() + ")))";
+	const char* individuals[] = { "a", "b", "c", "d", "e", "f" };
+	for (const char* ind : individuals)
+	{
+		switch (pick(6))
+		{
+		case 0:
+			kb += std::string("(instance ") + ind + " " + name() + ")";
+			break;
+		case 1:
+			kb += std::string("(instance ") + ind + " (not " + name() + "))";
+			break;
+		case 2:
+			kb += std::string("(instance ") + ind + " (or " + name() + " (or " + name() + " " + name() + ")))";
+			break;
+		case 3:
+			// an anonymous neighbour with a disjunction of its own
+			kb += std::string("(instance ") + ind + " (some R (or " + name() + " " + name() + ")))";
+			break;
+		default:
+			kb += std::string("(instance ") + ind + " (or " + name() + " " + name() + "))";
+			break;
+		}
+		if (pick(2) == 0)
+			kb += std::string("(instance ") + ind + " (or " + name() + " " + name() + "))";
+	}
+	for (int i = 0; i < 5; ++i)
+		kb += std::string("(related ") + individuals[pick(6)] + " R " + individuals[pick(6)] + ")";
+	return kb;
+}
+
+} // namespace
+
+// The two kept models, and the case analysis of a disjunction of two that
+// each decided another way, against fresh tests: the same types for every
+// individual of random disjunctive ABoxes.
+TEST(Realisation, RandomDisjunctiveABoxesAgreeWithFreshTests)
+{
+	const char* more = std::getenv("KERROW_RANDOM_ABOXES");
+	const unsigned seeds = more != nullptr ? static_cast<unsigned>(std::atoi(more)) : 60;
+	unsigned withSecondModel = 0;
+	for (unsigned seed = 1; seed <= seeds; ++seed)
+	{
+		const std::string kb = randomDisjunctiveABox(seed);
+		auto kept = load(kb), fresh = load(kb);
+		if (!consistent(*fresh) || !consistent(*kept))
+			continue;
+		fresh->getTBox()->setABoxModelUse(false);
+		for (const char* ind : { "a", "b", "c", "d", "e", "f" })
+			EXPECT_EQ(typesOf(*kept, ind), typesOf(*fresh, ind)) << ind << " in " << kb;
+		withSecondModel += kept->getTBox()->getSecondABoxModelReasoner() != nullptr;
+	}
+	// the comparison reached the second model, not only the first
+	EXPECT_GT(withSecondModel, 20u);
 }
