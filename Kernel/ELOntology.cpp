@@ -9,12 +9,6 @@
 #include "tConcept.h"
 #include "tRole.h"
 
-namespace {
-
-Token tokenOf(const DLTree* t) { return t->Element().getToken(); }
-
-} // namespace
-
 ELOntology::ELOntology(const TConcept* top, const TConcept* bottom)
 	: topEntry(top)
 	, bottomEntry(bottom)

@@ -9,8 +9,6 @@
 
 namespace {
 
-Token tokenOf(const DLTree* t) { return t->Element().getToken(); }
-
 bool isToken(const DLTree* t, Token tok) { return t != nullptr && tokenOf(t) == tok; }
 
 void deleteTrees(std::vector<DLTree*>& trees, size_t from = 0)

@@ -17,8 +17,6 @@
 
 namespace {
 
-Token tokenOf(const DLTree* t) { return t->Element().getToken(); }
-
 /// Visits P and everything reachable from it through synonym links and told
 /// subsumers, every entry after those it reaches, so that the per-concept
 /// computations (which ask their told subsumers first) never go deep.

@@ -221,6 +221,8 @@ DLTree* createRole(TRole* r);
 
 // --- classification tests (null answers false, except for isSNF) ---
 
+/// the token at the root of t (not null)
+inline Token tokenOf(const DLTree* t) { return t->Element().getToken(); }
 inline bool isConst(const DLTree* t) { return t && (t->element.getToken() == TOP || t->element.getToken() == BOTTOM); }
 inline bool isName(const DLTree* t) { return t && (t->element.getToken() == CNAME || t->element.getToken() == INAME); }
 inline bool isCN(const DLTree* t) { return isConst(t) || isName(t); }

@@ -9,8 +9,6 @@
 
 namespace {
 
-Token tokenOf(const DLTree* t) { return t->Element().getToken(); }
-
 /// the concept a name leaf stands for
 TConcept* conceptOf(const DLTree* t) { return static_cast<TConcept*>(t->Element().getNE()); }
 

@@ -2,34 +2,12 @@
 
 #include <cstdint>
 
+#include "StringAutomaton.h"
+
 namespace
 {
 	bool isHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 	bool isLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
-
-	void appendUtf8(std::string& out, uint32_t code)
-	{
-		if (code < 0x80)
-			out += static_cast<char>(code);
-		else if (code < 0x800)
-		{
-			out += static_cast<char>(0xC0 | (code >> 6));
-			out += static_cast<char>(0x80 | (code & 0x3F));
-		}
-		else if (code < 0x10000)
-		{
-			out += static_cast<char>(0xE0 | (code >> 12));
-			out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-			out += static_cast<char>(0x80 | (code & 0x3F));
-		}
-		else
-		{
-			out += static_cast<char>(0xF0 | (code >> 18));
-			out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-			out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-			out += static_cast<char>(0x80 | (code & 0x3F));
-		}
-	}
 
 	/// length of the UTF-8 sequence at S (N bytes left), or 0 when it is no
 	/// shortest-form sequence of a value up to U+10FFFF; three-byte

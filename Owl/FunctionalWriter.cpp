@@ -56,10 +56,6 @@ bool isSetExpression(ExprKind k) {
 	}
 }
 
-bool isCardinality(ExprKind k) {
-	return (k >= ExprKind::ObjectMinCardinality && k <= ExprKind::ObjectExactCardinality) ||
-	       (k >= ExprKind::DataMinCardinality && k <= ExprKind::DataExactCardinality);
-}
 
 // the axioms whose operands (from which one) form a set
 size_t setAxiomFrom(AxiomKind k) {

@@ -16,7 +16,7 @@ namespace {
 
 using Tree = std::unique_ptr<DLTree>;
 
-struct VertexGrab {
+struct HierarchyVertexGrab {
 	const TaxonomyVertex* vertex = nullptr;
 	bool apply(const TaxonomyVertex& v) {
 		vertex = &v;
@@ -27,7 +27,7 @@ struct VertexGrab {
 // the taxonomy vertex of a concept the kernel owns (consumed)
 const TaxonomyVertex* vertexOf(ReasoningKernel& kernel, DLTree* expression) {
 	Tree c(expression);
-	VertexGrab grab;
+	HierarchyVertexGrab grab;
 	kernel.getEquivalents(c.get(), grab);
 	return grab.vertex;
 }

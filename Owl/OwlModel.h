@@ -94,6 +94,12 @@ enum class ExprKind : uint8_t {
 	DatatypeRestriction,   // args: [datatype, facet1, value1, facet2, value2, ...]; facets are Iri nodes
 };
 
+// the object and data cardinality restrictions (min, max, exact)
+inline bool isCardinality(ExprKind k) {
+	return (k >= ExprKind::ObjectMinCardinality && k <= ExprKind::ObjectExactCardinality) ||
+	       (k >= ExprKind::DataMinCardinality && k <= ExprKind::DataExactCardinality);
+}
+
 struct SourcePos {
 	uint32_t line = 0;    // 1-based; 0 where the syntax has no lines
 	uint32_t column = 0;  // 1-based; 0 where unknown

@@ -19,7 +19,7 @@ namespace {
 
 constexpr char kSeparator = '\x01';  // between namespace and local name in expat's names
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
-constexpr size_t kBlockBytes = size_t(1) << 16;
+constexpr size_t kXmlBlockBytes = size_t(1) << 16;
 constexpr size_t kMaxTextBytes = size_t(16) << 20;
 
 // what the end tag of an element does
@@ -74,7 +74,7 @@ public:
 	OwlXmlReader& operator=(const OwlXmlReader&) = delete;
 
 	void read(std::istream& in) {
-		std::vector<char> block(kBlockBytes);
+		std::vector<char> block(kXmlBlockBytes);
 		bool last = false;
 		while (!last) {
 			in.read(block.data(), static_cast<std::streamsize>(block.size()));

@@ -23,12 +23,6 @@ const ReasoningKernel* const unused = nullptr;
 Tree top() { return Tree(ReasoningKernel::Top()); }
 Tree bottom() { return Tree(ReasoningKernel::Bottom()); }
 
-bool isCardinality(ExprKind k) {
-	return k == ExprKind::ObjectMinCardinality || k == ExprKind::ObjectMaxCardinality
-	       || k == ExprKind::ObjectExactCardinality || k == ExprKind::DataMinCardinality
-	       || k == ExprKind::DataMaxCardinality || k == ExprKind::DataExactCardinality;
-}
-
 }  // namespace
 
 KernelMapping::Translator::Special KernelMapping::Translator::specialProperty(ExprId id) const {

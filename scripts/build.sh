@@ -17,5 +17,8 @@ case "$kind" in
             targets=(--target test_concurrency test_depset test_parallel_classification) ;;
   *) echo "build.sh: unknown build kind '$kind'" >&2; exit 1 ;;
 esac
-cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+# KERROW_UNITY_BUILD=ON compiles the library in batches of sources: a whole
+# tree builds in half the time (the test command does that), an edit
+# recompiles its whole batch
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" "-DKERROW_UNITY_BUILD=${KERROW_UNITY_BUILD:-OFF}" >/dev/null
 cmake --build "$dir" ${targets[@]+"${targets[@]}"}

@@ -8,6 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 scripts/setup.sh
 jobs=$(nproc)
+# every tree is built once from scratch here: the library in batches of sources
+export KERROW_UNITY_BUILD=ON
 fuzz_seconds=${KERROW_FUZZ_SECONDS:-30}
 
 echo "== Release build"

@@ -29,12 +29,38 @@ if [ -n "$(find "$SRC/Kernel" "$SRC/Kerrow" "$SRC/Owl" "$SRC/tests/fuzz" -name '
 	touch "$OBJ_DIR/.stamp"
 fi
 
-# the library sources the parser reaches (the kernel pulls in the TBox and all below it)
-SOURCES=$(ls "$SRC"/Kernel/*.cpp "$SRC/Kerrow/scanner.cpp" "$SRC/Kerrow/parser.cpp" "$SRC/tests/fuzz/fuzz_parser.cpp")
+# the library sources the parser reaches (the kernel pulls in the TBox and all
+# below it). The kernel's sources share most of their headers: they compile in
+# batches of twelve, each a file of includes, in half the time.
+BATCH=12
+KERNEL_SOURCES=$(ls "$SRC"/Kernel/*.cpp)
+BATCHES=""
+i=0
+set -- $KERNEL_SOURCES
+while [ $# -gt 0 ]; do
+	batch="$OBJ_DIR/kernel_batch_$i.cpp"
+	n=0
+	: > "$batch.new"
+	while [ $# -gt 0 ] && [ $n -lt $BATCH ]; do
+		echo "#include \"$1\"" >> "$batch.new"
+		shift
+		n=$((n + 1))
+	done
+	# a batch keeps its time stamp while its list stays the same
+	if cmp -s "$batch.new" "$batch"; then rm "$batch.new"; else mv "$batch.new" "$batch"; fi
+	BATCHES="$BATCHES $batch"
+	i=$((i + 1))
+done
+SOURCES="$BATCHES $SRC/Kerrow/scanner.cpp $SRC/Kerrow/parser.cpp $SRC/tests/fuzz/fuzz_parser.cpp"
 for s in $SOURCES; do echo "$s"; done | xargs -P "$JOBS" -I{} sh -c '
 	src={}
 	obj="$0/$(echo "$src" | sed "s|/|_|g").o"
-	if [ ! -f "$obj" ] || [ "$src" -nt "$obj" ]; then
+	# a batch is stale when one of the sources it includes is newer
+	stale=
+	for dep in "$src" $(sed -n "s|^#include \"\(/.*\)\"\$|\1|p" "$src"); do
+		[ "$dep" -nt "$obj" ] && stale=1
+	done
+	if [ ! -f "$obj" ] || [ -n "$stale" ]; then
 		$1 $2 -I"$3/Kernel" -I"$3/Kerrow" -c "$src" -o "$obj"
 	fi' "$OBJ_DIR" "$CXX" "$FLAGS" "$SRC"
 OBJECTS=$(for s in $SOURCES; do echo "$OBJ_DIR/$(echo "$s" | sed "s|/|_|g").o"; done)
