@@ -264,7 +264,7 @@ void ParallelClassifier::classify(const std::vector<TConcept*>& collection, bool
 		if (searched(collection[i]))
 		{
 			slotOf.emplace(collection[i], slots.size());
-			slots.push_back(Slot{collection[i], alwaysBottomUp || !cdMode || !collection[i]->isPrimitive()});
+			slots.emplace_back(collection[i], alwaysBottomUp || !cdMode || !collection[i]->isPrimitive());
 		}
 	run(collection, from, place);
 }
@@ -304,7 +304,7 @@ void ParallelClassifier::realise(const std::vector<TConcept*>& individuals, cons
 		{
 			slotOf.emplace(individuals[i], slots.size());
 			// the placement searches an individual both ways
-			slots.push_back(Slot{individuals[i], true});
+			slots.emplace_back(individuals[i], true);
 		}
 	run(individuals, from, place);
 }

@@ -109,6 +109,7 @@ private:
 	/// one entry whose searches run ahead
 	struct Slot
 	{
+		Slot(const TConcept* e, bool up) : entry(e), bottomUp(up) {}
 		const TConcept* entry;
 		bool bottomUp;
 		/// taken by a worker (the calling thread's included)
