@@ -315,18 +315,22 @@ std::size_t ParallelClassifier::placeWhileHelpersCannotPay(const std::vector<TCo
 	// each helper builds its own model of the ABox before it answers a
 	// test: the individuals left must take a good deal longer than that
 	// (the probe is short: costly individuals are seen in a few)
+	// (the probe is what placing costs, without the kept models built in it)
 	const auto start = std::chrono::steady_clock::now();
+	const double buildsBefore = tBox.getABoxModelsSeconds();
 	std::size_t probe = 0;
 	double seconds = 0;
 	while (probe < std::min(individuals.size(), minIndividualsForHelpers)
 		&& (probe < leastProbedIndividuals || seconds < mostProbeSeconds))
 	{
 		place(individuals[probe++]);
-		seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
+			- (tBox.getABoxModelsSeconds() - buildsBefore);
 	}
-	const double perEntry = seconds / static_cast<double>(probe);
+	const double perEntry = std::max(seconds, 0.0) / static_cast<double>(probe);
 	const double left = perEntry * static_cast<double>(individuals.size() - probe);
-	if (perEntry >= minSecondsPerIndividual && left > modelBuildsPerSerialTime * tBox.getABoxModelSeconds())
+	// a helper builds as many kept models as the placement has so far
+	if (perEntry >= minSecondsPerIndividual && left > modelBuildsPerSerialTime * tBox.getABoxModelsSeconds())
 	{
 		// a take of a millisecond or so: the lock is not the bottleneck
 		slotsPerTake = std::clamp<std::size_t>(static_cast<std::size_t>(1e-3 / std::max(perEntry, 1e-9)), 1,

@@ -101,6 +101,7 @@ DlSatTester* TBox::ensureABoxModel()
 		const std::size_t residentAfter = residentMemoryBytes();
 		aboxModelBytes = residentAfter > residentBefore ? residentAfter - residentBefore : 0;
 		aboxModelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		aboxModelsSeconds += aboxModelSeconds;
 	}
 	return aboxModel;
 }
@@ -179,8 +180,11 @@ DlSatTester* TBox::ensureRotatedABoxModel(unsigned rotation)
 		return nullptr;
 	auto model = std::make_unique<DlSatTester>(*this, options);
 	model->initToDoPrioritiesSub(options);
+	const auto start = std::chrono::steady_clock::now();
 	// a build that was stopped leaves no model: the next call tries again
-	if (!model->buildABoxModel(rotation))
+	const bool built = model->buildABoxModel(rotation);
+	aboxModelsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	if (!built)
 	{
 		aboxMoreModelsFailed = true;
 		return nullptr;

@@ -319,6 +319,8 @@ protected:
 	std::size_t aboxModelBytes = 0;
 	/// the time its build took
 	double aboxModelSeconds = 0;
+	/// the time the builds of every kept model took, the rotated ones too
+	double aboxModelsSeconds = 0;
 	/// more kept models, each with its disjuncts rotated by one place more
 	/// (the first with rotation 1); owned, made once the first model left
 	/// questions open (aboxMoreModelsAfter)
@@ -381,6 +383,10 @@ public:
 	std::size_t getABoxModelBytes() const { return aboxModelBytes; }
 	/// the seconds the kept model took to build
 	double getABoxModelSeconds() const { return aboxModelSeconds; }
+	/// the seconds every kept model took to build so far, and how many
+	/// there are (a helper builds as many of its own)
+	double getABoxModelsSeconds() const { return aboxModelsSeconds; }
+	std::size_t getNABoxModels() const { return (aboxModel != nullptr ? 1 : 0) + aboxMoreModels.size(); }
 
 	/// reads the options, makes TOP and BOTTOM, opens the name sets.
 	/// Throws EKerrow "Incorrect absorption flags given" for bad flags.
