@@ -36,7 +36,9 @@ void DlSatTester::clearNominalCloud()
 
 DlCompletionTree*& DlSatTester::nodeOf(const TIndividual* ind)
 {
-	if (ind->nominalIndex >= nominalNodes.size() || nominals[ind->nominalIndex] != ind)
+	// the tableau's rules come here: one comparison, for an individual
+	// numbered after this tester was made (or never)
+	if (ind->nominalIndex >= nominalNodes.size())
 		throw EKerrow(std::string("Kerrow Kernel: the individual '") + ind->getName()
 			+ "' was named after the knowledge base was prepared");
 	return nominalNodes[ind->nominalIndex];

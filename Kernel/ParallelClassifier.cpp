@@ -1,13 +1,11 @@
 #include "ParallelClassifier.h"
 
-#include <thread>
 #include <algorithm>
 #include <chrono>
+#include <thread>
 #include <utility>
 
 #include <unistd.h>
-
-
 
 #include "LogicFeatures.h"
 #include "Interruption.h"
@@ -70,21 +68,22 @@ constexpr std::size_t leastModelRoom = std::size_t(512) << 20;
 class ParallelClassifier::Worker
 {
 public:
-	using Key = std::pair<const TConcept*, const TConcept*>;
-
 	/// this worker's ways out for the running phase
 	TInterruption stop;
 	/// tableau tests run, since the classifier last counted
 	unsigned long nTests = 0;
 
-	Worker(TBox& tbox, const ifOptionSet* options)
+	/// OWNMODELS: a helper asks kept models of the ABox of its own (built
+	/// on first use, on its thread); the calling thread's worker asks the
+	/// TBox's
+	Worker(TBox& tbox, const ifOptionSet* options, bool ownModels)
 		: tBox(tbox)
 		, dag(tbox.getDag())
 		, tester(tbox, options, stop, flags)
+		, ownABoxModels(ownModels)
 	{
 		tester.initToDoPrioritiesSub(options);
 	}
-
 
 	void beginPhase(const TInterruption& call)
 	{
@@ -115,17 +114,13 @@ public:
 		return holds;
 	}
 
-	/// a helper asks a kept model of the ABox of its own (built on first
-	/// use, on its thread); the calling thread's worker asks the TBox's
-	void useOwnABoxModel(bool use) { ownModelWanted = use; }
-
 private:
 	TBox& tBox;
 	const DLDag& dag;
 	LogicFeatures features;
 	DlSessionFlags flags;
 	DlSatTester tester;
-	bool ownModelWanted = false;
+	const bool ownABoxModels;
 	/// the kept models of the ABox (rotation 0, 1, ...) and the flags of
 	/// their questions
 	std::vector<std::unique_ptr<DlSatTester>> models;
@@ -141,7 +136,7 @@ private:
 		if (!p->isSingleton())
 			return false;
 		int answer = -1;
-		if (!ownModelWanted)
+		if (!ownABoxModels)
 			answer = tBox.testIndividualOnModel(p, q);
 		else if (ownABoxModel(0) != nullptr)
 			// as TBox::testIndividualOnModel, on this helper's own models
@@ -161,11 +156,9 @@ private:
 		if (modelsFailed || rotation > models.size())
 			return nullptr;
 		tBox.aboxModelFlags(modelFlags);
-		auto kept = std::make_unique<DlSatTester>(tBox, tBox.getOptions(), stop, modelFlags);
-		kept->initToDoPrioritiesSub(tBox.getOptions());
-		// a build that was stopped is no model (the exception goes on); the
-		// next phase tries again
-		if (!kept->buildABoxModel(rotation))
+		double seconds = 0;
+		std::unique_ptr<DlSatTester> kept = tBox.makeABoxModel(rotation, stop, modelFlags, seconds);
+		if (kept == nullptr)
 		{
 			modelsFailed = true;
 			return nullptr;
@@ -214,8 +207,9 @@ void ParallelClassifier::startWorkers()
 	if (pool != nullptr)
 		return;
 	pool = std::make_unique<ThreadPool>(nWorkers);
+	// worker 0 is the calling thread's
 	for (unsigned i = 0; i < pool->size(); ++i)
-		workers.push_back(std::make_unique<Worker>(tBox, tBox.getOptions()));
+		workers.push_back(std::make_unique<Worker>(tBox, tBox.getOptions(), i != 0));
 }
 
 ParallelClassifier::~ParallelClassifier() = default;
@@ -381,8 +375,6 @@ void ParallelClassifier::run(const std::vector<TConcept*>& collection, std::size
 	}
 	nSearched += slots.size();
 	startWorkers();
-	for (std::size_t i = 1; i < workers.size(); ++i)
-		workers[i]->useOwnABoxModel(true);
 	for (auto& w : workers)
 		w->beginPhase(tBox.getInterruption());
 	// the DAG is read by every worker: it must not change under them

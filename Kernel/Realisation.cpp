@@ -41,15 +41,21 @@ public:
 
 } // namespace
 
-void TBox::setABoxModelFeatures()
+LogicFeatures TBox::featuresOfABoxModels() const
 {
 	// one feature set for the model and every question on it: everything
 	// the knowledge base uses, so inverse roles and nominals are handled
 	// whatever the question (a larger set is only slower, never unsound)
-	aboxModelFeatures = kbFeatures;
-	aboxModelFeatures |= gciFeatures;
-	aboxModelFeatures |= aboxFeatures;
-	aboxModelFeatures.mergeRoles();
+	LogicFeatures features = kbFeatures;
+	features |= gciFeatures;
+	features |= aboxFeatures;
+	features.mergeRoles();
+	return features;
+}
+
+void TBox::setABoxModelFeatures()
+{
+	aboxModelFeatures = featuresOfABoxModels();
 	curFeature = &aboxModelFeatures;
 	nodeSessionFlags.hasInverseRoles = isIRinQuery();
 	nodeSessionFlags.hasNominals = testHasNominals();
@@ -57,10 +63,7 @@ void TBox::setABoxModelFeatures()
 
 void TBox::aboxModelFlags(DlSessionFlags& flags) const
 {
-	LogicFeatures features = kbFeatures;
-	features |= gciFeatures;
-	features |= aboxFeatures;
-	features.mergeRoles();
+	const LogicFeatures features = featuresOfABoxModels();
 	flags.hasInverseRoles = features.hasInverseRoles();
 	flags.hasNominals = features.hasSingletons();
 	// a tester with individuals blocks by ancestors only (DlSatTester::clear)
@@ -77,30 +80,15 @@ DlSatTester* TBox::ensureABoxModel()
 		ModelFeatureScope scope(curFeature);
 		setABoxModelFeatures();
 		const std::size_t residentBefore = residentMemoryBytes();
-		const auto start = std::chrono::steady_clock::now();
-		aboxModel = new DlSatTester(*this, options);
-		aboxModel->initToDoPrioritiesSub(options);
-		bool built = false;
-		try
-		{
-			built = aboxModel->buildABoxModel();
-		}
-		catch (...)
-		{
-			// a model whose build was stopped is no model: the next call
-			// builds it again
-			delete aboxModel;
-			aboxModel = nullptr;
-			throw;
-		}
-		if (!built)
+		std::unique_ptr<DlSatTester> model = makeABoxModel(0, *interruption, nodeSessionFlags, aboxModelSeconds);
+		if (model == nullptr)
 		{
 			aboxModelFailed = true;
 			return nullptr;
 		}
+		aboxModel = model.release();
 		const std::size_t residentAfter = residentMemoryBytes();
 		aboxModelBytes = residentAfter > residentBefore ? residentAfter - residentBefore : 0;
-		aboxModelSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 		aboxModelsSeconds += aboxModelSeconds;
 	}
 	return aboxModel;
@@ -178,19 +166,29 @@ DlSatTester* TBox::ensureRotatedABoxModel(unsigned rotation)
 	const std::size_t budget = interruption->memoryBudgetBytes();
 	if (budget != 0 && residentMemoryBytes() + 2 * aboxModelBytes > budget)
 		return nullptr;
-	auto model = std::make_unique<DlSatTester>(*this, options);
-	model->initToDoPrioritiesSub(options);
-	const auto start = std::chrono::steady_clock::now();
-	// a build that was stopped leaves no model: the next call tries again
-	const bool built = model->buildABoxModel(rotation);
-	aboxModelsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-	if (!built)
+	double seconds = 0;
+	std::unique_ptr<DlSatTester> model = makeABoxModel(rotation, *interruption, nodeSessionFlags, seconds);
+	aboxModelsSeconds += seconds;
+	if (model == nullptr)
 	{
 		aboxMoreModelsFailed = true;
 		return nullptr;
 	}
 	aboxMoreModels.push_back(model.release());
 	return aboxMoreModels.back();
+}
+
+std::unique_ptr<DlSatTester> TBox::makeABoxModel(unsigned rotation, TInterruption& stop, DlSessionFlags& flags,
+	double& seconds)
+{
+	auto model = std::make_unique<DlSatTester>(*this, options, stop, flags);
+	model->initToDoPrioritiesSub(options);
+	const auto start = std::chrono::steady_clock::now();
+	// a build that was stopped leaves no model (the exception goes on): the
+	// next call builds it again
+	const bool built = model->buildABoxModel(rotation);
+	seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	return built ? std::move(model) : nullptr;
 }
 
 int TBox::askABoxModel(DlSatTester& model, const TConcept* p, const TConcept* q, ModelOpenChoice* open) const

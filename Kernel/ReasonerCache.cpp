@@ -37,13 +37,9 @@ const std::vector<DagIndex>& DlSatTester::globalForalls()
 	if (everywhereForallsKnown)
 		return everywhereForalls;
 	everywhereForallsKnown = true;
+	// the value restrictions among the global concept's conjuncts, and the
+	// automaton states their epsilon moves reach
 	std::vector<DagIndex> stack{ tBox.getTG() };
-	auto remember = [this, &stack](DagIndex c) {
-		if (std::find(everywhereForalls.begin(), everywhereForalls.end(), c) != everywhereForalls.end())
-			return;
-		everywhereForalls.push_back(c);
-		stack.push_back(c);
-	};
 	while (!stack.empty())
 	{
 		const DagIndex c = stack.back();
@@ -52,35 +48,26 @@ const std::vector<DagIndex>& DlSatTester::globalForalls()
 			continue;
 		const DLVertex& v = dlHeap[c];
 		if (v.getTag() == dtAnd)
+		{
 			for (DagIndex k : v)
 				stack.push_back(k);
-		else if (v.getTag() == dtAll && !v.getRole()->isSimple())
-		{
-			// as commonTacticBodyAllComplex: epsilon moves add the other
-			// states' restrictions to the same node
-			const DagIndex base = c - static_cast<DagIndex>(v.getState());
-			for (const RATransition* t : v.getRole()->getAutomaton().getTransitions(v.getState()))
-				if (t->isEpsilon())
-					remember(base + static_cast<DagIndex>(t->target));
-		}
-	}
-	// the conjuncts themselves: only the value restrictions matter
-	std::vector<DagIndex> conjuncts{ tBox.getTG() };
-	while (!conjuncts.empty())
-	{
-		const DagIndex c = conjuncts.back();
-		conjuncts.pop_back();
-		if (!isPositive(c) || isConstIndex(c))
 			continue;
-		const DLVertex& v = dlHeap[c];
-		if (v.getTag() == dtAnd)
-			for (DagIndex k : v)
-				conjuncts.push_back(k);
-		else if (v.getTag() == dtAll)
-			everywhereForalls.push_back(c);
+		}
+		// seen already: epsilon moves may go round in a cycle
+		if (v.getTag() != dtAll
+			|| std::find(everywhereForalls.begin(), everywhereForalls.end(), c) != everywhereForalls.end())
+			continue;
+		everywhereForalls.push_back(c);
+		if (v.getRole()->isSimple())
+			continue;
+		// as commonTacticBodyAllComplex: epsilon moves add the other states'
+		// restrictions to the same node
+		const DagIndex base = c - static_cast<DagIndex>(v.getState());
+		for (const RATransition* t : v.getRole()->getAutomaton().getTransitions(v.getState()))
+			if (t->isEpsilon())
+				stack.push_back(base + static_cast<DagIndex>(t->target));
 	}
 	std::sort(everywhereForalls.begin(), everywhereForalls.end());
-	everywhereForalls.erase(std::unique(everywhereForalls.begin(), everywhereForalls.end()), everywhereForalls.end());
 	return everywhereForalls;
 }
 

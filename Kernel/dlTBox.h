@@ -336,6 +336,8 @@ protected:
 	DlSatTester* ensureABoxModel();
 	/// makes the kept model's features the current ones
 	void setABoxModelFeatures();
+	/// the features of every kept model and every question on one
+	LogicFeatures featuresOfABoxModels() const;
 	/// places every individual in the taxonomy after the concepts: with a
 	/// kept model, equal individuals are found by their shared node and the
 	/// individuals' vertices are linked only at the end, so no search walks
@@ -371,6 +373,12 @@ public:
 	std::size_t disjunctsOf(DagIndex disjunction) const;
 	/// the flags of every question on a kept model of the ABox
 	void aboxModelFlags(DlSessionFlags& flags) const;
+	/// a kept model of the ABox, its disjuncts rotated by ROTATION, whose
+	/// tester asks STOP and reads FLAGS; null when the ABox has no model.
+	/// SECONDS gets the time the build took. Writes nothing of the TBox:
+	/// helpers build theirs on their own threads
+	std::unique_ptr<DlSatTester> makeABoxModel(unsigned rotation, TInterruption& stop, DlSessionFlags& flags,
+		double& seconds);
 	/// the questions the first kept model leaves open before a second one
 	/// is built: a question left open costs a fresh test of the whole ABox,
 	/// about what building a model costs

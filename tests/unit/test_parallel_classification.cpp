@@ -78,6 +78,16 @@ Classified classify(const std::string& kb, int threads)
 	return result;
 }
 
+/// KB classified on one thread and on four: the same taxonomy, and at least
+/// LEASTKNOWN tests whose answers the workers had found (WHAT names the case)
+void expectParallelTaxonomyIsSerial(const std::string& kb, const std::string& what, unsigned leastKnown)
+{
+	const Classified serial = classify(kb, 1);
+	const Classified parallel = classify(kb, 4);
+	EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << what;
+	EXPECT_GE(parallel.known, leastKnown) << what << ": answered ahead by the workers";
+}
+
 std::vector<std::filesystem::path> lispFiles(const std::filesystem::path& dir)
 {
 	std::vector<std::filesystem::path> files;
@@ -176,10 +186,7 @@ TEST(ParallelClassification, EntriesSearchedTogetherThatDependOnEachOther)
 	};
 	for (const SmallKB& c : cases)
 	{
-		const Classified serial = classify(c.kb, 1);
-		const Classified parallel = classify(c.kb, 4);
-		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << c.what;
-		EXPECT_GT(parallel.known, 0u) << c.what << ": classified by the workers";
+		expectParallelTaxonomyIsSerial(c.kb, c.what, 1);
 	}
 }
 
@@ -235,10 +242,7 @@ TEST(ParallelClassification, KnowledgeBasesWithIndividualsAndNominals)
 	};
 	for (const Case& c : cases)
 	{
-		const Classified serial = classify(c.kb, 1);
-		const Classified parallel = classify(c.kb, 4);
-		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << c.what;
-		EXPECT_GT(parallel.known, 0u) << c.what << ": classified by the workers";
+		expectParallelTaxonomyIsSerial(c.kb, c.what, 1);
 		for (int threads : {1, 4})
 		{
 			auto kernel = kernelOn(c.kb, threads);
@@ -341,10 +345,7 @@ TEST(ParallelClassification, RealisationOnSeveralThreads)
 	};
 	for (const Case& c : cases)
 	{
-		const Classified serial = classify(c.kb, 1);
-		const Classified parallel = classify(c.kb, 4);
-		EXPECT_EQ(parallel.taxonomy, serial.taxonomy) << c.what;
-		EXPECT_GE(parallel.known, c.leastKnown) << c.what << ": placed with the helpers";
+		expectParallelTaxonomyIsSerial(c.kb, c.what, c.leastKnown);
 		for (int threads : {1, 4})
 		{
 			auto kernel = kernelOn(c.kb, threads);
